@@ -1,0 +1,47 @@
+#include "app.h"
+
+#include "library/library.h"
+#include "model/themes.h"
+#include "model/version.h"
+
+#include <QDir>
+#include <QFileOpenEvent>
+
+App::App(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("Diravizi"));
+    setApplicationDisplayName(QStringLiteral("Diravizi"));
+    setApplicationVersion(QLatin1String(Version::text));
+    setOrganizationName(QStringLiteral("Zododade"));
+    setDesktopFileName(QStringLiteral("diravizi"));
+    Library::setResourcesFolder(resourcesBesideExecutable());
+}
+
+QString App::resourcesBesideExecutable()
+{
+    return QDir(applicationDirPath()).filePath(QStringLiteral("../share/diravizi"));
+}
+
+void App::Event_Open()
+{
+    setQuitOnLastWindowClosed(true);
+    openLibrary();
+}
+
+bool App::openDocument(const QString &path)
+{
+    if (!Event_OpenDocument(path))
+        return false;
+    emit themeAdded(Themes::count() - 1);
+    return true;
+}
+
+bool App::event(QEvent *e)
+{
+    if (e->type() == QEvent::FileOpen) {
+        openDocument(static_cast<QFileOpenEvent *>(e)->file());
+        return true;
+    }
+    return QApplication::event(e);
+}

@@ -1,0 +1,69 @@
+#include "widgetdialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+QWidget *parentWindow()
+{
+    return QApplication::activeWindow();
+}
+} // namespace
+
+void WidgetDialogs::message(const QString &text)
+{
+    QMessageBox box(parentWindow());
+    box.setWindowTitle(QApplication::applicationDisplayName());
+    box.setText(text);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+bool WidgetDialogs::confirm(const Confirmation &question)
+{
+    QMessageBox box(parentWindow());
+    box.setIcon(QMessageBox::Warning);
+    box.setWindowTitle(QApplication::applicationDisplayName());
+    box.setText(question.message);
+    box.setInformativeText(question.explanation);
+    QPushButton *action = box.addButton(question.actionCaption, QMessageBox::DestructiveRole);
+    QPushButton *cancel = box.addButton(question.cancelCaption, QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == action;
+}
+
+QString WidgetDialogs::openFile(const QString &nameFilter)
+{
+    return QFileDialog::getOpenFileName(parentWindow(), QString(), QDir::homePath(), nameFilter);
+}
+
+QString WidgetDialogs::saveFile(const QString &proposedName)
+{
+    return QFileDialog::getSaveFileName(parentWindow(), QString(), QDir::home().filePath(proposedName));
+}
+
+std::optional<Color> WidgetDialogs::pickColor(Color initial, const QString &prompt)
+{
+    const QColor chosen = QColorDialog::getColor(QColor(initial.red, initial.green, initial.blue), parentWindow(), prompt);
+    if (!chosen.isValid())
+        return std::nullopt;
+    // The picker has no transparency; the colour keeps the alpha it had.
+    return Color{quint8(chosen.red()), quint8(chosen.green()), quint8(chosen.blue()), initial.alpha};
+}
+
+void WidgetDialogs::beep()
+{
+    QApplication::beep();
+}
+
+bool WidgetDialogs::openUrl(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
+}

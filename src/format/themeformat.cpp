@@ -1,0 +1,217 @@
+#include "themeformat.h"
+
+#include "model/globalmodule.h"
+
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <cmath>
+
+namespace ThemeFormat {
+
+namespace {
+
+#ifdef Q_OS_WIN
+constexpr char lineEnd[] = "\r\n";
+#else
+constexpr char lineEnd[] = "\n";
+#endif
+
+constexpr int fontRow = 14;
+constexpr int sizeRow = 15;
+constexpr int rowCount = 16;
+constexpr int blocksRow = 13;
+
+// A preference line is the text before the value, the value and "\" />".
+// The text before the value starts with the search key: "<pref name=" and the
+// preference name in double quotes.
+struct Row
+{
+    QString prefix;
+    QByteArray prefixUtf8;
+    qsizetype keyLength;
+};
+
+Row makeRow(QLatin1String prefName, QLatin1String attribute)
+{
+    const QString key = QLatin1String("<pref name=\"") + prefName + QLatin1Char('"');
+    Row row;
+    row.prefix = key + QLatin1Char(' ') + attribute + QLatin1String("=\"");
+    row.prefixUtf8 = row.prefix.toUtf8();
+    row.keyLength = key.size();
+    return row;
+}
+
+const std::array<Row, rowCount> &rows()
+{
+    static const std::array<Row, rowCount> table = [] {
+        std::array<Row, rowCount> t;
+        for (size_t r = 0; r < colorRoles.size(); ++r)
+            t[r] = makeRow(colorRoles[r].prefName, QLatin1String("color"));
+        t[fontRow] = makeRow(FontRole::prefName, FontRole::attribute);
+        t[sizeRow] = makeRow(SizeRole::prefName, SizeRole::attribute);
+        return t;
+    }();
+    return table;
+}
+
+QString prefNameOf(int row)
+{
+    if (row == fontRow)
+        return FontRole::prefName;
+    if (row == sizeRow)
+        return SizeRole::prefName;
+    return colorRoles[size_t(row)].prefName;
+}
+
+ParseResult broken(const QString &reason)
+{
+    ParseResult r;
+    r.outcome = ParseResult::Broken;
+    r.reason = reason;
+    return r;
+}
+
+QString lineReason(int lineNumber, int row, const QString &what)
+{
+    return QStringLiteral("line %1 (\"%2\"): %3").arg(lineNumber).arg(prefNameOf(row), what);
+}
+
+} // namespace
+
+QByteArray write(const ThemeValues &theme)
+{
+    const auto &table = rows();
+    QByteArray out;
+    out.reserve(1400 + theme.font.size() * 3);
+    auto line = [&out](QByteArrayView text) {
+        out.append(text);
+        out.append(lineEnd);
+    };
+    line("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    line("<Theme>");
+    line("<Coding>");
+    for (size_t r = 0; r < colorRoles.size(); ++r) {
+        out.append(table[r].prefixUtf8);
+        out.append(GlobalModule::colorToText(theme.colors[r]).toLatin1());
+        line("\" />");
+    }
+    out.append(table[fontRow].prefixUtf8);
+    out.append(theme.font.toUtf8());
+    line("\" />");
+    out.append(table[sizeRow].prefixUtf8);
+    out.append(QByteArray::number(theme.size));
+    line("\" />");
+    line("</Coding>");
+    line("</Theme>");
+    return out;
+}
+
+ParseResult parse(QByteArrayView bytes, const ThemeValues &fallback)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return broken(QStringLiteral("the file is not UTF-8 text"));
+
+    const QStringView all(text);
+    qsizetype pos = 0;
+    // Lines end at a line feed; a carriage return before it is not part of the line.
+    auto nextLine = [&](QStringView &line) {
+        if (pos >= all.size())
+            return false;
+        qsizetype end = all.indexOf(u'\n', pos);
+        if (end < 0)
+            end = all.size();
+        line = all.mid(pos, end - pos);
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        pos = end + 1;
+        return true;
+    };
+
+    QStringView line;
+    if (!nextLine(line) || !nextLine(line) || line != u"<Theme>") {
+        ParseResult r;
+        r.outcome = ParseResult::NotATheme;
+        return r;
+    }
+
+    const auto &table = rows();
+    std::array<bool, rowCount> seen{};
+    ThemeValues theme;
+    int lineNumber = 2;
+    while (nextLine(line)) {
+        ++lineNumber;
+        if (!line.contains(u"<pref name=\""))
+            continue;
+        const bool isDefault = line.contains(u"\"Default\"");
+        for (int r = 0; r < rowCount; ++r) {
+            const Row &row = table[size_t(r)];
+            const qsizetype keyAt = line.indexOf(QStringView(row.prefix).left(row.keyLength));
+            if (keyAt < 0 || seen[size_t(r)])
+                continue; // a repeated line: the first one counts
+            seen[size_t(r)] = true;
+            // Columns count from where the line's "<pref" starts, so indented
+            // lines read like the writer's own.
+            const qsizetype valueAt = keyAt + row.prefix.size();
+            if (r < fontRow) {
+                if (isDefault) {
+                    theme.colors[size_t(r)] = fallback.colors[size_t(r)];
+                    continue;
+                }
+                const QStringView value = line.mid(qMin(valueAt, line.size()), 8);
+                const auto color = GlobalModule::hexToColor(value);
+                if (!color)
+                    return broken(lineReason(lineNumber, r,
+                                             QStringLiteral("\"%1\" is not a colour").arg(value.toString())));
+                theme.colors[size_t(r)] = *color;
+                continue;
+            }
+            if (isDefault) {
+                if (r == fontRow)
+                    theme.font = fallback.font;
+                else
+                    theme.size = fallback.size;
+                continue;
+            }
+            const qsizetype quote = valueAt <= line.size() ? line.indexOf(u'"', valueAt) : -1;
+            if (quote < 0)
+                return broken(lineReason(lineNumber, r, QStringLiteral("the value has no closing double quote")));
+            const QStringView value = line.mid(valueAt, quote - valueAt);
+            if (r == fontRow) {
+                theme.font = value.toString();
+                continue;
+            }
+            bool ok = false;
+            const double size = std::trunc(value.toDouble(&ok));
+            if (!ok || !std::isfinite(size) || size < -9223372036854775808.0 || size >= 9223372036854775808.0)
+                return broken(lineReason(lineNumber, r,
+                                         QStringLiteral("\"%1\" is not a font size").arg(value.toString())));
+            theme.size = qint64(size);
+        }
+    }
+
+    for (int r = 0; r < rowCount; ++r) {
+        if (seen[size_t(r)])
+            continue;
+        if (r == blocksRow) {
+            theme.colors[size_t(r)] = fallback.colors[size_t(r)];
+            continue;
+        }
+        return broken(QStringLiteral("the line \"%1\" is missing").arg(prefNameOf(r)));
+    }
+
+    ParseResult result;
+    result.outcome = ParseResult::Ok;
+    result.theme = std::move(theme);
+    return result;
+}
+
+QString themeNameFromFileName(const QString &fileName)
+{
+    if (fileName.size() >= extension.size())
+        return fileName.chopped(extension.size());
+    return QFileInfo(fileName).completeBaseName();
+}
+
+} // namespace ThemeFormat
