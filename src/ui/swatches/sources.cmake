@@ -1,0 +1,2 @@
+target_sources(diravizi_gui PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/swatchescontainer.h ${CMAKE_CURRENT_LIST_DIR}/swatchescontainer.cpp)

@@ -1,0 +1,1 @@
+# Tests of this area: diravizi_test(<name> <source> [GUI])
