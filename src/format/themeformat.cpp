@@ -26,6 +26,7 @@ constexpr int blocksRow = 13;
 // preference name in double quotes.
 struct Row
 {
+    QString name;
     QString prefix;
     QByteArray prefixUtf8;
     qsizetype keyLength;
@@ -35,6 +36,7 @@ Row makeRow(QLatin1String prefName, QLatin1String attribute)
 {
     const QString key = QLatin1String("<pref name=\"") + prefName + QLatin1Char('"');
     Row row;
+    row.name = prefName;
     row.prefix = key + QLatin1Char(' ') + attribute + QLatin1String("=\"");
     row.prefixUtf8 = row.prefix.toUtf8();
     row.keyLength = key.size();
@@ -142,15 +144,26 @@ ParseResult parse(QByteArrayView bytes, const ThemeValues &fallback)
     int lineNumber = 2;
     while (nextLine(line)) {
         ++lineNumber;
-        if (!line.contains(u"<pref name=\""))
+        // Each "<pref name=" with a known name in double quotes is a search
+        // key; the first one of each preference in the file counts.
+        constexpr QStringView opener = u"<pref name=\"";
+        const qsizetype firstKey = line.indexOf(opener);
+        if (firstKey < 0)
             continue;
         const bool isDefault = line.contains(u"\"Default\"");
-        for (int r = 0; r < rowCount; ++r) {
-            const Row &row = table[size_t(r)];
-            const qsizetype keyAt = line.indexOf(QStringView(row.prefix).left(row.keyLength));
-            if (keyAt < 0 || seen[size_t(r)])
-                continue; // a repeated line: the first one counts
+        for (qsizetype keyAt = firstKey; keyAt >= 0; keyAt = line.indexOf(opener, keyAt + 1)) {
+            const qsizetype nameAt = keyAt + opener.size();
+            const qsizetype nameEnd = line.indexOf(u'"', nameAt);
+            if (nameEnd < 0)
+                break;
+            const QStringView name = line.mid(nameAt, nameEnd - nameAt);
+            int r = 0;
+            while (r < rowCount && name != table[size_t(r)].name)
+                ++r;
+            if (r == rowCount || seen[size_t(r)])
+                continue;
             seen[size_t(r)] = true;
+            const Row &row = table[size_t(r)];
             // Columns count from where the line's "<pref" starts, so indented
             // lines read like the writer's own.
             const qsizetype valueAt = keyAt + row.prefix.size();

@@ -1,0 +1,117 @@
+// Measures the library's own cost against the bare file work it cannot avoid:
+// loading N themes versus only reading the same files' bytes, and one
+// updateFile versus one bare atomic write of the same bytes.
+//
+//   build/bin/bench_library [N ...]      (default: 1000 10000)
+#include "format/themeformat.h"
+#include "library/atomicfile.h"
+#include "library/library.h"
+#include "model/dialogs.h"
+#include "model/themes.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+template<typename F>
+double timeMs(F &&f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+void generate(const QString &folder, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        ThemeValues t = Themes::defaultTheme();
+        for (size_t r = 0; r < t.colors.size(); ++r)
+            t.colors[r] = Color::fromPacked(quint32(i * 2654435761u + r * 40503u) & 0x00FFFFFFu);
+        t.font = QStringLiteral("Menlo");
+        t.size = 10 + i % 8;
+        QString error;
+        const QString path = QStringLiteral("%1/Theme %2.xojo_theme").arg(folder).arg(i, 6, 10, QLatin1Char('0'));
+        if (!AtomicFile::write(path, ThemeFormat::write(t), &error))
+            qFatal("cannot write %s: %s", qPrintable(path), qPrintable(error));
+    }
+}
+
+// What loading cannot avoid: list the folder, open, read and close each file.
+qint64 bareRead(const QString &folder)
+{
+    qint64 bytes = 0;
+    const QDir dir(folder);
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+    for (const QString &entry : entries) {
+        QFile f(dir.filePath(entry));
+        if (f.open(QIODevice::ReadOnly))
+            bytes += f.readAll().size();
+    }
+    return bytes;
+}
+
+void benchLoad(int n)
+{
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("Diravizi"));
+    QDir().mkpath(folder);
+    Library::setDataFolder(folder);
+    generate(folder, n);
+
+    std::vector<double> load, read;
+    for (int round = 0; round < 7; ++round) {
+        read.push_back(timeMs([&] { bareRead(folder); }));
+        load.push_back(timeMs([&] {
+            Themes::clear();
+            Themes::createDefault();
+            Library::loadFolder();
+        }));
+    }
+    if (Themes::count() != n + 1)
+        qFatal("loaded %lld of %d themes", Themes::count() - 1, n);
+    const double l = median(load), r = median(read);
+    std::printf("load %6d themes   %9.2f ms   bare read %9.2f ms   ratio %.2f  (target <= 1.50)\n", n, l, r, l / r);
+
+    // One edit of one theme in that library.
+    const qint64 i = n / 2 + 1;
+    const QString path = Library::themeFilePath(Themes::names.at(i));
+    std::vector<double> update, bare;
+    for (int round = 0; round < 200; ++round) {
+        Themes::comments[i] = Color::fromPacked(quint32(round) * 77777u & 0xFFFFFFu);
+        update.push_back(timeMs([&] { Themes::updateFile(i, false); }));
+        const QByteArray bytes = ThemeFormat::write(Themes::at(i));
+        bare.push_back(timeMs([&] { AtomicFile::write(path, bytes, nullptr); }));
+    }
+    const double u = median(update), b = median(bare);
+    std::printf("updateFile (%6d) %9.3f ms   bare write %8.3f ms   ratio %.2f  (target <= 1.30)\n", n, u, b, u / b);
+    Themes::clear();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    std::vector<int> sizes;
+    for (int a = 1; a < argc; ++a)
+        sizes.push_back(std::atoi(argv[a]));
+    if (sizes.empty())
+        sizes = {1000, 10000};
+    for (int n : sizes)
+        benchLoad(n);
+    return 0;
+}
