@@ -52,20 +52,8 @@ bool exportTheme(qint64 index)
     return writeTheme(index, QFileInfo(path).absoluteFilePath());
 }
 
-bool import(const QString &path)
+bool importBytes(QByteArrayView bytes, const QString &fileName, bool inLibraryFolder)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Dialogs::instance().message(Messages::brokenTheme + file.errorString());
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        Dialogs::instance().message(Messages::brokenTheme + file.errorString());
-        return false;
-    }
-    file.close();
-
     // Values marked Default come from the default theme, which start-up puts
     // at index 0 before any file is read.
     const ThemeValues fallback = count() > 0 ? at(0) : defaultTheme();
@@ -81,15 +69,38 @@ bool import(const QString &path)
     case ThemeFormat::ParseResult::Ok:
         break;
     }
+    result.theme.name = ThemeFormat::themeNameFromFileName(fileName);
+    // A file in the library folder under its own theme's name is that theme's file.
+    append(result.theme, inLibraryFolder && fileName == result.theme.name + ThemeFormat::extension);
+    return true;
+}
+
+bool import(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Dialogs::instance().message(Messages::brokenTheme + file.errorString());
+        return false;
+    }
+    // A theme file is about a kilobyte; anything this large is something else
+    // and is not worth holding in memory.
+    constexpr qint64 largest = 1 << 20;
+    if (file.size() > largest) {
+        Dialogs::instance().message(Messages::brokenTheme
+                                    + QStringLiteral("the file is too large to be a theme (%1 bytes)").arg(file.size()));
+        return false;
+    }
+    const QByteArray bytes = file.read(largest + 1);
+    if (file.error() != QFileDevice::NoError) {
+        Dialogs::instance().message(Messages::brokenTheme + file.errorString());
+        return false;
+    }
+    file.close();
 
     const QFileInfo info(path);
-    result.theme.name = ThemeFormat::themeNameFromFileName(info.fileName());
-    // A file in the library folder under its own theme's name is that theme's file.
-    const bool own = !Library::dataFolder().isEmpty()
-                     && info.absolutePath() == QFileInfo(Library::dataFolder()).absoluteFilePath()
-                     && info.fileName() == result.theme.name + ThemeFormat::extension;
-    append(result.theme, own);
-    return true;
+    const bool inLibrary = !Library::dataFolder().isEmpty()
+                           && info.absolutePath() == QFileInfo(Library::dataFolder()).absoluteFilePath();
+    return importBytes(bytes, info.fileName(), inLibrary);
 }
 
 } // namespace Themes

@@ -2,6 +2,7 @@
 
 #include "roles.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <array>
 
@@ -52,6 +53,8 @@ void restoreBuiltin();
 bool exportTheme(qint64 index);                           // asks where, then writes
 bool writeTheme(qint64 index, const QString &path);      // writes to a chosen path
 bool import(const QString &path);
+// The reader itself, on a file's bytes; fileName gives the theme's name.
+bool importBytes(QByteArrayView bytes, const QString &fileName, bool inLibraryFolder);
 
 // Empties the collection; the program never does this, tests and tools do.
 void clear();

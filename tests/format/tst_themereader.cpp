@@ -184,6 +184,18 @@ private slots:
         QCOMPARE(Themes::count(), 1);
     }
 
+    void oversizedFileIsRejectedUnread()
+    {
+        LibraryFixture lib;
+        FakeDialogs dialogs;
+        QByteArray bytes = sampleBytes();
+        bytes.append(QByteArray(2 << 20, ' '));
+        QVERIFY(!Themes::import(lib.put(lib.root.filePath(QStringLiteral("x.xojo_theme")), bytes)));
+        QCOMPARE(dialogs.messages.size(), 1);
+        QVERIFY(dialogs.messages.at(0).contains(QLatin1String("too large")));
+        QCOMPARE(Themes::count(), 1);
+    }
+
     void namesComeFromTheFileName_data()
     {
         QTest::addColumn<QString>("fileName");
