@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace Library {
 
@@ -102,6 +103,15 @@ QString freeThemeFile(const QString &name, const QString &ownPath, QString *free
     return path;
 }
 
+const QString recoveredFolder = QStringLiteral(".recovered");
+
+bool isInterruptedWrite(const QString &fileName)
+{
+    // An atomic write goes to "<file>.XXXXXX" first; a crash can leave it behind.
+    static const QRegularExpression pattern(QStringLiteral("^.+\\.xojo_theme\\.[A-Za-z0-9]{6}$"));
+    return pattern.match(fileName).hasMatch();
+}
+
 void loadFolder()
 {
     const QDir dir(folder);
@@ -110,8 +120,15 @@ void loadFolder()
     const QStringList entries =
         dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
     for (const QString &entry : entries) {
-        if (isThemeFileName(entry))
+        if (isThemeFileName(entry)) {
             Themes::import(dir.filePath(entry));
+        } else if (isInterruptedWrite(entry)) {
+            // Set aside rather than deleted: should a file of the user's ever
+            // look like one, it can still be found there.
+            dir.mkdir(recoveredFolder);
+            if (QFile::rename(dir.filePath(entry), dir.filePath(recoveredFolder + QLatin1Char('/') + entry)))
+                qDebug().noquote() << "Set aside an interrupted write:" << entry;
+        }
     }
 }
 

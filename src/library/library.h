@@ -26,8 +26,11 @@ QString themeFilePath(const QString &name);
 // or delete can reach outside it), or an empty text when it can.
 QString nameProblem(const QString &name);
 
-// Loads every theme file of the folder, in file-name order.
+// Loads every theme file of the folder, in file-name order, and sets what an
+// interrupted write left behind aside into the hidden folder ".recovered".
 void loadFolder();
+bool isInterruptedWrite(const QString &fileName);
+extern const QString recoveredFolder;
 
 } // namespace Library
 

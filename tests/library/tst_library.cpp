@@ -286,6 +286,10 @@ private slots:
         QCOMPARE(dialogs.messages, QStringList{QStringLiteral("This is not a valid Xojo theme!")});
         for (qint64 i = 1; i < Themes::count(); ++i)
             QVERIFY(Themes::hasLibraryFile(i));
+        // The leftover of an interrupted write is set aside, not lost.
+        QVERIFY(!lib.has(QStringLiteral("Sunset.xojo_theme.Ab12Cd")));
+        QCOMPARE(lib.read(QStringLiteral(".recovered/Sunset.xojo_theme.Ab12Cd")), t);
+        QVERIFY(lib.has(QStringLiteral("Dark.xojo_theme.bak")));
     }
 };
 
