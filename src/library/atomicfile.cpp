@@ -29,7 +29,9 @@ bool write(const QString &path, const QByteArray &bytes, QString *error)
             *error = file.errorString();
         return false;
     }
-    if (file.write(bytes) != bytes.size()) {
+    // Flushed here because a failed flush inside commit() is not always
+    // reported: commit() could then replace the old file by an empty one.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         if (error)
             *error = file.errorString();
         file.cancelWriting();
