@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -237,6 +238,42 @@ private slots:
         QVERIFY(!Themes::deleteTheme(i));
         QCOMPARE(Themes::count(), 2);
         QCOMPARE(dialogs.messages.size(), 1);
+    }
+
+    void oddEntriesDoNotStopTheScan()
+    {
+        LibraryFixture lib;
+        FakeDialogs dialogs;
+        lib.put(QStringLiteral("Good.xojo_theme"), LibraryFixture::themeBytes());
+        QVERIFY(QDir(lib.folder()).mkdir(QStringLiteral("Folder.xojo_theme")));
+        QVERIFY(QFile::link(lib.path(QStringLiteral("gone")), lib.path(QStringLiteral("Dangling.xojo_theme"))));
+        lib.put(QStringLiteral("Latin1.xojo_theme"), LibraryFixture::themeBytes(Color{}, QString::fromLatin1("Caf\xe9")).replace("Caf\xc3\xa9", "Caf\xe9"));
+        QFile big(lib.path(QStringLiteral("x.xojo_theme")));
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        QVERIFY(big.resize(50 << 20));
+        big.close();
+        const QStringList before = lib.files();
+
+        Library::loadFolder();
+        QCOMPARE(Themes::names, (QStringList{QStringLiteral("Xojo Default"), QStringLiteral("Good")}));
+        QCOMPARE(dialogs.messages.size(), 3); // dangling link, not UTF-8, too large
+        for (const QString &m : dialogs.messages)
+            QVERIFY2(m.startsWith(QLatin1String("Sorry, but there's something wrong with this theme! Error: ")), qPrintable(m));
+        QCOMPARE(lib.files(), before);
+
+        // A theme whose file turned into a folder cannot be rewritten, and says so.
+        ThemeValues t = Themes::at(1);
+        t.name = QStringLiteral("Folder");
+        Themes::append(t, true);
+        QVERIFY(!Themes::updateFile(2, false));
+        QCOMPARE(dialogs.messages.size(), 4);
+        QVERIFY(QFileInfo(lib.path(QStringLiteral("Folder.xojo_theme"))).isDir());
+        // A new theme never writes through a dangling link.
+        Themes::addThemeBasedOn(1);
+        Themes::names.last() = QStringLiteral("Dangling");
+        QVERIFY(Themes::save(Themes::count() - 1));
+        QCOMPARE(Themes::names.last(), QStringLiteral("Dangling1"));
+        QVERIFY(!QFile::exists(lib.path(QStringLiteral("gone"))));
     }
 
     void restoreBuiltinCopiesTheSevenThemes()
