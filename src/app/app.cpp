@@ -1,9 +1,12 @@
 #include "app.h"
 
 #include "library/library.h"
+#include "mainmenubar.h"
 #include "model/themes.h"
 #include "model/version.h"
+#include "ui/about/aboutwindow.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileOpenEvent>
 
@@ -44,4 +47,23 @@ bool App::event(QEvent *e)
         return true;
     }
     return QApplication::event(e);
+}
+
+void App::attachMenuHandlers(MainMenuBar *bar)
+{
+    connect(bar->item(QStringLiteral("AboutItem")), &QAction::triggered, this, &App::_AboutItem_Action);
+    QAction *close = bar->item(QStringLiteral("WindowClose"));
+    connect(close, &QAction::triggered, this, &App::_WindowClose_Action);
+    close->setVisible(false);
+}
+
+void App::_AboutItem_Action()
+{
+    (new AboutWindow)->show();
+}
+
+void App::_WindowClose_Action()
+{
+    if (QWidget *front = activeWindow())
+        front->close();
 }

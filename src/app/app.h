@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+class MainMenuBar;
+
 // The application object: start-up order, the library folder and the
 // preferences (from AppCore), and theme files handed over by the system.
 class App : public QApplication, public AppCore
@@ -21,6 +23,14 @@ public:
 
     // share/diravizi beside bin/, in the build tree and installed alike.
     static QString resourcesBesideExecutable();
+
+    // Connects the application's own menu handlers (About, Close) to the
+    // menu bar and hides the Close item, which is never offered.
+    void attachMenuHandlers(MainMenuBar *bar);
+    // A new About window, not modal, each time; it deletes itself when closed.
+    void _AboutItem_Action();
+    // Closes the front window.
+    void _WindowClose_Action();
 
 signals:
     // A theme was appended from outside the library (index of the new theme).

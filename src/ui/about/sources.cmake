@@ -1,1 +1,2 @@
-# Files of this area: target_sources(diravizi_gui PRIVATE ...) or target_sources(diravizi_core PRIVATE ...)
+target_sources(diravizi_gui PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/aboutwindow.h ${CMAKE_CURRENT_LIST_DIR}/aboutwindow.cpp)

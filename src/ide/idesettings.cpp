@@ -1,0 +1,93 @@
+#include "idesettings.h"
+
+#ifdef Q_OS_WIN
+#include "registrysettings.h"
+#endif
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+QString chosenPath;
+
+QString statusText(QSettings::Status status)
+{
+    switch (status) {
+    case QSettings::AccessError:
+        return QStringLiteral("the file cannot be written");
+    case QSettings::FormatError:
+        return QStringLiteral("the file is not an INI file");
+    case QSettings::NoError:
+        break;
+    }
+    return QString();
+}
+} // namespace
+
+std::unique_ptr<IdeSettings> IdeSettings::system()
+{
+#ifdef Q_OS_WIN
+    return std::make_unique<RegistryIdeSettings>();
+#else
+    return std::make_unique<IniIdeSettings>(IniIdeSettings::path());
+#endif
+}
+
+struct IniIdeSettings::Private
+{
+    QString path;
+    std::unique_ptr<QSettings> settings;
+};
+
+IniIdeSettings::IniIdeSettings(const QString &path)
+    : d(std::make_unique<Private>())
+{
+    d->path = path;
+}
+
+IniIdeSettings::~IniIdeSettings() = default;
+
+bool IniIdeSettings::open(QString *error)
+{
+    // QSettings would fail silently on a missing folder; make it ourselves so
+    // the reason can be told.
+    const QString folder = QFileInfo(d->path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        *error = QStringLiteral("the folder %1 cannot be created").arg(QDir::toNativeSeparators(folder));
+        return false;
+    }
+    d->settings = std::make_unique<QSettings>(d->path, QSettings::IniFormat);
+    if (d->settings->status() != QSettings::NoError) {
+        *error = QDir::toNativeSeparators(d->path) + QStringLiteral(": ") + statusText(d->settings->status());
+        d->settings.reset();
+        return false;
+    }
+    return true;
+}
+
+bool IniIdeSettings::setValue(const QString &name, const QString &text, QString *error)
+{
+    Q_ASSERT(d->settings);
+    d->settings->setValue(name, text);
+    d->settings->sync();
+    if (d->settings->status() != QSettings::NoError) {
+        *error = QDir::toNativeSeparators(d->path) + QStringLiteral(": ") + statusText(d->settings->status());
+        return false;
+    }
+    return true;
+}
+
+QString IniIdeSettings::path()
+{
+    if (!chosenPath.isEmpty())
+        return chosenPath;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/Xojo/Xojo.ini");
+}
+
+void IniIdeSettings::setPath(const QString &path)
+{
+    chosenPath = path;
+}

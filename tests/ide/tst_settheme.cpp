@@ -1,0 +1,235 @@
+#include "fakedialogs.h"
+#include "ide/idesettings.h"
+#include "ide/settheme.h"
+#include "libraryfixture.h"
+#include "model/themes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(Color)
+
+namespace {
+
+// Records what is written, in order; can be told to fail at a given value.
+class RecordingSettings : public IdeSettings
+{
+public:
+    QList<QPair<QString, QString>> written;
+    int opened = 0;
+    bool failOpen = false;
+    int failAtValue = -1; // 0-based index of the value that fails
+
+    bool open(QString *error) override
+    {
+        ++opened;
+        if (failOpen)
+            *error = QStringLiteral("no key");
+        return !failOpen;
+    }
+    bool setValue(const QString &name, const QString &text, QString *error) override
+    {
+        if (written.size() == failAtValue) {
+            *error = QStringLiteral("value refused");
+            return false;
+        }
+        written.append({name, text});
+        return true;
+    }
+};
+
+const QStringList ideNames{
+    QStringLiteral("Code Editor Keywords Color"),
+    QStringLiteral("Code Editor Strings Color"),
+    QStringLiteral("Code Editor Numbers Color"),
+    QStringLiteral("Code Editor Floating Point Numbers Color"),
+    QStringLiteral("Code Editor Source Code Color"),
+    QStringLiteral("Code Editor Comments Color"),
+    QStringLiteral("Code Editor Autocomplete Color"),
+    QStringLiteral("Code Editor Background"),
+    QStringLiteral("Code Editor Cursor Color"),
+    QStringLiteral("Matched Indent Brace Color"),
+    QStringLiteral("Unmatched Indent Brace Color"),
+    QStringLiteral("Debugger Highlight Color"),
+    QStringLiteral("Code Editor URL Color"),
+    QStringLiteral("Code Editor Source Matching Color"),
+    QStringLiteral("Code Font"),
+    QStringLiteral("Code Font Size"),
+};
+
+// A theme whose colours are all different, so a value written under the wrong
+// name shows.
+ThemeValues distinctTheme()
+{
+    ThemeValues t;
+    t.name = QStringLiteral("Distinct");
+    for (int i = 0; i < 14; ++i)
+        t.colors[i] = Color::rgb(quint8(i), quint8(0x10 + i), quint8(0xA0 + i));
+    t.font = QStringLiteral("Fira Code");
+    t.size = 13;
+    return t;
+}
+
+} // namespace
+
+class TestSetTheme : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { IniIdeSettings::setPath(QString()); }
+
+    void colorNotation_data()
+    {
+        QTest::addColumn<Color>("color");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("opaque red") << Color::rgb(255, 0, 0) << "&h00FF0000";
+        QTest::newRow("half transparent") << Color::rgb(0x12, 0xAB, 0x0C, 0x80) << "&h8012AB0C";
+        QTest::newRow("black") << Color::rgb(0, 0, 0) << "&h00000000";
+        QTest::newRow("white, fully transparent") << Color::rgb(255, 255, 255, 255) << "&hFFFFFFFF";
+    }
+    void colorNotation()
+    {
+        QFETCH(Color, color);
+        QFETCH(QString, text);
+        QCOMPARE(IdeBridge::colorText(color), text);
+    }
+
+    void writesSixteenValuesInOrder()
+    {
+        LibraryFixture lib;
+        FakeDialogs dialogs;
+        const ThemeValues theme = distinctTheme();
+        Themes::append(theme);
+        RecordingSettings settings;
+
+        QVERIFY(Themes::setTheme(1, settings));
+
+        QCOMPARE(settings.opened, 1);
+        QCOMPARE(settings.written.size(), 16);
+        for (int i = 0; i < 16; ++i)
+            QCOMPARE(settings.written[i].first, ideNames[i]);
+        for (int i = 0; i < 14; ++i)
+            QCOMPARE(settings.written[i].second, IdeBridge::colorText(theme.colors[i]));
+        QCOMPARE(settings.written[14].second, QStringLiteral("Fira Code"));
+        QCOMPARE(settings.written[15].second, QStringLiteral("13"));
+        QVERIFY(dialogs.messages.isEmpty());
+        QCOMPARE(Themes::at(1), theme);
+    }
+
+    void defaultThemeGivesSystemAndZero()
+    {
+        LibraryFixture lib;
+        FakeDialogs dialogs;
+        RecordingSettings settings;
+        QVERIFY(Themes::setTheme(0, settings));
+        QCOMPARE(settings.written.size(), 16);
+        QCOMPARE(settings.written[0].second, QStringLiteral("&h000000FF")); // keywords: blue
+        QCOMPARE(settings.written[10].second, QStringLiteral("&h00FF0000")); // unmatched: red
+        QCOMPARE(settings.written[14], qMakePair(QStringLiteral("Code Font"), QStringLiteral("System")));
+        QCOMPARE(settings.written[15], qMakePair(QStringLiteral("Code Font Size"), QStringLiteral("0")));
+    }
+
+    void failureStopsAndIsToldOnce_data()
+    {
+        QTest::addColumn<bool>("failOpen");
+        QTest::addColumn<int>("failAt");
+        QTest::addColumn<int>("writtenBefore");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("key") << true << -1 << 0 << "no key";
+        QTest::newRow("first value") << false << 0 << 0 << "value refused";
+        QTest::newRow("font size") << false << 15 << 15 << "value refused";
+    }
+    void failureStopsAndIsToldOnce()
+    {
+        QFETCH(bool, failOpen);
+        QFETCH(int, failAt);
+        QFETCH(int, writtenBefore);
+        QFETCH(QString, reason);
+        LibraryFixture lib;
+        FakeDialogs dialogs;
+        RecordingSettings settings;
+        settings.failOpen = failOpen;
+        settings.failAtValue = failAt;
+
+        QVERIFY(!Themes::setTheme(0, settings));
+
+        QCOMPARE(settings.written.size(), writtenBefore);
+        QCOMPARE(dialogs.messages,
+                 QStringList(QStringLiteral("Could not apply the theme to the Xojo IDE. Error: ") + reason));
+    }
+
+    // The stand-in file: created with its folder, values readable under the
+    // IDE's names, other values left alone, a second application the same.
+    void standInFileOnDisk()
+    {
+        LibraryFixture lib;
+        FakeDialogs dialogs;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Xojo/Xojo.ini"));
+        {
+            QDir().mkpath(dir.filePath(QStringLiteral("Xojo")));
+            QSettings before(path, QSettings::IniFormat);
+            before.setValue(QStringLiteral("Recent Projects"), QStringLiteral("a.xojo_project"));
+            before.setValue(QStringLiteral("Code Font"), QStringLiteral("Courier"));
+        }
+        IniIdeSettings::setPath(path);
+        ThemeValues theme = distinctTheme();
+        theme.colors[0] = Color::rgb(255, 0, 0);
+        theme.colors[7] = Color::rgb(1, 2, 3, 0x80);
+        Themes::append(theme);
+
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(Themes::setTheme(1));
+            QSettings after(path, QSettings::IniFormat);
+            QCOMPARE(after.allKeys().size(), 17);
+            QCOMPARE(after.value(QStringLiteral("Code Editor Keywords Color")).toString(),
+                     QStringLiteral("&h00FF0000"));
+            QCOMPARE(after.value(QStringLiteral("Code Editor Background")).toString(),
+                     QStringLiteral("&h80010203"));
+            QCOMPARE(after.value(QStringLiteral("Code Editor Source Matching Color")).toString(),
+                     IdeBridge::colorText(theme.colors[13]));
+            QCOMPARE(after.value(QStringLiteral("Code Font")).toString(), QStringLiteral("Fira Code"));
+            QCOMPARE(after.value(QStringLiteral("Code Font Size")).toString(), QStringLiteral("13"));
+            QCOMPARE(after.value(QStringLiteral("Recent Projects")).toString(), QStringLiteral("a.xojo_project"));
+        }
+        QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    void standInCreatesItsFolder()
+    {
+        LibraryFixture lib;
+        FakeDialogs dialogs;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("config/Xojo/Xojo.ini"));
+        IniIdeSettings::setPath(path);
+        QVERIFY(Themes::setTheme(0));
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(QSettings(path, QSettings::IniFormat).value(QStringLiteral("Code Font")).toString(),
+                 QStringLiteral("System"));
+    }
+
+    void standInThatCannotBeWritten()
+    {
+        LibraryFixture lib;
+        FakeDialogs dialogs;
+        QTemporaryDir dir;
+        const QString blocker = dir.filePath(QStringLiteral("Xojo"));
+        QFile file(blocker);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        IniIdeSettings::setPath(blocker + QStringLiteral("/Xojo.ini"));
+
+        QVERIFY(!Themes::setTheme(0));
+
+        QCOMPARE(dialogs.messages.size(), 1);
+        QVERIFY(dialogs.messages[0].startsWith(QStringLiteral("Could not apply the theme to the Xojo IDE. Error: ")));
+        QVERIFY(dialogs.messages[0].size() > 52);
+        QCOMPARE(Themes::at(0), Themes::defaultTheme());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSetTheme)
+#include "tst_settheme.moc"
