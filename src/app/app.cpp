@@ -17,7 +17,7 @@ App::App(int &argc, char **argv)
     setApplicationDisplayName(QStringLiteral("Diravizi"));
     setApplicationVersion(QLatin1String(Version::text));
     setOrganizationName(QStringLiteral("Zododade"));
-    setDesktopFileName(QStringLiteral("diravizi"));
+    setDesktopFileName(QStringLiteral("com.zododade.diravizi"));
     Library::setResourcesFolder(resourcesBesideExecutable());
 }
 

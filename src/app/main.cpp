@@ -1,14 +1,13 @@
 #include "app.h"
+#include "startup.h"
+#include "ui/main/mainwindow.h"
 #include "widgetdialogs.h"
 
 #include <QCommandLineParser>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
     App app(argc, argv);
-    WidgetDialogs dialogs;
-    Dialogs::install(&dialogs);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Editor for the colour themes of the Xojo IDE's code editor."));
@@ -18,15 +17,8 @@ int main(int argc, char **argv)
                                  QStringLiteral("[files...]"));
     parser.process(app);
 
-    app.Event_Open();
-
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Diravizi"));
-    window.resize(943, 491);
-    window.show();
-
-    for (const QString &file : parser.positionalArguments())
-        app.openDocument(file);
-
+    WidgetDialogs dialogs;
+    Dialogs::install(&dialogs);
+    const auto window = startUp(app, parser.positionalArguments());
     return app.exec();
 }

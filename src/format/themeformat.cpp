@@ -195,12 +195,19 @@ ParseResult parse(QByteArrayView bytes, const ThemeValues &fallback)
                 theme.font = value.toString();
                 continue;
             }
+            // Whole numbers are read exactly (the writer writes every 64-bit
+            // size); other numbers are truncated toward zero.
             bool ok = false;
-            const double size = std::trunc(value.toDouble(&ok));
-            if (!ok || !std::isfinite(size) || size < -9223372036854775808.0 || size >= 9223372036854775808.0)
+            qint64 whole = value.toLongLong(&ok);
+            if (!ok) {
+                const double size = std::trunc(value.toDouble(&ok));
+                ok = ok && std::isfinite(size) && size >= -9223372036854775808.0 && size < 9223372036854775808.0;
+                whole = ok ? qint64(size) : 0;
+            }
+            if (!ok)
                 return broken(lineReason(lineNumber, r,
                                          QStringLiteral("\"%1\" is not a font size").arg(value.toString())));
-            theme.size = qint64(size);
+            theme.size = whole;
         }
     }
 

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -101,6 +102,26 @@ private slots:
         const Run version = run(at(QStringLiteral("bin/diravizi")), {QStringLiteral("--version")});
         QCOMPARE(version.exitCode, 0);
         QVERIFY2(version.output.trimmed().endsWith(QStringLiteral(" 3.0.0")), qPrintable(version.output));
+    }
+
+    void installedProgramFindsItsResources()
+    {
+        // A first start copies the built-in themes from the resources beside
+        // the installed executable into a new library folder.
+        QTemporaryDir home;
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+        program.setProcessEnvironment(env);
+        program.start(at(QStringLiteral("bin/diravizi")), {});
+        QVERIFY(program.waitForStarted());
+        const QDir library(home.filePath(QStringLiteral("Diravizi")));
+        QTRY_COMPARE_WITH_TIMEOUT(library.entryList({QStringLiteral("*.xojo_theme")}, QDir::Files).size(), 7, 20000);
+        QCOMPARE(program.state(), QProcess::Running); // started up and waiting for the user
+        program.terminate();
+        QVERIFY(program.waitForFinished(10000));
+        QVERIFY(QFileInfo(library.filePath(QStringLiteral("Diravizi Preferences"))).isFile());
     }
 
     void desktopEntry()

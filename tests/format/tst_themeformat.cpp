@@ -63,6 +63,9 @@ private slots:
                               << QByteArray("<pref name=\"Code Font Size\" size=\"0\" />");
         QTest::newRow("negative") << "A" << qint64(-3) << QByteArray("<pref name=\"Code Font\" font=\"A\" />")
                                   << QByteArray("<pref name=\"Code Font Size\" size=\"-3\" />");
+        QTest::newRow("largest") << "A" << std::numeric_limits<qint64>::max()
+                                 << QByteArray("<pref name=\"Code Font\" font=\"A\" />")
+                                 << QByteArray("<pref name=\"Code Font Size\" size=\"9223372036854775807\" />");
         QTest::newRow("thousand") << "A" << qint64(1000) << QByteArray("<pref name=\"Code Font\" font=\"A\" />")
                                   << QByteArray("<pref name=\"Code Font Size\" size=\"1000\" />");
         QTest::newRow("unescaped") << "a\"b&<c" << qint64(12)
@@ -85,6 +88,8 @@ private slots:
         QCOMPARE(lines.size(), 22); // 21 lines, each ended
         QCOMPARE(lines.at(17).trimmed(), fontLine);
         QCOMPARE(lines.at(18).trimmed(), sizeLine);
+        const auto back = ThemeFormat::parse(ThemeFormat::write(t), Themes::defaultTheme());
+        QCOMPARE(back.theme.size, size);
     }
 
     void nameIsNotInTheFile()

@@ -1,1 +1,1 @@
-# Tests of this area: diravizi_test(<name> <source> [GUI])
+diravizi_test(tst_mainwindow ${CMAKE_CURRENT_LIST_DIR}/tst_mainwindow.cpp GUI)
