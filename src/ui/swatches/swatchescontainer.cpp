@@ -148,14 +148,17 @@ void SwatchesContainer::refreshFonts()
             popFonts->setCurrentIndex(1);
         } else {
             // The rows were filled from the installed fonts, in their order;
-            // the last match wins and no match keeps the row shown before.
+            // the last match wins.
             int match = -1;
             for (int row = firstInstalledFontRow; row < popFonts->count(); ++row) {
                 if (popFonts->itemText(row).compare(font, Qt::CaseInsensitive) == 0)
                     match = row;
             }
-            if (match >= 0)
-                popFonts->setCurrentIndex(match);
+            // A font that is not installed here (themes travel between
+            // machines) is named rather than hidden behind another row; the
+            // stored name stays as it is.
+            popFonts->setPlaceholderText(font + QStringLiteral(" (not installed)"));
+            popFonts->setCurrentIndex(match);
         }
         lblSize->setText(sizeCaption);
         comSize->show();

@@ -451,8 +451,8 @@ private slots:
         if (otherCase == families.at(k))
             otherCase = families.at(k).toLower();
         QTest::newRow("installed, other case") << otherCase << int(k) + 3;
-        // The row shown before stays: the first installed font, below.
-        QTest::newRow("not installed") << "No Such Font 123" << 3;
+        // No row is chosen; the pop-up names the missing font instead.
+        QTest::newRow("not installed") << "No Such Font 123" << -1;
     }
 
     void fontRowOfTheme()
@@ -469,6 +469,10 @@ private slots:
         const QByteArray bytes = s.fileBytes();
         s.panel.update();
         QCOMPARE(fonts->currentIndex(), row);
+        if (row < 0)
+            QCOMPARE(fonts->currentText(), QString());
+        if (row < 0)
+            QCOMPARE(fonts->placeholderText(), font + QStringLiteral(" (not installed)"));
         // Moving the control is not an edit: the theme keeps its spelling.
         QCOMPARE(Themes::fonts.at(1), font);
         QCOMPARE(s.fileBytes(), bytes);
