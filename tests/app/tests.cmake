@@ -6,3 +6,5 @@ target_compile_definitions(tst_install PRIVATE
   DIRAVIZI_BUILD_DIR="${CMAKE_BINARY_DIR}"
   DIRAVIZI_CMAKE="${CMAKE_COMMAND}")
 add_dependencies(tst_install diravizi)
+
+diravizi_test(tst_startup_gui ${CMAKE_CURRENT_LIST_DIR}/tst_startup_gui.cpp GUI)
