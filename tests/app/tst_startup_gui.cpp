@@ -21,16 +21,15 @@ class TestStartUp : public QObject
 private slots:
     void commandLineFilesShowUpInTheList()
     {
-        QTemporaryDir home;
-        qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+        const QString home = qEnvironmentVariable("XDG_DATA_HOME");
         FakeDialogs dialogs;
         Themes::clear();
-        const QString shared = home.filePath(QStringLiteral("Shared.xojo_theme"));
+        const QString shared = home + QStringLiteral("/Shared.xojo_theme");
         QFile f(shared);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(LibraryFixture::themeBytes(Color::rgb(9, 8, 7)));
         f.close();
-        const QString broken = home.filePath(QStringLiteral("Broken.xojo_theme"));
+        const QString broken = home + QStringLiteral("/Broken.xojo_theme");
         QFile b(broken);
         QVERIFY(b.open(QIODevice::WriteOnly));
         b.write("not a theme\n");
@@ -66,6 +65,10 @@ private slots:
 
 int main(int argc, char **argv)
 {
+    // The application finds its library folder when it is created: point the
+    // user's data folder at a temporary one first.
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
     App app(argc, argv);
     TestStartUp test;
     return QTest::qExec(&test, argc, argv);

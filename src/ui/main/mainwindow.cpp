@@ -421,6 +421,11 @@ void MainWindow::rename(qint64 row, const QString &typed)
     showSelected(row);
 }
 
+MainWindow::~MainWindow()
+{
+    closeNameEditor();
+}
+
 void MainWindow::closeNameEditor()
 {
     if (editingRow < 0)

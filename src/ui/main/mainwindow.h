@@ -22,6 +22,8 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 public:
     explicit MainWindow(QWidget *parent = nullptr);
+    // A name still being typed is committed while the window is whole.
+    ~MainWindow() override;
 
     MainToolbar *tolMain = nullptr;
     QLabel *sblThemes = nullptr;
