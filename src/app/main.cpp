@@ -1,4 +1,5 @@
 #include "app.h"
+#include "model/version.h"
 #include "startup.h"
 #include "ui/main/mainwindow.h"
 #include "widgetdialogs.h"
@@ -7,14 +8,28 @@
 
 int main(int argc, char **argv)
 {
-    App app(argc, argv);
-
+    QCoreApplication::setApplicationName(QStringLiteral("Diravizi"));
+    QCoreApplication::setApplicationVersion(QLatin1String(Version::text));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Editor for the colour themes of the Xojo IDE's code editor."));
-    parser.addHelpOption();
-    parser.addVersionOption();
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Theme files (.xojo_theme) to open."),
                                  QStringLiteral("[files...]"));
+
+    // --help and --version answer before any window system is needed, so they
+    // work without a display too.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (parser.parse(arguments)) {
+        if (parser.isSet(help))
+            parser.showHelp();
+        if (parser.isSet(version))
+            parser.showVersion();
+    }
+
+    App app(argc, argv);
     parser.process(app);
 
     WidgetDialogs dialogs;

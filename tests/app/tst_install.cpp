@@ -99,6 +99,19 @@ private slots:
     void installedProgramRuns()
     {
         QVERIFY(QFileInfo(at(QStringLiteral("bin/diravizi"))).isExecutable());
+        // Without a display as well: no window system is needed to answer.
+        QProcess bare;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        bare.setProcessEnvironment(env);
+        bare.start(at(QStringLiteral("bin/diravizi")), {QStringLiteral("--help")});
+        QVERIFY(bare.waitForFinished(20000));
+        QCOMPARE(bare.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(bare.exitCode(), 0);
+        QVERIFY(bare.readAllStandardOutput().contains("--version"));
+
         const Run version = run(at(QStringLiteral("bin/diravizi")), {QStringLiteral("--version")});
         QCOMPARE(version.exitCode, 0);
         QVERIFY2(version.output.trimmed().endsWith(QStringLiteral(" 3.0.0")), qPrintable(version.output));
