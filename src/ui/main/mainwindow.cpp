@@ -170,6 +170,9 @@ QFont codeFont(const QString &name, qint64 size)
         font = QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
     } else {
         font = QFont(name);
+        // Themes name code fonts of other systems (Menlo, Consolas); where one
+        // is missing, the stand-in should still be a monospaced font.
+        font.setStyleHint(QFont::TypeWriter);
         if (general.pointSizeF() > 0)
             font.setPointSizeF(general.pointSizeF());
     }
