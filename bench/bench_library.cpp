@@ -3,6 +3,7 @@
 // updateFile versus one bare atomic write of the same bytes.
 //
 //   build/bin/bench_library [N ...]      (default: 1000 10000)
+#include "benchsupport.h"
 #include "format/themeformat.h"
 #include "library/atomicfile.h"
 #include "library/library.h"
@@ -20,49 +21,8 @@
 
 namespace {
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-template<typename F>
-double timeMs(F &&f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-void generate(const QString &folder, int n)
-{
-    for (int i = 0; i < n; ++i) {
-        ThemeValues t = Themes::defaultTheme();
-        for (size_t r = 0; r < t.colors.size(); ++r)
-            t.colors[r] = Color::fromPacked(quint32(i * 2654435761u + r * 40503u) & 0x00FFFFFFu);
-        t.font = QStringLiteral("Menlo");
-        t.size = 10 + i % 8;
-        QString error;
-        const QString path = QStringLiteral("%1/Theme %2.xojo_theme").arg(folder).arg(i, 6, 10, QLatin1Char('0'));
-        if (!AtomicFile::write(path, ThemeFormat::write(t), &error))
-            qFatal("cannot write %s: %s", qPrintable(path), qPrintable(error));
-    }
-}
-
-// What loading cannot avoid: list the folder, open, read and close each file.
-qint64 bareRead(const QString &folder)
-{
-    qint64 bytes = 0;
-    const QDir dir(folder);
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
-    for (const QString &entry : entries) {
-        QFile f(dir.filePath(entry));
-        if (f.open(QIODevice::ReadOnly))
-            bytes += f.readAll().size();
-    }
-    return bytes;
-}
+using Bench::median;
+using Bench::timeMs;
 
 void benchLoad(int n)
 {
@@ -70,11 +30,11 @@ void benchLoad(int n)
     const QString folder = root.filePath(QStringLiteral("Diravizi"));
     QDir().mkpath(folder);
     Library::setDataFolder(folder);
-    generate(folder, n);
+    Bench::generateLibrary(folder, n);
 
     std::vector<double> load, read;
     for (int round = 0; round < 7; ++round) {
-        read.push_back(timeMs([&] { bareRead(folder); }));
+        read.push_back(timeMs([&] { Bench::bareRead(folder); }));
         load.push_back(timeMs([&] {
             Themes::clear();
             Themes::createDefault();

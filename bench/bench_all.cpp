@@ -1,0 +1,314 @@
+// Runs every performance measure side by side with its baseline and prints one
+// table. See docs/performance.md.
+//
+//   build/bin/bench_all [--rounds R] [--edits N] [--refills N]
+//   build/bin/bench_all --prepare DIR      only lay out the test libraries
+//
+// Start-up: the time from just before QProcess::start to the probe's "ready"
+// line (window shown, painted, event loop idle), both read on CLOCK_MONOTONIC.
+#include "benchsupport.h"
+
+#include "library/library.h"
+#include "model/themes.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QProcess>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstdio>
+#include <map>
+
+namespace {
+
+struct ProbeRun
+{
+    double startUpMs = 0;
+    double cpuMs = 0;
+    double peakMb = 0;
+    std::map<QString, std::vector<double>> samples;
+    QStringList notes; // other lines the probe printed
+};
+
+QString loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2);
+}
+
+ProbeRun runProbe(const QString &program, const QStringList &args, const QString &dataHome,
+                  const QString &runtimeDir)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setProgram(program);
+    process.setArguments(args);
+
+    const qint64 started = Bench::monotonicNs();
+    process.start();
+    if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0) {
+        qFatal("%s %s failed (exit %d): %s\n%s", qPrintable(program), qPrintable(args.join(QLatin1Char(' '))),
+               process.exitCode(), qPrintable(process.errorString()),
+               process.readAllStandardError().constData());
+    }
+
+    ProbeRun run;
+    bool ready = false;
+    for (const QByteArray &line : process.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.value(0) == "ready" && f.size() == 5) {
+            if (f.at(3) != "1")
+                qFatal("%s: the window never painted", qPrintable(program));
+            run.startUpMs = double(f.at(1).toLongLong() - started) / 1e6;
+            run.peakMb = double(f.at(2).toLongLong()) / 1024.0;
+            run.cpuMs = f.at(4).toDouble();
+            ready = true;
+        } else if (f.value(0) == "sample" && f.size() == 3) {
+            run.samples[QString::fromLatin1(f.at(1))].push_back(f.at(2).toDouble());
+        } else if (f.value(0) == "paints") {
+            run.notes << QString::fromLatin1(line.simplified());
+        }
+    }
+    if (!ready)
+        qFatal("%s printed no ready line", qPrintable(program));
+    return run;
+}
+
+struct Row
+{
+    QString measure, diravizi, baseline, comparison, target;
+    QString met; // "yes", "NO" or "-" for rows without a target
+};
+
+QString ms(double v)
+{
+    return QString::number(v, 'f', v < 10 ? 2 : 1) + QStringLiteral(" ms");
+}
+
+QString verdict(bool met)
+{
+    return met ? QStringLiteral("yes") : QStringLiteral("NO");
+}
+
+void printTable(const std::vector<Row> &rows)
+{
+    const QStringList head{QStringLiteral("measure"), QStringLiteral("Diravizi"), QStringLiteral("baseline"),
+                           QStringLiteral("ratio/delta"), QStringLiteral("target"), QStringLiteral("met?")};
+    std::vector<int> width(head.size());
+    auto cells = [](const Row &r) {
+        return QStringList{r.measure, r.diravizi, r.baseline, r.comparison, r.target, r.met};
+    };
+    for (int c = 0; c < head.size(); ++c)
+        width[c] = int(head.at(c).size());
+    for (const Row &r : rows) {
+        const QStringList cs = cells(r);
+        for (int c = 0; c < cs.size(); ++c)
+            width[c] = std::max(width[c], int(cs.at(c).size()));
+    }
+    auto line = [&](const QStringList &cs) {
+        QString out = QStringLiteral("|");
+        for (int c = 0; c < cs.size(); ++c)
+            out += QLatin1Char(' ') + cs.at(c).leftJustified(width[c]) + QStringLiteral(" |");
+        std::printf("%s\n", qPrintable(out));
+    };
+    line(head);
+    QStringList rule;
+    for (int w : width)
+        rule << QString(w, QLatin1Char('-'));
+    line(rule);
+    for (const Row &r : rows)
+        line(cells(r));
+}
+
+// Loading the library against only reading its bytes, interleaved so that
+// both see the same cache and the same neighbours.
+std::pair<double, double> benchLoad(const QString &folder, int expected, int rounds)
+{
+    Library::setDataFolder(folder);
+    std::vector<double> load, read;
+    for (int round = 0; round < rounds; ++round) {
+        read.push_back(Bench::timeMs([&] { Bench::bareRead(folder); }));
+        load.push_back(Bench::timeMs([&] {
+            Themes::clear();
+            Themes::createDefault();
+            Library::loadFolder();
+        }));
+    }
+    if (Themes::count() != expected + 1)
+        qFatal("loaded %lld of %d themes", Themes::count() - 1, expected);
+    Themes::clear();
+    return {Bench::median(load), Bench::median(read)};
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    auto option = [&](const char *name, int fallback) {
+        const qsizetype at = args.indexOf(QLatin1String(name));
+        return at >= 0 ? args.value(at + 1).toInt() : fallback;
+    };
+    const int rounds = std::max(1, option("--rounds", 11));
+    const int edits = std::max(1, option("--edits", 300));
+    const int refills = std::max(1, option("--refills", 21));
+
+    const QString bin = QCoreApplication::applicationDirPath();
+    const QString bare = bin + QStringLiteral("/bench_probe_bare");
+    const QString diravizi = bin + QStringLiteral("/bench_probe_diravizi");
+
+    std::printf("Diravizi benchmarks, %s, %s, %d cores, load average %s\n",
+                qPrintable(QDateTime::currentDateTime().toString(Qt::ISODate)),
+                qPrintable(QSysInfo::prettyProductName()), QThread::idealThreadCount(), qPrintable(loadAverage()));
+    std::printf("start-up rounds %d (+1 warm-up), edits %d, refills %d\n", rounds, edits, refills);
+    std::fflush(stdout);
+
+    // --prepare DIR: only lay out the XDG_DATA_HOME folders in DIR (home0,
+    // home1000, home10000, bare) and keep them, for profiling a probe by hand.
+    const qsizetype prepareAt = args.indexOf(QLatin1String("--prepare"));
+    const QString prepareDir = prepareAt >= 0 ? args.value(prepareAt + 1) : QString();
+    QTemporaryDir tempRoot;
+    if (prepareDir.isEmpty() && !tempRoot.isValid())
+        qFatal("no temporary folder");
+    const QDir root(prepareDir.isEmpty() ? tempRoot.path() : QDir(prepareDir).absolutePath());
+    QDir().mkpath(root.path());
+    const QString runtimeDir = root.filePath(QStringLiteral("runtime"));
+    QDir().mkpath(runtimeDir);
+    QFile::setPermissions(runtimeDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // XDG_DATA_HOME folders: the library is the "Diravizi" folder inside.
+    const QString home1000 = root.filePath(QStringLiteral("home1000"));
+    const QString home10000 = root.filePath(QStringLiteral("home10000"));
+    Bench::generateLibrary(home1000 + QStringLiteral("/Diravizi"), 1000);
+    Bench::generateLibrary(home10000 + QStringLiteral("/Diravizi"), 10000);
+    const QString bareHome = root.filePath(QStringLiteral("bare"));
+    QDir().mkpath(bareHome);
+    // An existing library with no theme in it: what the window alone costs.
+    const QString home0 = root.filePath(QStringLiteral("home0"));
+    QDir().mkpath(home0 + QStringLiteral("/Diravizi"));
+
+    if (!prepareDir.isEmpty()) {
+        std::printf("prepared %s\n", qPrintable(root.path()));
+        return 0;
+    }
+
+    // A fresh, empty XDG_DATA_HOME for each first start, made before any run
+    // so that no run follows a burst of file-system work of the driver's own.
+    QStringList firstHomes;
+    for (int round = 0; round <= rounds; ++round) {
+        firstHomes << root.filePath(QStringLiteral("first%1").arg(round));
+        QDir().mkpath(firstHomes.last());
+    }
+
+    // 1 and 5: start-up and peak memory. Each round starts the bare window and
+    // then every Diravizi case back to back, so that a pair shares the load
+    // the machine had at that moment.
+    struct Case
+    {
+        const char *name;
+        QString home;
+        std::vector<double> wall, cpu, pairedRatio, peakMb;
+    };
+    Case bareCase{"bare window", bareHome, {}, {}, {}, {}};
+    std::vector<Case> cases{{"first start", QString(), {}, {}, {}, {}},
+                            {"1,000 themes", home1000, {}, {}, {}, {}},
+                            {"no theme files", home0, {}, {}, {}, {}},
+                            {"10,000 themes", home10000, {}, {}, {}, {}}};
+    for (int round = 0; round <= rounds; ++round) {
+        cases[0].home = firstHomes.at(round);
+        const ProbeRun b = runProbe(bare, {}, bareHome, runtimeDir);
+        std::vector<ProbeRun> runs;
+        for (const Case &c : cases)
+            runs.push_back(runProbe(diravizi, {}, c.home, runtimeDir));
+        if (!QFileInfo::exists(cases[0].home + QStringLiteral("/Diravizi/Midnight.xojo_theme")))
+            qFatal("the first start did not copy the built-in themes");
+        if (round == 0)
+            continue; // warm-up: caches, fontconfig, the first preferences files
+        bareCase.wall.push_back(b.startUpMs);
+        bareCase.cpu.push_back(b.cpuMs);
+        bareCase.peakMb.push_back(b.peakMb);
+        for (size_t i = 0; i < cases.size(); ++i) {
+            cases[i].wall.push_back(runs[i].startUpMs);
+            cases[i].cpu.push_back(runs[i].cpuMs);
+            cases[i].pairedRatio.push_back(runs[i].startUpMs / b.startUpMs);
+            cases[i].peakMb.push_back(runs[i].peakMb);
+        }
+    }
+
+    // 2: library load against a bare read.
+    const auto [load, read] = benchLoad(home10000 + QStringLiteral("/Diravizi"), 10000, 7);
+
+    // 3: colour edits in the real window, each against a bare atomic write.
+    const ProbeRun editRun =
+        runProbe(diravizi, {QStringLiteral("edits"), QString::number(edits)}, home1000, runtimeDir);
+    const std::vector<double> &edit = editRun.samples.at(QStringLiteral("edit"));
+    const std::vector<double> &write = editRun.samples.at(QStringLiteral("write"));
+
+    // 4: list refills.
+    const ProbeRun refillRun =
+        runProbe(diravizi, {QStringLiteral("refills"), QString::number(refills)}, home10000, runtimeDir);
+    const std::vector<double> &refill = refillRun.samples.at(QStringLiteral("refill"));
+    const std::vector<double> &refillCall = refillRun.samples.at(QStringLiteral("refillcall"));
+
+    std::vector<Row> rows;
+    const double bareWall = Bench::median(bareCase.wall);
+    auto startRow = [&](const char *label, const Case &c, bool hasTarget) {
+        const double m = Bench::median(c.wall), ratio = m / bareWall;
+        rows.push_back({QLatin1String(label), ms(m), ms(bareWall) + QStringLiteral(" (bare window)"),
+                        QString::number(ratio, 'f', 2) + QStringLiteral("x"),
+                        hasTarget ? QStringLiteral("<= 1.30x") : QStringLiteral("(none)"),
+                        hasTarget ? verdict(ratio <= 1.30) : QStringLiteral("-")});
+    };
+    startRow("1a start-up, first start (median)", cases[0], true);
+    startRow("1b start-up, 1,000 themes (median)", cases[1], true);
+    startRow("   start-up, no theme files (median)", cases[2], false);
+    startRow("   start-up, 10,000 themes (median)", cases[3], false);
+    rows.push_back({QStringLiteral("2  load 10,000 themes (median)"), ms(load),
+                    ms(read) + QStringLiteral(" (bare read)"),
+                    QString::number(load / read, 'f', 2) + QStringLiteral("x"), QStringLiteral("<= 1.50x"),
+                    verdict(load / read <= 1.50)});
+    const double em = Bench::median(edit), wm = Bench::median(write);
+    const double e95 = Bench::percentile(edit, 0.95), w95 = Bench::percentile(write, 0.95);
+    rows.push_back({QStringLiteral("3  colour edit, 1,000 themes (median)"), ms(em),
+                    ms(wm) + QStringLiteral(" (bare write)"), QString::number(em / wm, 'f', 2) + QStringLiteral("x"),
+                    QStringLiteral("<= 2.00x"), verdict(em / wm <= 2.0)});
+    rows.push_back({QStringLiteral("3  colour edit, 1,000 themes (p95)"), ms(e95),
+                    ms(w95) + QStringLiteral(" (bare write)"), QString::number(e95 / w95, 'f', 2) + QStringLiteral("x"),
+                    QStringLiteral("< 16 ms"), verdict(e95 < 16.0)});
+    const double rm = Bench::median(refill);
+    rows.push_back({QStringLiteral("4  list refill, 10,000 themes (median)"), ms(rm),
+                    QStringLiteral("-"), QStringLiteral("call alone ") + ms(Bench::median(refillCall)),
+                    QStringLiteral("< 50 ms"), verdict(rm < 50.0)});
+    const double md = Bench::median(cases[3].peakMb), mb = Bench::median(bareCase.peakMb);
+    rows.push_back({QStringLiteral("5  peak memory, 10,000 themes (median)"),
+                    QString::number(md, 'f', 1) + QStringLiteral(" MB"),
+                    QString::number(mb, 'f', 1) + QStringLiteral(" MB (bare window)"),
+                    QStringLiteral("%1%2 MB").arg(md >= mb ? QStringLiteral("+") : QString()).arg(md - mb, 0, 'f', 1),
+                    QStringLiteral("<= +20 MB"), verdict(md - mb <= 20.0)});
+
+    std::printf("\n");
+    printTable(rows);
+    // The wall times above swing with whatever else the machine runs; these
+    // help to judge them.
+    std::printf("\nstart-up, per case: wall p95 | median of per-round ratios to the bare window | CPU until ready "
+                "(user+sys, median) and its ratio\n");
+    std::printf("  %-15s %7.1f ms |   -   | %6.1f ms\n", bareCase.name, Bench::percentile(bareCase.wall, 0.95),
+                Bench::median(bareCase.cpu));
+    for (const Case &c : cases)
+        std::printf("  %-15s %7.1f ms | %.2fx | %6.1f ms  %.2fx\n", c.name, Bench::percentile(c.wall, 0.95),
+                    Bench::median(c.pairedRatio), Bench::median(c.cpu),
+                    Bench::median(c.cpu) / Bench::median(bareCase.cpu));
+    std::printf("edit: %zu samples; edit minus bare write (medians) %.2f ms; %s\n", edit.size(), em - wm,
+                qPrintable(editRun.notes.join(QLatin1Char(' '))));
+    std::printf("refill: %zu samples; load average now %s\n", refill.size(), qPrintable(loadAverage()));
+    return 0;
+}
