@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 
 namespace Themes {
 
@@ -75,12 +76,14 @@ bool importBytes(QByteArrayView bytes, const QString &fileName, bool inLibraryFo
     return true;
 }
 
-bool import(const QString &path)
+namespace {
+// Reads a theme file whole, or tells the user why it cannot be read.
+std::optional<QByteArray> readThemeFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         Dialogs::instance().message(Messages::brokenTheme + file.errorString());
-        return false;
+        return std::nullopt;
     }
     // A theme file is about a kilobyte; anything this large is something else
     // and is not worth holding in memory.
@@ -88,19 +91,32 @@ bool import(const QString &path)
     if (file.size() > largest) {
         Dialogs::instance().message(Messages::brokenTheme
                                     + QStringLiteral("the file is too large to be a theme (%1 bytes)").arg(file.size()));
-        return false;
+        return std::nullopt;
     }
-    const QByteArray bytes = file.read(largest + 1);
+    QByteArray bytes = file.read(largest + 1);
     if (file.error() != QFileDevice::NoError) {
         Dialogs::instance().message(Messages::brokenTheme + file.errorString());
-        return false;
+        return std::nullopt;
     }
-    file.close();
+    return bytes;
+}
+} // namespace
 
+bool import(const QString &path)
+{
+    const auto bytes = readThemeFile(path);
+    if (!bytes)
+        return false;
     const QFileInfo info(path);
     const bool inLibrary = !Library::dataFolder().isEmpty()
                            && info.absolutePath() == QFileInfo(Library::dataFolder()).absoluteFilePath();
-    return importBytes(bytes, info.fileName(), inLibrary);
+    return importBytes(*bytes, info.fileName(), inLibrary);
+}
+
+bool importLibraryFile(const QString &fileName)
+{
+    const auto bytes = readThemeFile(Library::dataFolder() + QLatin1Char('/') + fileName);
+    return bytes && importBytes(*bytes, fileName, true);
 }
 
 } // namespace Themes

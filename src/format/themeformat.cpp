@@ -65,6 +65,18 @@ QString prefNameOf(int row)
     return colorRoles[size_t(row)].prefName;
 }
 
+// A substring search by its first character: theme lines are short and hold
+// few of them, so this beats a general search by a wide margin.
+qsizetype find(QStringView line, QStringView needle, qsizetype from = 0)
+{
+    const QChar first = needle.front();
+    for (qsizetype at = line.indexOf(first, from); at >= 0; at = line.indexOf(first, at + 1)) {
+        if (line.sliced(at).startsWith(needle))
+            return at;
+    }
+    return -1;
+}
+
 ParseResult broken(const QString &reason)
 {
     ParseResult r;
@@ -147,11 +159,11 @@ ParseResult parse(QByteArrayView bytes, const ThemeValues &fallback)
         // Each "<pref name=" with a known name in double quotes is a search
         // key; the first one of each preference in the file counts.
         constexpr QStringView opener = u"<pref name=\"";
-        const qsizetype firstKey = line.indexOf(opener);
+        const qsizetype firstKey = find(line, opener);
         if (firstKey < 0)
             continue;
-        const bool isDefault = line.contains(u"\"Default\"");
-        for (qsizetype keyAt = firstKey; keyAt >= 0; keyAt = line.indexOf(opener, keyAt + 1)) {
+        const bool isDefault = find(line, u"\"Default\"") >= 0;
+        for (qsizetype keyAt = firstKey; keyAt >= 0; keyAt = find(line, opener, keyAt + 1)) {
             const qsizetype nameAt = keyAt + opener.size();
             const qsizetype nameEnd = line.indexOf(u'"', nameAt);
             if (nameEnd < 0)

@@ -8,9 +8,11 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace Library {
 
@@ -115,13 +117,19 @@ bool isInterruptedWrite(const QString &fileName)
 void loadFolder()
 {
     const QDir dir(folder);
-    // Sorted by name, as the file systems the program grew up on list folders;
-    // a hash order would look random in the list.
-    const QStringList entries =
-        dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
-    for (const QString &entry : entries) {
+    // Sorted by name, as the file systems the program grew up on list folders
+    // (a hash order would look random in the list). Listed without QDir's own
+    // sorting, which looks up every entry on disk first.
+    QStringList entries;
+    for (QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System); it.hasNext();)
+        entries << it.nextFileInfo().fileName();
+    std::sort(entries.begin(), entries.end(), [](const QString &a, const QString &b) {
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+    for (const QString &entry : std::as_const(entries)) {
         if (isThemeFileName(entry)) {
-            Themes::import(dir.filePath(entry));
+            Themes::importLibraryFile(entry);
         } else if (isInterruptedWrite(entry)) {
             // Set aside rather than deleted: should a file of the user's ever
             // look like one, it can still be found there.

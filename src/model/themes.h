@@ -53,6 +53,8 @@ void restoreBuiltin();
 bool exportTheme(qint64 index);                           // asks where, then writes
 bool writeTheme(qint64 index, const QString &path);      // writes to a chosen path
 bool import(const QString &path);
+// A file of the library folder, by name, as the start-up scan reads it.
+bool importLibraryFile(const QString &fileName);
 // The reader itself, on a file's bytes; fileName gives the theme's name.
 bool importBytes(QByteArrayView bytes, const QString &fileName, bool inLibraryFolder);
 
