@@ -2,6 +2,7 @@
 #include "format/themeformat.h"
 #include "library/library.h"
 #include "libraryfixture.h"
+#include "ui/main/mainwindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,7 +87,18 @@ private slots:
         QVERIFY(!Themes::save(Themes::count() - 1));
         QVERIFY(!Themes::writeTheme(sunset, mountPoint.filePath(QStringLiteral("Exported.xojo_theme"))));
 
-        QCOMPARE(dialogs.messages.size(), 4);
+        // Import through the window's own command: the theme comes in, its
+        // copy into the full library fails and says so.
+        const QString outside = lib.put(lib.root.filePath(QStringLiteral("Outside.xojo_theme")), LibraryFixture::themeBytes());
+        {
+            MainWindow window;
+            dialogs.openAnswers.enqueue(outside);
+            window.importTheme();
+            QCOMPARE(Themes::names.last(), QStringLiteral("Outside"));
+            QVERIFY(!Themes::hasLibraryFile(Themes::count() - 1));
+        }
+
+        QCOMPARE(dialogs.messages.size(), 5);
         for (const QString &message : dialogs.messages) {
             QVERIFY2(message.startsWith(lead) && message.size() > lead.size(), qPrintable(message));
         }
@@ -103,5 +115,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFullDisk)
+QTEST_MAIN(TestFullDisk)
 #include "tst_fulldisk.moc"
