@@ -77,8 +77,3 @@ QString resourcesFolder()
 {
     return QStringLiteral(DIRAVIZI_SOURCE_RESOURCES);
 }
-
-QString testData(const QString &name)
-{
-    return QStringLiteral(DIRAVIZI_TEST_DATA) + QLatin1Char('/') + name;
-}

@@ -32,4 +32,3 @@ public:
 };
 
 QString resourcesFolder(); // the source tree's resources/
-QString testData(const QString &name);
