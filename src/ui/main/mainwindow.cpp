@@ -293,6 +293,7 @@ MainWindow::MainWindow(QWidget *parent)
     examplePalette.setColor(QPalette::Text, Qt::black);
     txtExample->setPalette(examplePalette);
     txtExample->setPlainText(CodeSample::text.toString());
+    txtExample->installEventFilter(this);
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
@@ -687,6 +688,19 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         }
         default:
             break;
+        }
+    }
+    if (watched == txtExample) {
+        // The preview shows its selection only while it has the focus; the
+        // selection comes back with the focus.
+        if (event->type() == QEvent::FocusOut && txtExample->textCursor().hasSelection()) {
+            hiddenSelection = txtExample->textCursor();
+            QTextCursor plain = hiddenSelection;
+            plain.clearSelection();
+            txtExample->setTextCursor(plain);
+        } else if (event->type() == QEvent::FocusIn && !hiddenSelection.isNull()) {
+            txtExample->setTextCursor(hiddenSelection);
+            hiddenSelection = QTextCursor();
         }
     }
     return QMainWindow::eventFilter(watched, event);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QTextCursor>
 #include <QStringList>
 
 class QAction;
@@ -88,4 +89,6 @@ private:
     // The row whose name editor is open, and whether its text was committed.
     qint64 editingRow = -1;
     bool editCommitted = false;
+    // The preview's selection, kept aside while the preview has no focus.
+    QTextCursor hiddenSelection;
 };

@@ -206,6 +206,7 @@ private slots:
     void previewFont_data();
     void previewFont();
     void previewBackground();
+    void previewSelectionHiddenWithoutFocus();
 };
 
 void TestMainWindow::picturesAreOpenedOnce()
@@ -1005,6 +1006,28 @@ void TestMainWindow::previewBackground()
     const QImage image = text->viewport()->grab().toImage();
     const QPoint corner(text->viewport()->width() - 4, text->viewport()->height() - 4);
     QCOMPARE(image.pixelColor(corner * image.devicePixelRatio()), QColor(20, 30, 40));
+}
+
+void TestMainWindow::previewSelectionHiddenWithoutFocus()
+{
+    Env env;
+    env.w().show();
+    QVERIFY(QTest::qWaitForWindowActive(&env.w()));
+    QTextEdit *text = env.w().txtExample;
+    text->setFocus();
+    QTRY_VERIFY(text->hasFocus());
+    QTextCursor c = text->textCursor();
+    c.setPosition(41);
+    c.setPosition(46, QTextCursor::KeepAnchor);
+    text->setTextCursor(c);
+    QCOMPARE(text->textCursor().selectedText(), QStringLiteral("Const"));
+
+    env.w().lstThemes->setFocus();
+    QTRY_VERIFY(!text->hasFocus());
+    QVERIFY(!text->textCursor().hasSelection());
+    text->setFocus();
+    QTRY_VERIFY(text->hasFocus());
+    QCOMPARE(text->textCursor().selectedText(), QStringLiteral("Const"));
 }
 
 QTEST_MAIN(TestMainWindow)
