@@ -1,5 +1,7 @@
 #include "widgetdialogs.h"
 
+#include "qtcolor.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
@@ -51,7 +53,7 @@ QString WidgetDialogs::saveFile(const QString &proposedName)
 
 std::optional<Color> WidgetDialogs::pickColor(Color initial, const QString &prompt)
 {
-    const QColor chosen = QColorDialog::getColor(QColor(initial.red, initial.green, initial.blue), parentWindow(), prompt);
+    const QColor chosen = QColorDialog::getColor(toQColor(initial), parentWindow(), prompt);
     if (!chosen.isValid())
         return std::nullopt;
     // The picker has no transparency; the colour keeps the alpha it had.

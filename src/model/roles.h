@@ -70,6 +70,9 @@ namespace FontRole {
 inline constexpr QLatin1String prefName("Code Font");
 inline constexpr QLatin1String attribute("font");
 inline constexpr QLatin1String defaultFont("System");
+// The two names that stand for the platform's fonts rather than a family.
+inline constexpr QLatin1String systemFont("System");
+inline constexpr QLatin1String smallSystemFont("SmallSystem");
 } // namespace FontRole
 namespace SizeRole {
 inline constexpr QLatin1String prefName("Code Font Size");

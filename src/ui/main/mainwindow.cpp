@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "codesample.h"
+#include "app/qtcolor.h"
 #include "maintoolbar.h"
 
 #include "library/atomicfile.h"
@@ -164,9 +165,9 @@ QFont codeFont(const QString &name, qint64 size)
 {
     const QFont general = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     QFont font;
-    if (name.compare(QLatin1String("System"), Qt::CaseInsensitive) == 0) {
+    if (name.compare(FontRole::systemFont, Qt::CaseInsensitive) == 0) {
         font = general;
-    } else if (name.compare(QLatin1String("SmallSystem"), Qt::CaseInsensitive) == 0) {
+    } else if (name.compare(FontRole::smallSystemFont, Qt::CaseInsensitive) == 0) {
         font = QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
     } else {
         font = QFont(name);
@@ -180,11 +181,6 @@ QFont codeFont(const QString &name, qint64 size)
     if (size != 0)
         font.setPointSizeF(qreal(qBound(smallestPointSize, size, largestPointSize)));
     return font;
-}
-
-QColor opaque(Color c)
-{
-    return QColor(c.red, c.green, c.blue);
 }
 
 QStringList themeFilesOf(const QStringList &paths)
@@ -583,7 +579,7 @@ void MainWindow::updateExample()
     cursor.mergeCharFormat(whole);
     for (const CodeSample::ColorRun &run : CodeSample::colorRuns) {
         QTextCharFormat color;
-        color.setForeground(opaque(run.array->at(c)));
+        color.setForeground(toQColor(run.array->at(c)));
         cursor.setPosition(run.start);
         cursor.setPosition(run.start + run.length, QTextCursor::KeepAnchor);
         cursor.mergeCharFormat(color);
@@ -591,7 +587,7 @@ void MainWindow::updateExample()
     cursor.endEditBlock();
 
     QPalette palette = txtExample->palette();
-    palette.setColor(QPalette::Base, opaque(Themes::background.at(c)));
+    palette.setColor(QPalette::Base, toQColor(Themes::background.at(c)));
     txtExample->setPalette(palette);
     txtExample->viewport()->update();
 }

@@ -1,5 +1,7 @@
 #include "swatchcanvas.h"
 
+#include "app/qtcolor.h"
+
 #include "model/globalmodule.h"
 #include "model/roles.h"
 
@@ -28,7 +30,7 @@ void SwatchCanvas::paintEvent(QPaintEvent *)
 
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.fillRect(6, 6, w - 12, h - 12, QColor(c.red, c.green, c.blue));
+    p.fillRect(6, 6, w - 12, h - 12, toQColor(c));
     p.setBrush(Qt::NoBrush);
     // A one-pixel outline of drawRect(x, y, w, h) covers w + 1 columns, so each
     // frame is drawn one pixel smaller to end on the swatch's last pixel.

@@ -35,7 +35,6 @@ constexpr int rowHeight = 20;
 constexpr int swatchLeft = 171;
 constexpr int swatchWidth = 50;
 
-const QLatin1String smallSystemFont("SmallSystem");
 // Rows 0 and 1 are the system fonts, row 2 the separator.
 constexpr int firstInstalledFontRow = 3;
 
@@ -142,9 +141,9 @@ void SwatchesContainer::refreshFonts()
         lblFont->setText(fontCaption);
         popFonts->show();
         const QString &font = Themes::fonts.at(theme);
-        if (font.compare(FontRole::defaultFont, Qt::CaseInsensitive) == 0) {
+        if (font.compare(FontRole::systemFont, Qt::CaseInsensitive) == 0) {
             popFonts->setCurrentIndex(0);
-        } else if (font.compare(smallSystemFont, Qt::CaseInsensitive) == 0) {
+        } else if (font.compare(FontRole::smallSystemFont, Qt::CaseInsensitive) == 0) {
             popFonts->setCurrentIndex(1);
         } else {
             // The rows were filled from the installed fonts, in their order;
@@ -181,8 +180,8 @@ void SwatchesContainer::refreshFonts()
 
 void SwatchesContainer::popFonts_Open()
 {
-    popFonts->addItem(FontRole::defaultFont);
-    popFonts->addItem(smallSystemFont);
+    popFonts->addItem(FontRole::systemFont);
+    popFonts->addItem(FontRole::smallSystemFont);
     popFonts->insertSeparator(2);
     popFonts->addItems(QFontDatabase::families());
     popFonts->setCurrentIndex(-1);
