@@ -3,67 +3,69 @@
 #include "color.h"
 
 #include <QLatin1String>
-#include <QList>
-#include <QString>
 #include <array>
 
-namespace Themes {
-// The collection: one element per theme in every array, element i of each
-// belonging to theme index i. Index 0 is the built-in default theme.
-inline QStringList names;
-inline QList<Color> keywords, strings, integers, floats, source, comments, autocomplete, background,
-    cursor, matched, unmatched, debugger, urls, blocks;
-inline QStringList fonts;
-inline QList<qint64> fontsizes;
-} // namespace Themes
+// The fourteen colour roles of a theme, in the order of the lines of a theme
+// file, of the IDE's values and of the swatch rows.
+enum class Role : int {
+    Keywords,
+    Strings,
+    Integers,
+    Floats,
+    Source,
+    Comments,
+    Autocomplete,
+    Background,
+    Cursor,
+    Matched,
+    Unmatched,
+    Debugger,
+    Urls,
+    Blocks,
+};
+inline constexpr int roleCount = 14;
 
-// One colour setting of a theme: where it lives in memory, what the IDE calls
-// it, how the swatch panel shows it and what the default theme holds.
-struct ColorRole
+// What the IDE calls a role, how the program labels it and what the default
+// theme holds.
+struct RoleInfo
 {
-    QList<Color> *array;
-    QLatin1String prefName;     // attribute in theme files and the IDE's settings name
-    QLatin1String label;        // swatch panel label
-    QLatin1String roleKey;      // text a swatch hands to the click handler
-    const char *labelControl;   // object name of the label
-    const char *swatchControl;  // object name of the swatch canvas
+    Role role;
+    QLatin1String prefName; // attribute in theme files and the IDE's settings name
+    QLatin1String label;    // what the user reads
     Color defaultColor;
 };
 
-// The fourteen colour roles, in the order of the arrays, of the lines of a
-// theme file, of the IDE's values and of the swatch rows. This is the only
-// place that lists them.
-inline const std::array<ColorRole, 14> colorRoles{{
-    {&Themes::keywords, QLatin1String("Code Editor Keywords Color"), QLatin1String("Keywords"),
-     QLatin1String("Keywords"), "lblKeywords", "canKeywords", Color::rgb(0, 0, 255)},
-    {&Themes::strings, QLatin1String("Code Editor Strings Color"), QLatin1String("Strings"),
-     QLatin1String("Strings"), "lblStrings", "canStrings", Color::rgb(101, 0, 254)},
-    {&Themes::integers, QLatin1String("Code Editor Numbers Color"), QLatin1String("Integer Numbers"),
-     QLatin1String("Integer Numbers"), "lblIntegers", "canInteger", Color::rgb(50, 101, 152)},
-    {&Themes::floats, QLatin1String("Code Editor Floating Point Numbers Color"),
-     QLatin1String("Floating Point Numbers"), QLatin1String("Floating Point Numbers"), "lblFloats",
-     "canFloats", Color::rgb(50, 101, 152)},
-    {&Themes::source, QLatin1String("Code Editor Source Code Color"), QLatin1String("Source Code"),
-     QLatin1String("Source Code"), "lblSource", "canSource", Color::rgb(0, 0, 0)},
-    {&Themes::comments, QLatin1String("Code Editor Comments Color"), QLatin1String("Comments"),
-     QLatin1String("Comments"), "lblComments", "canComments", Color::rgb(127, 0, 0)},
-    {&Themes::autocomplete, QLatin1String("Code Editor Autocomplete Color"), QLatin1String("Autocomplete"),
-     QLatin1String("Autocomplete"), "lblAutocomplete", "canAutocomplete", Color::rgb(127, 127, 127)},
-    {&Themes::background, QLatin1String("Code Editor Background"), QLatin1String("Code Editor Background"),
-     QLatin1String("Code Editor Background"), "lblBackground", "canBackground", Color::rgb(255, 255, 255)},
-    {&Themes::cursor, QLatin1String("Code Editor Cursor Color"), QLatin1String("Code Editor Cursor Color"),
-     QLatin1String("Code Editor Cursor Color"), "lblCursor", "canCursor", Color::rgb(0, 0, 0)},
-    {&Themes::matched, QLatin1String("Matched Indent Brace Color"), QLatin1String("Matched Block Braces"),
-     QLatin1String("Matched Block Braces"), "lblMatched", "canMatched", Color::rgb(192, 192, 192)},
-    {&Themes::unmatched, QLatin1String("Unmatched Indent Brace Color"), QLatin1String("Unmatched Block Braces"),
-     QLatin1String("Unmatched Block Braces"), "lblUnmatched", "canUnmatched", Color::rgb(255, 0, 0)},
-    {&Themes::debugger, QLatin1String("Debugger Highlight Color"), QLatin1String("Debugger Highlight"),
-     QLatin1String("Debugger Highlight"), "lblDebugger", "canDebugger", Color::rgb(223, 223, 223)},
-    {&Themes::urls, QLatin1String("Code Editor URL Color"), QLatin1String("URLs"), QLatin1String("URLs"),
-     "lblURLs", "canURLs", Color::rgb(0, 0, 255)},
-    {&Themes::blocks, QLatin1String("Code Editor Source Matching Color"), QLatin1String("Block Highlights"),
-     QLatin1String("Blocks"), "lblBlocks", "canBlocks", Color::rgb(0, 174, 254)},
+// The only list of the roles.
+inline constexpr std::array<RoleInfo, roleCount> roleTable{{
+    {Role::Keywords, QLatin1String("Code Editor Keywords Color"), QLatin1String("Keywords"), Color::rgb(0, 0, 255)},
+    {Role::Strings, QLatin1String("Code Editor Strings Color"), QLatin1String("Strings"), Color::rgb(101, 0, 254)},
+    {Role::Integers, QLatin1String("Code Editor Numbers Color"), QLatin1String("Integer Numbers"),
+     Color::rgb(50, 101, 152)},
+    {Role::Floats, QLatin1String("Code Editor Floating Point Numbers Color"), QLatin1String("Floating Point Numbers"),
+     Color::rgb(50, 101, 152)},
+    {Role::Source, QLatin1String("Code Editor Source Code Color"), QLatin1String("Source Code"), Color::rgb(0, 0, 0)},
+    {Role::Comments, QLatin1String("Code Editor Comments Color"), QLatin1String("Comments"), Color::rgb(127, 0, 0)},
+    {Role::Autocomplete, QLatin1String("Code Editor Autocomplete Color"), QLatin1String("Autocomplete"),
+     Color::rgb(127, 127, 127)},
+    {Role::Background, QLatin1String("Code Editor Background"), QLatin1String("Code Editor Background"),
+     Color::rgb(255, 255, 255)},
+    {Role::Cursor, QLatin1String("Code Editor Cursor Color"), QLatin1String("Code Editor Cursor Color"),
+     Color::rgb(0, 0, 0)},
+    {Role::Matched, QLatin1String("Matched Indent Brace Color"), QLatin1String("Matched Block Braces"),
+     Color::rgb(192, 192, 192)},
+    {Role::Unmatched, QLatin1String("Unmatched Indent Brace Color"), QLatin1String("Unmatched Block Braces"),
+     Color::rgb(255, 0, 0)},
+    {Role::Debugger, QLatin1String("Debugger Highlight Color"), QLatin1String("Debugger Highlight"),
+     Color::rgb(223, 223, 223)},
+    {Role::Urls, QLatin1String("Code Editor URL Color"), QLatin1String("URLs"), Color::rgb(0, 0, 255)},
+    {Role::Blocks, QLatin1String("Code Editor Source Matching Color"), QLatin1String("Block Highlights"),
+     Color::rgb(0, 174, 254)},
 }};
+
+constexpr const RoleInfo &roleInfo(Role role)
+{
+    return roleTable[size_t(role)];
+}
 
 // The two rows after the colours: the code font and its size.
 namespace FontRole {
