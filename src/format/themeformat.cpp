@@ -1,6 +1,6 @@
 #include "themeformat.h"
 
-#include "model/globalmodule.h"
+#include "hexcolor.h"
 
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -47,8 +47,8 @@ const std::array<Row, rowCount> &rows()
 {
     static const std::array<Row, rowCount> table = [] {
         std::array<Row, rowCount> t;
-        for (size_t r = 0; r < colorRoles.size(); ++r)
-            t[r] = makeRow(colorRoles[r].prefName, QLatin1String("color"));
+        for (size_t r = 0; r < roleTable.size(); ++r)
+            t[r] = makeRow(roleTable[r].prefName, QLatin1String("color"));
         t[fontRow] = makeRow(FontRole::prefName, FontRole::attribute);
         t[sizeRow] = makeRow(SizeRole::prefName, SizeRole::attribute);
         return t;
@@ -62,7 +62,7 @@ QString prefNameOf(int row)
         return FontRole::prefName;
     if (row == sizeRow)
         return SizeRole::prefName;
-    return colorRoles[size_t(row)].prefName;
+    return roleTable[size_t(row)].prefName;
 }
 
 // A substring search by its first character: theme lines are short and hold
@@ -92,7 +92,7 @@ QString lineReason(int lineNumber, int row, const QString &what)
 
 } // namespace
 
-QByteArray write(const ThemeValues &theme)
+QByteArray write(const Theme &theme)
 {
     const auto &table = rows();
     QByteArray out;
@@ -104,9 +104,9 @@ QByteArray write(const ThemeValues &theme)
     line("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
     line("<Theme>");
     line("<Coding>");
-    for (size_t r = 0; r < colorRoles.size(); ++r) {
+    for (size_t r = 0; r < roleTable.size(); ++r) {
         out.append(table[r].prefixUtf8);
-        out.append(GlobalModule::colorToText(theme.colors[r]).toLatin1());
+        out.append(HexColor::toText(theme.colors[r]).toLatin1());
         line("\" />");
     }
     out.append(table[fontRow].prefixUtf8);
@@ -120,7 +120,7 @@ QByteArray write(const ThemeValues &theme)
     return out;
 }
 
-ParseResult parse(QByteArrayView bytes, const ThemeValues &fallback)
+ParseResult parse(QByteArrayView bytes, const Theme &fallback)
 {
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder.decode(bytes);
@@ -129,17 +129,17 @@ ParseResult parse(QByteArrayView bytes, const ThemeValues &fallback)
 
     const QStringView all(text);
     qsizetype pos = 0;
-    // Lines end at a line feed; a carriage return before it is not part of the line.
+    // Lines end at LF, CRLF or a lone CR (classic Mac files).
     auto nextLine = [&](QStringView &line) {
         if (pos >= all.size())
             return false;
-        qsizetype end = all.indexOf(u'\n', pos);
-        if (end < 0)
-            end = all.size();
+        qsizetype end = pos;
+        while (end < all.size() && all[end] != u'\n' && all[end] != u'\r')
+            ++end;
         line = all.mid(pos, end - pos);
-        if (line.endsWith(u'\r'))
-            line.chop(1);
         pos = end + 1;
+        if (end < all.size() && all[end] == u'\r' && pos < all.size() && all[pos] == u'\n')
+            ++pos;
         return true;
     };
 
@@ -152,7 +152,7 @@ ParseResult parse(QByteArrayView bytes, const ThemeValues &fallback)
 
     const auto &table = rows();
     std::array<bool, rowCount> seen{};
-    ThemeValues theme;
+    Theme theme;
     int lineNumber = 2;
     while (nextLine(line)) {
         ++lineNumber;
@@ -185,7 +185,7 @@ ParseResult parse(QByteArrayView bytes, const ThemeValues &fallback)
                     continue;
                 }
                 const QStringView value = line.mid(qMin(valueAt, line.size()), 8);
-                const auto color = GlobalModule::hexToColor(value);
+                const auto color = HexColor::fromText(value);
                 if (!color)
                     return broken(lineReason(lineNumber, r,
                                              QStringLiteral("\"%1\" is not a colour").arg(value.toString())));
@@ -237,6 +237,19 @@ ParseResult parse(QByteArrayView bytes, const ThemeValues &fallback)
     result.outcome = ParseResult::Ok;
     result.theme = std::move(theme);
     return result;
+}
+
+QString ParseResult::message() const
+{
+    switch (outcome) {
+    case Ok:
+        break;
+    case NotATheme:
+        return notATheme;
+    case Broken:
+        return brokenTheme + reason;
+    }
+    return {};
 }
 
 QString themeNameFromFileName(const QString &fileName)

@@ -10,7 +10,6 @@
 #include <QStandardPaths>
 
 namespace {
-QString chosenPath;
 
 QString statusText(QSettings::Status status)
 {
@@ -31,7 +30,7 @@ std::unique_ptr<IdeSettings> IdeSettings::system()
 #ifdef Q_OS_WIN
     return std::make_unique<RegistryIdeSettings>();
 #else
-    return std::make_unique<IniIdeSettings>(IniIdeSettings::path());
+    return std::make_unique<IniIdeSettings>(IniIdeSettings::standardPath());
 #endif
 }
 
@@ -79,15 +78,8 @@ bool IniIdeSettings::setValue(const QString &name, const QString &text, QString 
     return true;
 }
 
-QString IniIdeSettings::path()
+QString IniIdeSettings::standardPath()
 {
-    if (!chosenPath.isEmpty())
-        return chosenPath;
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
         + QStringLiteral("/Xojo/Xojo.ini");
-}
-
-void IniIdeSettings::setPath(const QString &path)
-{
-    chosenPath = path;
 }

@@ -39,12 +39,8 @@ public:
     bool open(QString *error) override;
     bool setValue(const QString &name, const QString &text, QString *error) override;
 
-    // <generic config folder>/Xojo/Xojo.ini, on Linux ~/.config/Xojo/Xojo.ini,
-    // unless a test has pointed it elsewhere.
-    static QString path();
-    // Points the stand-in at another file; an empty path goes back to the
-    // standard place.
-    static void setPath(const QString &path);
+    // <generic config folder>/Xojo/Xojo.ini, on Linux ~/.config/Xojo/Xojo.ini.
+    static QString standardPath();
 
 private:
     struct Private;

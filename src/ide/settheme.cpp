@@ -1,8 +1,6 @@
 #include "settheme.h"
 
 #include "idesettings.h"
-#include "model/dialogs.h"
-#include "model/themes.h"
 
 namespace IdeBridge {
 
@@ -11,36 +9,26 @@ QString colorText(Color c)
     return QStringLiteral("&h") + QStringLiteral("%1").arg(c.packed(), 8, 16, QLatin1Char('0')).toUpper();
 }
 
-} // namespace IdeBridge
-
-namespace Themes {
-
-bool setTheme(qint64 index)
+QString applyTheme(const Theme &theme)
 {
     const std::unique_ptr<IdeSettings> settings = IdeSettings::system();
-    return setTheme(index, *settings);
+    return applyTheme(theme, *settings);
 }
 
-bool setTheme(qint64 index, IdeSettings &settings)
+QString applyTheme(const Theme &theme, IdeSettings &settings)
 {
-    Q_ASSERT(isValidIndex(index));
-    const auto failed = [](const QString &reason) {
-        Dialogs::instance().message(IdeBridge::couldNotApply + reason);
-        return false;
-    };
-
     QString error;
     if (!settings.open(&error))
-        return failed(error);
-    for (const ColorRole &role : colorRoles) {
-        if (!settings.setValue(role.prefName, IdeBridge::colorText(role.array->at(index)), &error))
-            return failed(error);
+        return couldNotApply + error;
+    for (const RoleInfo &role : roleTable) {
+        if (!settings.setValue(role.prefName, colorText(theme.color(role.role)), &error))
+            return couldNotApply + error;
     }
-    if (!settings.setValue(FontRole::prefName, fonts.at(index), &error))
-        return failed(error);
-    if (!settings.setValue(SizeRole::prefName, QString::number(fontsizes.at(index)), &error))
-        return failed(error);
-    return true;
+    if (!settings.setValue(FontRole::prefName, theme.font, &error))
+        return couldNotApply + error;
+    if (!settings.setValue(SizeRole::prefName, QString::number(theme.size), &error))
+        return couldNotApply + error;
+    return {};
 }
 
-} // namespace Themes
+} // namespace IdeBridge

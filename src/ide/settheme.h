@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/color.h"
+#include "model/theme.h"
 
 #include <QLatin1String>
 #include <QString>
@@ -14,15 +14,11 @@ inline constexpr QLatin1String couldNotApply("Could not apply the theme to the X
 // The IDE's notation of a colour: "&h" and eight upper-case hex digits
 // AARRGGBB, alpha first (opaque red is "&h00FF0000").
 QString colorText(Color c);
-} // namespace IdeBridge
-
-namespace Themes {
 
 // Writes the theme's fourteen colours, its font and its size into the IDE's
 // settings, in role-table order, one value after the other. A failure ends the
-// writing at that point (values already written stay), is told to the user in
-// one message and gives false. The collection is not changed.
-bool setTheme(qint64 index);
-bool setTheme(qint64 index, IdeSettings &settings);
-
-} // namespace Themes
+// writing at that point (values already written stay) and gives the one
+// message to show; success gives an empty text.
+QString applyTheme(const Theme &theme);
+QString applyTheme(const Theme &theme, IdeSettings &settings);
+} // namespace IdeBridge

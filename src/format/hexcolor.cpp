@@ -1,8 +1,8 @@
-#include "globalmodule.h"
+#include "hexcolor.h"
 
-namespace GlobalModule {
+namespace HexColor {
 
-QString colorToText(Color c)
+QString toText(Color c)
 {
     static constexpr char digits[] = "0123456789ABCDEF";
     const quint8 bytes[4] = {c.red, c.green, c.blue, c.alpha};
@@ -48,7 +48,7 @@ std::optional<quint8> readPair(QStringView t, qsizetype at)
 
 } // namespace
 
-std::optional<Color> hexToColor(QStringView t)
+std::optional<Color> fromText(QStringView t)
 {
     const auto r = readPair(t, 0), g = readPair(t, 2), b = readPair(t, 4), a = readPair(t, 6);
     if (!r || !g || !b || !a)
@@ -56,4 +56,4 @@ std::optional<Color> hexToColor(QStringView t)
     return Color{*r, *g, *b, *a};
 }
 
-} // namespace GlobalModule
+} // namespace HexColor

@@ -1,0 +1,196 @@
+#include "files.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#else
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace Files {
+
+namespace {
+QString notRegular(const QString &what)
+{
+    return QStringLiteral("it is %1, not a file").arg(what);
+}
+} // namespace
+
+#ifndef Q_OS_WIN
+
+namespace {
+QString systemError(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+QString kindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return notRegular(QStringLiteral("a folder"));
+    if (S_ISFIFO(mode))
+        return notRegular(QStringLiteral("a pipe"));
+    if (S_ISSOCK(mode))
+        return notRegular(QStringLiteral("a socket"));
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return notRegular(QStringLiteral("a device"));
+    return notRegular(QStringLiteral("a special file"));
+}
+} // namespace
+
+std::optional<QByteArray> readRegular(const QString &path, qint64 maxBytes, QString *error)
+{
+    // Non-blocking, so that opening a FIFO cannot wait for a writer; the type
+    // is checked on the opened descriptor, so nothing can swap it in between.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        *error = systemError(errno);
+        return std::nullopt;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        *error = systemError(errno);
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        *error = kindOf(st.st_mode);
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (st.st_size > maxBytes) {
+        *error = QStringLiteral("the file is too large to be a theme (%1 bytes)").arg(qint64(st.st_size));
+        ::close(fd);
+        return std::nullopt;
+    }
+    QByteArray bytes;
+    bytes.resize(qsizetype(st.st_size));
+    qsizetype done = 0;
+    for (;;) {
+        if (done == bytes.size())
+            bytes.resize(done + 4096); // the file grew since fstat
+        const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            *error = systemError(errno);
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        done += n;
+        if (done > maxBytes) {
+            *error = QStringLiteral("the file is too large to be a theme (over %1 bytes)").arg(maxBytes);
+            ::close(fd);
+            return std::nullopt;
+        }
+    }
+    ::close(fd);
+    bytes.resize(done);
+    return bytes;
+}
+
+bool isRegularFile(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    struct stat sa, sb;
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool replace(const QString &from, const QString &to, QString *error)
+{
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+        *error = systemError(errno);
+        return false;
+    }
+    return true;
+}
+
+#else
+
+std::optional<QByteArray> readRegular(const QString &path, qint64 maxBytes, QString *error)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        *error = notRegular(info.isDir() ? QStringLiteral("a folder") : QStringLiteral("a special file"));
+        return std::nullopt;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return std::nullopt;
+    }
+    if (file.size() > maxBytes) {
+        *error = QStringLiteral("the file is too large to be a theme (%1 bytes)").arg(file.size());
+        return std::nullopt;
+    }
+    QByteArray bytes = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        *error = file.errorString();
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+bool isRegularFile(const QString &path)
+{
+    return QFileInfo(path).isFile();
+}
+
+namespace {
+bool fileId(const QString &path, BY_HANDLE_FILE_INFORMATION *info)
+{
+    const HANDLE h = CreateFileW(reinterpret_cast<const wchar_t *>(path.utf16()), 0,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    const bool ok = GetFileInformationByHandle(h, info);
+    CloseHandle(h);
+    return ok;
+}
+} // namespace
+
+bool sameFile(const QString &a, const QString &b)
+{
+    BY_HANDLE_FILE_INFORMATION ia, ib;
+    if (!fileId(a, &ia) || !fileId(b, &ib))
+        return false;
+    return ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber && ia.nFileIndexHigh == ib.nFileIndexHigh
+           && ia.nFileIndexLow == ib.nFileIndexLow;
+}
+
+bool replace(const QString &from, const QString &to, QString *error)
+{
+    if (!MoveFileExW(reinterpret_cast<const wchar_t *>(from.utf16()), reinterpret_cast<const wchar_t *>(to.utf16()),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        *error = QStringLiteral("the file cannot be replaced (error %1)").arg(GetLastError());
+        return false;
+    }
+    return true;
+}
+
+#endif
+
+bool entryExists(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+} // namespace Files

@@ -1,0 +1,664 @@
+#include "themelibrary.h"
+
+#include "atomicfile.h"
+#include "files.h"
+#include "messages.h"
+
+#include "format/themeformat.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QHash>
+#include <QTimer>
+#include <algorithm>
+
+namespace {
+
+const QString recoveredFolder = QStringLiteral(".recovered");
+
+// Theme files are entries longer than 10 characters that end in ".xojo_theme".
+bool isThemeFileName(const QString &fileName)
+{
+    return fileName.size() > 10 && fileName.endsWith(ThemeFormat::extension);
+}
+
+// Names Windows reserves for devices, with or without an extension.
+bool isReservedOnWindows(const QString &name)
+{
+    const QString stem = name.section(QLatin1Char('.'), 0, 0).trimmed().toUpper();
+    static const QStringList plain = {QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
+                                      QStringLiteral("NUL")};
+    if (plain.contains(stem))
+        return true;
+    return stem.size() == 4 && (stem.startsWith(QLatin1String("COM")) || stem.startsWith(QLatin1String("LPT")))
+           && stem.at(3) >= u'1' && stem.at(3) <= u'9';
+}
+
+// Names that would reach outside the folder or cannot be a file name at all.
+QString unsafeNameProblem(const QString &name)
+{
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return QStringLiteral("\"%1\" cannot be used as a theme name.").arg(name);
+    for (const QChar ch : name) {
+        if (ch == u'/' || ch == u'\\')
+            return QStringLiteral("A theme name cannot contain \"%1\".").arg(ch);
+        if (ch.unicode() < 0x20 || ch.unicode() == 0x7F)
+            return QStringLiteral("A theme name cannot contain control characters.");
+    }
+    return {};
+}
+
+size_t hashOf(const QByteArray &bytes)
+{
+    return qHash(bytes, size_t(0x5eed));
+}
+
+} // namespace
+
+QString describeProblems(const QList<FileProblem> &problems)
+{
+    if (problems.isEmpty())
+        return {};
+    if (problems.size() == 1)
+        return problems.first().message;
+    QString text = QStringLiteral("%1 theme files could not be read:\n").arg(problems.size());
+    for (const FileProblem &p : problems)
+        text += QStringLiteral("\n%1: %2").arg(p.file, p.message);
+    return text;
+}
+
+ThemeLibrary::ThemeLibrary(const QString &folder, QObject *parent)
+    : QObject(parent)
+    , dir(folder)
+{
+    Entry builtin;
+    builtin.id = nextId++;
+    builtin.theme = Theme::defaults();
+    entries.append(builtin);
+}
+
+ThemeLibrary::~ThemeLibrary() = default;
+
+QString ThemeLibrary::folder() const
+{
+    return dir;
+}
+
+void ThemeLibrary::setFolder(const QString &folder)
+{
+    dir = folder;
+}
+
+int ThemeLibrary::count() const
+{
+    return int(entries.size());
+}
+
+bool ThemeLibrary::isValidIndex(int index) const
+{
+    return index >= 0 && index < count();
+}
+
+const Theme &ThemeLibrary::at(int index) const
+{
+    return entries.at(index).theme;
+}
+
+QStringList ThemeLibrary::names() const
+{
+    QStringList list;
+    list.reserve(entries.size());
+    for (const Entry &e : entries)
+        list.append(e.theme.name);
+    return list;
+}
+
+quint64 ThemeLibrary::idAt(int index) const
+{
+    return isValidIndex(index) ? entries.at(index).id : 0;
+}
+
+int ThemeLibrary::indexOfId(quint64 id) const
+{
+    for (int i = 0; i < count(); ++i) {
+        if (entries.at(i).id == id)
+            return i;
+    }
+    return -1;
+}
+
+QString ThemeLibrary::filePath(int index) const
+{
+    return isValidIndex(index) ? entries.at(index).file : QString();
+}
+
+QString ThemeLibrary::nameProblem(const QString &name)
+{
+    const QString unsafe = unsafeNameProblem(name);
+    if (!unsafe.isEmpty())
+        return unsafe;
+    // Libraries and exported files travel between systems: what Windows
+    // cannot store (":" would even reach an NTFS stream) is refused everywhere.
+    for (const QChar ch : name) {
+        if (QStringView(u":*?\"<>|").contains(ch))
+            return QStringLiteral("A theme name cannot contain \"%1\".").arg(ch);
+    }
+    if (name.endsWith(u'.') || name.endsWith(u' '))
+        return QStringLiteral("A theme name cannot end with a dot or a space.");
+    if (isReservedOnWindows(name))
+        return QStringLiteral("\"%1\" cannot be used as a theme name.").arg(name);
+    return {};
+}
+
+QString ThemeLibrary::themeFilePath(const QString &name) const
+{
+    return dir + QLatin1Char('/') + name + ThemeFormat::extension;
+}
+
+QString ThemeLibrary::freeThemeFile(const QString &name, const QString &ownPath, QString *freeName) const
+{
+    QString candidate = name;
+    QString path = themeFilePath(candidate);
+    // The theme's own file may be taken over; identity, not the path's text,
+    // decides, so a case-insensitive disk cannot make it look like another's.
+    for (qint64 n = 1; Files::entryExists(path) && !(!ownPath.isEmpty() && Files::sameFile(path, ownPath)); ++n) {
+        candidate = name + QString::number(n);
+        path = themeFilePath(candidate);
+    }
+    *freeName = candidate;
+    return path;
+}
+
+// ---- Reading -----------------------------------------------------------
+
+ThemeLibrary::Read ThemeLibrary::readThemeFile(const QString &path)
+{
+    Read read;
+    QString error;
+    const auto bytes = Files::readRegular(path, largestThemeFile, &error);
+    if (!bytes) {
+        read.message = ThemeFormat::brokenTheme + error;
+        return read;
+    }
+    ThemeFormat::ParseResult parsed = ThemeFormat::parse(*bytes, Theme::defaults());
+    if (parsed.outcome != ThemeFormat::ParseResult::Ok) {
+        read.message = parsed.message();
+        return read;
+    }
+    parsed.theme.name = ThemeFormat::themeNameFromFileName(QFileInfo(path).fileName());
+    read.theme = std::move(parsed.theme);
+    read.bytes = *bytes;
+    return read;
+}
+
+void ThemeLibrary::remember(Entry &entry, const QByteArray &bytes)
+{
+    entry.hash = hashOf(bytes);
+    const QFileInfo info(entry.file);
+    entry.size = info.size();
+    entry.modified = info.lastModified();
+}
+
+int ThemeLibrary::append(const Theme &theme, const QString &file, const QByteArray &bytes)
+{
+    Entry e;
+    e.id = nextId++;
+    e.theme = theme;
+    e.theme.readOnly = false;
+    e.file = file;
+    if (!file.isEmpty())
+        remember(e, bytes);
+    entries.append(e);
+    return count() - 1;
+}
+
+Result ThemeLibrary::loadLibraryFile(const QString &fileName, int *index)
+{
+    const QString path = dir + QLatin1Char('/') + fileName;
+    const Read read = readThemeFile(path);
+    if (!read.theme)
+        return Result::failed(read.message);
+    *index = append(*read.theme, path, read.bytes);
+    return Result::done();
+}
+
+QList<FileProblem> ThemeLibrary::loadFolder(Scan scan)
+{
+    QList<FileProblem> problems;
+    if (dir.isEmpty())
+        return problems;
+    const QDir folder(dir);
+    // Sorted by name, as the file systems the program grew up on list folders
+    // (a hash order would look random in the list). Listed without QDir's own
+    // sorting, which looks up every entry on disk first.
+    QStringList names;
+    for (QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System); it.hasNext();)
+        names << it.nextFileInfo().fileName();
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+    const int before = count();
+    for (const QString &name : std::as_const(names)) {
+        if (isThemeFileName(name)) {
+            int index = -1;
+            const Result r = loadLibraryFile(name, &index);
+            if (!r)
+                problems.append({name, r.message});
+        } else if (scan == Scan::SetAsideLeftovers && AtomicFile::isLeftover(name)) {
+            // Set aside rather than deleted: should it hold the only copy of
+            // a change, it can still be found there.
+            folder.mkdir(recoveredFolder);
+            if (QFile::rename(folder.filePath(name), folder.filePath(recoveredFolder + QLatin1Char('/') + name)))
+                qDebug().noquote() << "Set aside an interrupted write:" << name;
+        }
+    }
+    if (count() != before)
+        emit themesReset();
+    return problems;
+}
+
+const QStringList &ThemeLibrary::builtinThemeFiles()
+{
+    static const QStringList files = {
+        QStringLiteral("RoveDivurizu.xojo_theme"), QStringLiteral("Midnight.xojo_theme"),
+        QStringLiteral("Presentation.xojo_theme"), QStringLiteral("Solarized Dark.xojo_theme"),
+        QStringLiteral("Space Gray.xojo_theme"),   QStringLiteral("Sunset.xojo_theme"),
+        QStringLiteral("XDC 2016.xojo_theme"),
+    };
+    return files;
+}
+
+void ThemeLibrary::restoreBuiltin(const QString &resourcesFolder)
+{
+    qDebug().noquote() << "Restoring original themes";
+    const QDir source(resourcesFolder + QStringLiteral("/themes"));
+    for (const QString &fileName : builtinThemeFiles()) {
+        QString error;
+        const auto bytes = Files::readRegular(source.filePath(fileName), largestThemeFile, &error);
+        if (!bytes) {
+            qWarning().noquote() << "Built-in theme" << source.filePath(fileName) << "cannot be read:" << error;
+            continue;
+        }
+        const QString target = dir + QLatin1Char('/') + fileName;
+        if (Files::entryExists(target))
+            qDebug().noquote() << "Theme with name already exists, overwriting";
+        if (!AtomicFile::write(target, *bytes, &error))
+            qWarning().noquote() << "Built-in theme" << fileName << "cannot be copied:" << error;
+    }
+}
+
+// ---- Writing -----------------------------------------------------------
+
+Result ThemeLibrary::checkUnchanged(int index)
+{
+    Entry &e = entries[index];
+    if (e.file.isEmpty() || !Files::entryExists(e.file))
+        return Result::done();
+    QString error;
+    const auto bytes = Files::readRegular(e.file, largestThemeFile, &error);
+    if (bytes && hashOf(*bytes) == e.hash)
+        return Result::done();
+    // Someone else wrote the file since: their version is shown, not replaced.
+    const QString name = e.theme.name;
+    if (!bytes)
+        return Result::failed(Messages::couldNotSave
+                              + QStringLiteral("the file of \"%1\" was changed by another program and cannot be read "
+                                               "(%2); it was left as it is.")
+                                    .arg(name, error));
+    ThemeFormat::ParseResult parsed = ThemeFormat::parse(*bytes, Theme::defaults());
+    if (parsed.outcome != ThemeFormat::ParseResult::Ok)
+        return Result::failed(Messages::couldNotSave
+                              + QStringLiteral("the file of \"%1\" was changed by another program and is no longer a "
+                                               "theme; it was left as it is.")
+                                    .arg(name));
+    parsed.theme.name = name;
+    e.theme = parsed.theme;
+    remember(e, *bytes);
+    emit themeChanged(index);
+    return Result::failed(QStringLiteral("\"%1\" was changed by another program, so your change was not saved. The "
+                                         "theme now shows what its file holds.")
+                              .arg(name));
+}
+
+Result ThemeLibrary::store(int index, const Theme &values, bool newName)
+{
+    if (!isValidIndex(index) || at(index).isReadOnly())
+        return Result::failed(Messages::couldNotSave + QStringLiteral("the default theme cannot be changed."));
+    const QString problem = newName ? nameProblem(values.name) : unsafeNameProblem(values.name);
+    if (!problem.isEmpty())
+        return Result::failed(Messages::couldNotSave + problem);
+    if (dir.isEmpty())
+        return Result::failed(Messages::couldNotSave + QStringLiteral("there is no theme library folder."));
+    const Result unchanged = checkUnchanged(index);
+    if (!unchanged)
+        return unchanged;
+
+    Entry &e = entries[index];
+    const QString oldPath = e.file;
+    QString freeName;
+    const QString target = freeThemeFile(values.name, oldPath, &freeName);
+    const bool takesOwnFile = !oldPath.isEmpty() && Files::sameFile(target, oldPath);
+    Theme stored = values;
+    stored.name = freeName;
+    const QByteArray bytes = ThemeFormat::write(stored);
+    QString error;
+    // The new file is complete on disk before the old one goes, so an
+    // interrupted or failed write never loses the theme.
+    if (!AtomicFile::write(target, bytes, &error))
+        return Result::failed(Messages::couldNotSave + error);
+    if (takesOwnFile && target != oldPath) {
+        // The same file under a name that differs only in case: rename it in
+        // two steps, as a case-insensitive disk would otherwise keep the old case.
+        // The step's name is one start-up sets aside, should the program die here.
+        const QString step = QFileInfo(oldPath).path() + QStringLiteral("/.") + QFileInfo(oldPath).fileName()
+                             + QStringLiteral(".diravizi-rename");
+        if (!Files::replace(oldPath, step, &error) || !Files::replace(step, target, &error)) {
+            if (Files::entryExists(step))
+                Files::replace(step, oldPath, &error);
+            return Result::failed(Messages::couldNotSave + error);
+        }
+    } else if (!oldPath.isEmpty() && !takesOwnFile && Files::entryExists(oldPath)) {
+        QFile old(oldPath);
+        if (!old.remove()) {
+            const QString reason = old.errorString();
+            QFile::remove(target);
+            return Result::failed(Messages::couldNotSave + reason);
+        }
+    }
+    e.theme = stored;
+    e.file = target;
+    remember(e, bytes);
+    emit themeChanged(index);
+    return Result::done();
+}
+
+Result ThemeLibrary::add(const Theme &theme, int *added)
+{
+    const QString problem = unsafeNameProblem(theme.name);
+    if (!problem.isEmpty())
+        return Result::failed(Messages::couldNotSave + problem);
+    if (dir.isEmpty())
+        return Result::failed(Messages::couldNotSave + QStringLiteral("there is no theme library folder."));
+    QString freeName;
+    const QString target = freeThemeFile(theme.name, QString(), &freeName);
+    Theme stored = theme;
+    stored.name = freeName;
+    const QByteArray bytes = ThemeFormat::write(stored);
+    QString error;
+    if (!AtomicFile::write(target, bytes, &error))
+        return Result::failed(Messages::couldNotSave + error);
+    const int index = append(stored, target, bytes);
+    emit themeInserted(index);
+    if (added)
+        *added = index;
+    return Result::done();
+}
+
+Result ThemeLibrary::duplicate(int index, int *added)
+{
+    if (!isValidIndex(index))
+        return Result::failed(Messages::couldNotSave + QStringLiteral("there is no such theme."));
+    Theme copy = at(index);
+    copy.name = QStringLiteral("New Theme");
+    copy.readOnly = false;
+    return add(copy, added);
+}
+
+Result ThemeLibrary::insert(int index, const Theme &theme)
+{
+    int added = -1;
+    const Result r = add(theme, &added);
+    if (!r)
+        return r;
+    const int to = std::clamp(index, 1, count() - 1);
+    if (to != added) {
+        // Placed back where it was: one removal and one insertion for the views.
+        emit themeRemoved(added);
+        entries.move(added, to);
+        emit themeInserted(to);
+    }
+    return r;
+}
+
+Result ThemeLibrary::rename(int index, const QString &name)
+{
+    if (!isValidIndex(index))
+        return Result::failed(Messages::couldNotSave + QStringLiteral("there is no such theme."));
+    if (name == at(index).name && hasLibraryFile(index))
+        return Result::done();
+    Theme values = at(index);
+    values.name = name;
+    return store(index, values, true);
+}
+
+Result ThemeLibrary::remove(int index)
+{
+    if (!isValidIndex(index) || at(index).isReadOnly())
+        return Result::failed(Messages::couldNotDelete + QStringLiteral("the default theme cannot be deleted."));
+    const Result unchanged = checkUnchanged(index);
+    if (!unchanged)
+        return unchanged;
+    // Only the theme's own file goes: a theme that never had one must not
+    // take another theme's file of the same name with it.
+    const QString path = entries.at(index).file;
+    if (!path.isEmpty() && Files::entryExists(path)) {
+        QFile file(path);
+        if (!file.remove())
+            return Result::failed(Messages::couldNotDelete + file.errorString());
+    }
+    entries.removeAt(index);
+    emit themeRemoved(index);
+    return Result::done();
+}
+
+Result ThemeLibrary::setColor(int index, Role role, Color color)
+{
+    if (!isValidIndex(index))
+        return Result::failed(Messages::couldNotSave + QStringLiteral("there is no such theme."));
+    Theme values = at(index);
+    values.setColor(role, color);
+    return setValues(index, values);
+}
+
+Result ThemeLibrary::setFont(int index, const QString &font)
+{
+    if (!isValidIndex(index))
+        return Result::failed(Messages::couldNotSave + QStringLiteral("there is no such theme."));
+    Theme values = at(index);
+    values.font = font;
+    return setValues(index, values);
+}
+
+Result ThemeLibrary::setSize(int index, qint64 size)
+{
+    if (!isValidIndex(index))
+        return Result::failed(Messages::couldNotSave + QStringLiteral("there is no such theme."));
+    Theme values = at(index);
+    values.size = size;
+    return setValues(index, values);
+}
+
+Result ThemeLibrary::setValues(int index, const Theme &values)
+{
+    if (!isValidIndex(index))
+        return Result::failed(Messages::couldNotSave + QStringLiteral("there is no such theme."));
+    Theme stored = values;
+    stored.name = at(index).name;
+    stored.readOnly = at(index).readOnly;
+    return store(index, stored, false);
+}
+
+// ---- Files from elsewhere ------------------------------------------------
+
+Result ThemeLibrary::importFile(const QString &path, int *added)
+{
+    // Read once: the bytes checked are the bytes the library gets.
+    const Read read = readThemeFile(path);
+    if (!read.theme)
+        return Result::failed(read.message);
+    const QString problem = unsafeNameProblem(read.theme->name);
+    if (!problem.isEmpty())
+        return Result::failed(Messages::couldNotSave + problem);
+    if (dir.isEmpty())
+        return Result::failed(Messages::couldNotSave + QStringLiteral("there is no theme library folder."));
+    // A file of the same name belongs to another theme and stays as it is.
+    QString freeName;
+    const QString target = freeThemeFile(read.theme->name, QString(), &freeName);
+    QString error;
+    if (!AtomicFile::write(target, read.bytes, &error))
+        return Result::failed(Messages::couldNotSave + error);
+    Theme theme = *read.theme;
+    theme.name = freeName;
+    const int index = append(theme, target, read.bytes);
+    emit themeInserted(index);
+    if (added)
+        *added = index;
+    return Result::done();
+}
+
+std::optional<int> ThemeLibrary::ownerOf(const QString &path) const
+{
+    for (int i = 1; i < count(); ++i) {
+        const QString &own = entries.at(i).file;
+        if (!own.isEmpty() && Files::sameFile(own, path))
+            return i;
+    }
+    return std::nullopt;
+}
+
+Result ThemeLibrary::open(const QString &path, int *index)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    // A file of the library is that theme's file, not a second theme.
+    if (const auto owner = ownerOf(absolute)) {
+        if (index)
+            *index = *owner;
+        return Result::done();
+    }
+    const Read read = readThemeFile(absolute);
+    if (!read.theme)
+        return Result::failed(read.message);
+    const QFileInfo info(absolute);
+    const bool inFolder = !dir.isEmpty() && info.absolutePath() == QFileInfo(dir).absoluteFilePath()
+                          && isThemeFileName(info.fileName());
+    const int added = append(*read.theme, inFolder ? absolute : QString(), read.bytes);
+    emit themeInserted(added);
+    if (index)
+        *index = added;
+    return Result::done();
+}
+
+QList<FileProblem> ThemeLibrary::openFiles(const QStringList &paths, int *last)
+{
+    QList<FileProblem> problems;
+    int shown = -1;
+    // One list change for the lot: views refill once, not once per file.
+    QSignalBlocker quiet(this);
+    const int before = count();
+    for (const QString &path : paths) {
+        int index = -1;
+        const Result r = open(path, &index);
+        if (r)
+            shown = index;
+        else
+            problems.append({path, r.message});
+    }
+    if (last)
+        *last = shown;
+    quiet.unblock();
+    if (count() != before)
+        emit themesReset();
+    return problems;
+}
+
+Result ThemeLibrary::exportTheme(int index, const QString &path) const
+{
+    if (!isValidIndex(index))
+        return Result::failed(Messages::couldNotSave + QStringLiteral("there is no such theme."));
+    QString error;
+    if (!AtomicFile::write(path, ThemeFormat::write(at(index)), &error))
+        return Result::failed(Messages::couldNotSave + error);
+    return Result::done();
+}
+
+// ---- Others' changes ---------------------------------------------------
+
+void ThemeLibrary::setWatching(bool on)
+{
+    if (!on) {
+        delete watcher;
+        watcher = nullptr;
+        return;
+    }
+    if (watcher || dir.isEmpty())
+        return;
+    watcher = new QFileSystemWatcher(this);
+    watcher->addPath(dir);
+    recheck = new QTimer(watcher);
+    recheck->setSingleShot(true);
+    // A save by another program is several events; look once they settle.
+    recheck->setInterval(150);
+    connect(recheck, &QTimer::timeout, this, &ThemeLibrary::checkFolder);
+    connect(watcher, &QFileSystemWatcher::directoryChanged, recheck, qOverload<>(&QTimer::start));
+}
+
+void ThemeLibrary::checkFolder()
+{
+    if (dir.isEmpty())
+        return;
+    QHash<QString, QFileInfo> onDisk;
+    for (QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System); it.hasNext();) {
+        const QFileInfo info = it.nextFileInfo();
+        if (isThemeFileName(info.fileName()))
+            onDisk.insert(info.fileName(), info);
+    }
+    QStringList reloaded;
+    for (int i = count() - 1; i >= 1; --i) {
+        Entry &e = entries[i];
+        if (e.file.isEmpty())
+            continue;
+        const QString fileName = QFileInfo(e.file).fileName();
+        const auto found = onDisk.constFind(fileName);
+        if (found == onDisk.constEnd()) {
+            entries.removeAt(i);
+            emit themeRemoved(i);
+            continue;
+        }
+        const QFileInfo info = *found;
+        onDisk.remove(fileName);
+        if (info.size() == e.size && info.lastModified() == e.modified)
+            continue;
+        QString error;
+        const auto bytes = Files::readRegular(e.file, largestThemeFile, &error);
+        if (!bytes || hashOf(*bytes) == e.hash) {
+            if (bytes)
+                remember(e, *bytes);
+            continue;
+        }
+        ThemeFormat::ParseResult parsed = ThemeFormat::parse(*bytes, Theme::defaults());
+        if (parsed.outcome != ThemeFormat::ParseResult::Ok)
+            continue; // left alone; a write to it will say so
+        parsed.theme.name = e.theme.name;
+        e.theme = parsed.theme;
+        remember(e, *bytes);
+        reloaded.prepend(e.theme.name);
+        emit themeChanged(i);
+    }
+    QStringList added = onDisk.keys();
+    std::sort(added.begin(), added.end(), [](const QString &a, const QString &b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    for (const QString &name : std::as_const(added)) {
+        int index = -1;
+        if (loadLibraryFile(name, &index))
+            emit themeInserted(index);
+    }
+    if (!reloaded.isEmpty())
+        emit changedOnDisk(QStringLiteral("Changed by another program and read again: %1.")
+                               .arg(reloaded.join(QStringLiteral(", "))));
+}
