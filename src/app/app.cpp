@@ -1,24 +1,39 @@
 #include "app.h"
 
-#include "library/library.h"
-#include "mainmenubar.h"
-#include "model/themes.h"
+#include "library/startup.h"
+#include "library/themelibrary.h"
 #include "model/version.h"
 #include "ui/about/aboutwindow.h"
+#include "ui/common/pictures.h"
+#include "ui/common/widgetdialogs.h"
+#include "ui/main/mainmenubar.h"
+#include "ui/main/mainwindow.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileOpenEvent>
+#include <QSettings>
 
 App::App(int &argc, char **argv)
     : QApplication(argc, argv)
+    , dialogs(std::make_unique<WidgetDialogs>())
 {
     setApplicationName(QStringLiteral("Diravizi"));
     setApplicationDisplayName(QStringLiteral("Diravizi"));
     setApplicationVersion(QLatin1String(Version::text));
     setOrganizationName(QStringLiteral("Zododade"));
     setDesktopFileName(QStringLiteral("com.zododade.diravizi"));
-    Library::setResourcesFolder(resourcesBesideExecutable());
+    setWindowIcon(QIcon(resourcesBesideExecutable() + QStringLiteral("/icons/hicolor/256x256/apps/diravizi.png")));
+    pictures = std::make_unique<Pictures>(resourcesBesideExecutable());
+    // The program's own settings (the window's size and place), apart from
+    // the library's preferences file, whose content stays as it is.
+    settings = std::make_unique<QSettings>();
+    themes = std::make_unique<ThemeLibrary>();
+}
+
+App::~App()
+{
+    mainWindow.reset();
 }
 
 QString App::resourcesBesideExecutable()
@@ -26,44 +41,51 @@ QString App::resourcesBesideExecutable()
     return QDir(applicationDirPath()).filePath(QStringLiteral("../share/diravizi"));
 }
 
-void App::Event_Open()
+void App::start(const QStringList &files, const QString &appSupportFolder)
 {
     setQuitOnLastWindowClosed(true);
-    openLibrary();
+    auto *menuBar = new MainMenuBar;
+    connect(menuBar->about, &QAction::triggered, this, &App::showAbout);
+    connect(menuBar->closeWindow, &QAction::triggered, this, [this] {
+        if (QWidget *front = activeWindow())
+            front->close();
+    });
+    menuBar->closeWindow->setVisible(false);
+
+    StartUp startUp(appSupportFolder, resourcesBesideExecutable());
+    const QString problems = startUp.openLibrary(*themes);
+    themes->setWatching(true);
+
+    mainWindow = std::make_unique<MainWindow>(*themes, *dialogs, *pictures, settings.get());
+    mainWindow->attachMenuBar(menuBar);
+    mainWindow->show();
+    if (!problems.isEmpty())
+        dialogs->message(problems);
+    // Files named on the command line arrive as if the system handed them over.
+    if (!files.isEmpty())
+        mainWindow->openFiles(files);
 }
 
-bool App::openDocument(const QString &path)
+void App::openFiles(const QStringList &paths)
 {
-    if (!Event_OpenDocument(path))
-        return false;
-    emit themeAdded(Themes::count() - 1);
-    return true;
+    if (!mainWindow)
+        return;
+    mainWindow->openFiles(paths);
+    mainWindow->setWindowState(mainWindow->windowState() & ~Qt::WindowMinimized);
+    mainWindow->raise();
+    mainWindow->activateWindow();
+}
+
+void App::showAbout()
+{
+    (new AboutWindow(*pictures, *dialogs))->show();
 }
 
 bool App::event(QEvent *e)
 {
     if (e->type() == QEvent::FileOpen) {
-        openDocument(static_cast<QFileOpenEvent *>(e)->file());
+        openFiles({static_cast<QFileOpenEvent *>(e)->file()});
         return true;
     }
     return QApplication::event(e);
-}
-
-void App::attachMenuHandlers(MainMenuBar *bar)
-{
-    connect(bar->item(QStringLiteral("AboutItem")), &QAction::triggered, this, &App::_AboutItem_Action);
-    QAction *close = bar->item(QStringLiteral("WindowClose"));
-    connect(close, &QAction::triggered, this, &App::_WindowClose_Action);
-    close->setVisible(false);
-}
-
-void App::_AboutItem_Action()
-{
-    (new AboutWindow)->show();
-}
-
-void App::_WindowClose_Action()
-{
-    if (QWidget *front = activeWindow())
-        front->close();
 }

@@ -1,43 +1,46 @@
 #pragma once
 
-#include "library/appcore.h"
-
 #include <QApplication>
+#include <memory>
 
-class MainMenuBar;
+class MainWindow;
+class Pictures;
+class QSettings;
+class ThemeLibrary;
+class WidgetDialogs;
 
-// The application object: start-up order, the library folder and the
-// preferences (from AppCore), and theme files handed over by the system.
-class App : public QApplication, public AppCore
+// The application object: brings the program up in its order (menu bar,
+// preferences and library, the window, then the files named on the command
+// line) and owns what the windows are handed.
+class App : public QApplication
 {
     Q_OBJECT
 public:
     App(int &argc, char **argv);
+    ~App() override;
 
-    // Before any window: quit on last window closed, preferences, default
-    // theme, library.
-    void Event_Open();
-
-    // Reads a handed-over theme file into the collection and tells the windows.
-    bool openDocument(const QString &path);
+    // appSupportFolder: where the library folder lives (empty: the user's
+    // application-data folder). Shows the window; the caller runs the loop.
+    void start(const QStringList &files, const QString &appSupportFolder = QString());
 
     // share/diravizi beside bin/, in the build tree and installed alike.
     static QString resourcesBesideExecutable();
 
-    // Connects the application's own menu handlers (About, Close) to the
-    // menu bar and hides the Close item, which is never offered.
-    void attachMenuHandlers(MainMenuBar *bar);
-    // A new About window, not modal, each time; it deletes itself when closed.
-    void _AboutItem_Action();
-    // Closes the front window.
-    void _WindowClose_Action();
+    ThemeLibrary &library() const { return *themes; }
+    MainWindow *window() const { return mainWindow.get(); }
 
-signals:
-    // A theme was appended from outside the library (index of the new theme).
-    void themeAdded(qint64 index);
+    // A new About window, not modal, each time; it deletes itself when closed.
+    void showAbout();
+    // Theme files handed over by the system: shown, and the window comes forward.
+    void openFiles(const QStringList &paths);
 
 protected:
     bool event(QEvent *e) override;
-};
 
-#define dApp (static_cast<App *>(QCoreApplication::instance()))
+private:
+    std::unique_ptr<WidgetDialogs> dialogs;
+    std::unique_ptr<Pictures> pictures;
+    std::unique_ptr<QSettings> settings;
+    std::unique_ptr<ThemeLibrary> themes;
+    std::unique_ptr<MainWindow> mainWindow;
+};

@@ -1,8 +1,5 @@
 #include "app.h"
 #include "model/version.h"
-#include "startup.h"
-#include "ui/main/mainwindow.h"
-#include "widgetdialogs.h"
 
 #include <QCommandLineParser>
 
@@ -31,9 +28,6 @@ int main(int argc, char **argv)
 
     App app(argc, argv);
     parser.process(app);
-
-    WidgetDialogs dialogs;
-    Dialogs::install(&dialogs);
-    const auto window = startUp(app, parser.positionalArguments());
+    app.start(parser.positionalArguments());
     return app.exec();
 }

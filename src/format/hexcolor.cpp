@@ -57,3 +57,36 @@ std::optional<Color> fromText(QStringView t)
 }
 
 } // namespace HexColor
+
+namespace UserColor {
+
+QString toText(Color c)
+{
+    const QString digits = HexColor::toText(c);
+    return QLatin1Char('#') + (c.alpha == 0 ? digits.left(6) : digits);
+}
+
+std::optional<Color> fromText(QStringView text, quint8 alpha)
+{
+    QStringView t = text.trimmed();
+    if (t.startsWith(u'#'))
+        t = t.sliced(1);
+    for (const QChar ch : t) {
+        if (!(ch >= u'0' && ch <= u'9') && !(ch >= u'a' && ch <= u'f') && !(ch >= u'A' && ch <= u'F'))
+            return std::nullopt;
+    }
+    QString full;
+    if (t.size() == 3) {
+        for (const QChar ch : t)
+            full += QString(2, ch);
+    } else if (t.size() == 6 || t.size() == 8) {
+        full = t.toString();
+    } else {
+        return std::nullopt;
+    }
+    if (full.size() == 6)
+        full += QStringLiteral("%1").arg(alpha, 2, 16, QLatin1Char('0'));
+    return HexColor::fromText(full);
+}
+
+} // namespace UserColor

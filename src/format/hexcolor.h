@@ -18,3 +18,15 @@ QString toText(Color c);
 std::optional<Color> fromText(QStringView t);
 
 } // namespace HexColor
+
+// The notation people type and paste: "#RRGGBB", with the alpha byte as
+// "#RRGGBBAA" when it is not zero.
+namespace UserColor {
+
+QString toText(Color c);
+
+// Accepts #RGB, #RRGGBB and #RRGGBBAA, with or without "#", in any case, with
+// blanks around. Without alpha digits the colour takes `alpha`.
+std::optional<Color> fromText(QStringView text, quint8 alpha = 0);
+
+} // namespace UserColor

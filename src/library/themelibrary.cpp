@@ -203,10 +203,10 @@ void ThemeLibrary::remember(Entry &entry, const QByteArray &bytes)
     entry.modified = info.lastModified();
 }
 
-int ThemeLibrary::append(const Theme &theme, const QString &file, const QByteArray &bytes)
+int ThemeLibrary::append(const Theme &theme, const QString &file, const QByteArray &bytes, quint64 id)
 {
     Entry e;
-    e.id = nextId++;
+    e.id = id != 0 && indexOfId(id) < 0 ? id : nextId++;
     e.theme = theme;
     e.theme.readOnly = false;
     e.file = file;
@@ -377,7 +377,7 @@ Result ThemeLibrary::store(int index, const Theme &values, bool newName)
     return Result::done();
 }
 
-Result ThemeLibrary::add(const Theme &theme, int *added)
+Result ThemeLibrary::add(const Theme &theme, int *added, quint64 id)
 {
     const QString problem = unsafeNameProblem(theme.name);
     if (!problem.isEmpty())
@@ -392,7 +392,7 @@ Result ThemeLibrary::add(const Theme &theme, int *added)
     QString error;
     if (!AtomicFile::write(target, bytes, &error))
         return Result::failed(Messages::couldNotSave + error);
-    const int index = append(stored, target, bytes);
+    const int index = append(stored, target, bytes, id);
     emit themeInserted(index);
     if (added)
         *added = index;
@@ -409,10 +409,10 @@ Result ThemeLibrary::duplicate(int index, int *added)
     return add(copy, added);
 }
 
-Result ThemeLibrary::insert(int index, const Theme &theme)
+Result ThemeLibrary::insert(int index, const Theme &theme, quint64 id)
 {
     int added = -1;
-    const Result r = add(theme, &added);
+    const Result r = add(theme, &added, id);
     if (!r)
         return r;
     const int to = std::clamp(index, 1, count() - 1);

@@ -68,11 +68,12 @@ public:
 
     // Appends a theme under its name (or the first free numbered one) and
     // writes its file.
-    Result add(const Theme &theme, int *added = nullptr);
+    Result add(const Theme &theme, int *added = nullptr, quint64 id = 0);
     // A copy of a theme named "New Theme".
     Result duplicate(int index, int *added = nullptr);
-    // Puts a theme back at a row, under its name or a free numbered one.
-    Result insert(int index, const Theme &theme);
+    // Puts a theme back at a row, under its name or a free numbered one;
+    // `id` gives it back the id it had (0: a new one).
+    Result insert(int index, const Theme &theme, quint64 id = 0);
     Result rename(int index, const QString &name);
     Result remove(int index);
     Result setColor(int index, Role role, Color color);
@@ -122,7 +123,7 @@ private:
     Result store(int index, const Theme &values, bool newName);
     Result checkUnchanged(int index);
     void remember(Entry &entry, const QByteArray &bytes);
-    int append(const Theme &theme, const QString &file, const QByteArray &bytes);
+    int append(const Theme &theme, const QString &file, const QByteArray &bytes, quint64 id = 0);
     std::optional<int> ownerOf(const QString &path) const;
     Result loadLibraryFile(const QString &fileName, int *index);
 

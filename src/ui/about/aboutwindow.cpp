@@ -1,9 +1,9 @@
 #include "aboutwindow.h"
 
-#include "app/pictures.h"
-#include "model/dialogs.h"
-#include "model/links.h"
 #include "model/version.h"
+#include "ui/common/dialogs.h"
+#include "ui/common/links.h"
+#include "ui/common/pictures.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -34,8 +34,9 @@ void PictureCanvas::paintEvent(QPaintEvent *)
     painter.drawPixmap(0, 0, backdrop.pixmap(size(), devicePixelRatioF()));
 }
 
-AboutWindow::AboutWindow(QWidget *parent)
+AboutWindow::AboutWindow(Pictures &pictures, Dialogs &dialogs, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , dialogs(dialogs)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("AboutWindow"));
@@ -48,45 +49,45 @@ AboutWindow::AboutWindow(QWidget *parent)
     setPalette(pal);
     setAutoFillBackground(true);
 
-    auto *canIcon = new PictureCanvas(Pictures::get(QStringLiteral("AboutWindow_icon")), this);
-    canIcon->setObjectName(QStringLiteral("canIcon"));
-    canIcon->setGeometry(42, 35, 180, 180);
+    auto *icon = new PictureCanvas(pictures.get(QStringLiteral("AboutWindow_icon")), this);
+    icon->setObjectName(QStringLiteral("icon"));
+    icon->setGeometry(42, 35, 180, 180);
 
-    label("lblTimer", QStringLiteral("Diravizi"), QRect(266, 50, 163, 54), 22);
-    lblVersion = label("lblVersion", QStringLiteral("Version"), QRect(266, 107, 100, 20), 10);
-    label("Label2", QStringLiteral("Developed by: Zododade"), QRect(266, 130, 163, 20), 10);
-    QLabel *thanks = label("Label7",
+    label("productName", QStringLiteral("Diravizi"), QRect(266, 50, 163, 54), 22);
+    versionLabel = label("version", QStringLiteral("Version"), QRect(266, 107, 100, 20), 10);
+    label("developer", QStringLiteral("Developed by: Zododade"), QRect(266, 130, 163, 20), 10);
+    QLabel *thanks = label("thanks",
                            QStringLiteral("Thanks to everyone who shares their Xojo themes and ideas. "
                                           "Your feedback made this editor what it is."),
                            QRect(266, 153, 306, 63), 10);
     thanks->setWordWrap(true);
     thanks->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    auto *canZododade = new PictureCanvas(Pictures::get(QStringLiteral("AboutWindow_Zododade")), this);
-    canZododade->setObjectName(QStringLiteral("canZododade"));
-    canZododade->setGeometry(480, 18, 100, 77);
+    auto *logo = new PictureCanvas(pictures.get(QStringLiteral("AboutWindow_Zododade")), this);
+    logo->setObjectName(QStringLiteral("logo"));
+    logo->setGeometry(480, 18, 100, 77);
 
-    auto *rectangle = new QWidget(this);
-    rectangle->setObjectName(QStringLiteral("Rectangle1"));
-    rectangle->setGeometry(0, 243, 600, 53);
-    QPalette bandPalette = rectangle->palette();
+    auto *footer = new QWidget(this);
+    footer->setObjectName(QStringLiteral("footer"));
+    footer->setGeometry(0, 243, 600, 53);
+    QPalette bandPalette = footer->palette();
     bandPalette.setColor(QPalette::Window, band);
-    rectangle->setPalette(bandPalette);
-    rectangle->setAutoFillBackground(true);
+    footer->setPalette(bandPalette);
+    footer->setAutoFillBackground(true);
 
     // Created after the band, so it lies on top of it. Neither default nor
     // auto-default: Enter must not send mail.
-    btnEmail = new QPushButton(QStringLiteral("Email Me"), this);
-    btnEmail->setObjectName(QStringLiteral("btnEmail"));
-    btnEmail->setGeometry(500, 260, 80, 20);
-    btnEmail->setAutoDefault(false);
-    btnEmail->setDefault(false);
-    connect(btnEmail, &QPushButton::clicked, this, &AboutWindow::btnEmail_Action);
+    emailButton = new QPushButton(QStringLiteral("Email Me"), this);
+    emailButton->setObjectName(QStringLiteral("emailButton"));
+    emailButton->setGeometry(500, 260, 80, 20);
+    emailButton->setAutoDefault(false);
+    emailButton->setDefault(false);
+    connect(emailButton, &QPushButton::clicked, this, &AboutWindow::writeToAuthor);
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    Event_Open();
+    versionLabel->setText(QStringLiteral("Version %1.%2.%3").arg(Version::major).arg(Version::minor).arg(Version::patch));
 }
 
 QLabel *AboutWindow::label(const char *name, const QString &text, const QRect &geometry, int pointSize)
@@ -100,14 +101,9 @@ QLabel *AboutWindow::label(const char *name, const QString &text, const QRect &g
     return l;
 }
 
-void AboutWindow::Event_Open()
+void AboutWindow::writeToAuthor()
 {
-    lblVersion->setText(QStringLiteral("Version %1.%2.%3").arg(Version::major).arg(Version::minor).arg(Version::patch));
-}
-
-void AboutWindow::btnEmail_Action()
-{
-    Dialogs::instance().openUrl(QUrl(QStringLiteral("mailto:") + Links::authorMail));
+    dialogs.openUrl(QUrl(QStringLiteral("mailto:") + Links::authorMail));
 }
 
 void AboutWindow::keyPressEvent(QKeyEvent *event)

@@ -3,6 +3,8 @@
 #include <QIcon>
 #include <QWidget>
 
+class Dialogs;
+class Pictures;
 class QLabel;
 class QPushButton;
 
@@ -28,11 +30,10 @@ class AboutWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit AboutWindow(QWidget *parent = nullptr);
+    AboutWindow(Pictures &pictures, Dialogs &dialogs, QWidget *parent = nullptr);
 
-    // Sets the version label; runs once while the window is built.
-    void Event_Open();
-    void btnEmail_Action();
+    // Starts an e-mail to the author.
+    void writeToAuthor();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -40,6 +41,7 @@ protected:
 private:
     QLabel *label(const char *name, const QString &text, const QRect &geometry, int pointSize);
 
-    QLabel *lblVersion = nullptr;
-    QPushButton *btnEmail = nullptr;
+    Dialogs &dialogs;
+    QLabel *versionLabel = nullptr;
+    QPushButton *emailButton = nullptr;
 };

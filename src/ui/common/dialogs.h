@@ -1,14 +1,14 @@
 #pragma once
 
-#include "color.h"
+#include "model/color.h"
 
 #include <QString>
 #include <QUrl>
 #include <optional>
 
 // Everything that asks the user something or tells them something modally.
-// The program installs an implementation made of real dialogs; tests install
-// one that answers from a script. The core never opens a window itself.
+// The program hands the windows an implementation made of real dialogs; tests
+// hand them one that answers from a script.
 class Dialogs
 {
 public:
@@ -22,17 +22,13 @@ public:
 
     virtual ~Dialogs() = default;
 
-    virtual void message(const QString &text);
+    virtual void message(const QString &text) = 0;
     // true when the action button was pressed
-    virtual bool confirm(const Confirmation &question);
+    virtual bool confirm(const Confirmation &question) = 0;
     // empty when cancelled
-    virtual QString openFile(const QString &nameFilter);
-    virtual QString saveFile(const QString &proposedName);
-    virtual std::optional<Color> pickColor(Color initial, const QString &prompt);
-    virtual void beep();
-    virtual bool openUrl(const QUrl &url);
-
-    static Dialogs &instance();
-    // Not owned; pass nullptr to go back to the silent default.
-    static void install(Dialogs *dialogs);
+    virtual QStringList openFiles(const QString &nameFilter) = 0;
+    virtual QString saveFile(const QString &proposedName) = 0;
+    virtual std::optional<Color> pickColor(Color initial, const QString &prompt) = 0;
+    virtual void beep() = 0;
+    virtual bool openUrl(const QUrl &url) = 0;
 };

@@ -1,6 +1,6 @@
 #include "maintoolbar.h"
 
-#include "app/pictures.h"
+#include "ui/common/pictures.h"
 
 #include <QAction>
 #include <QWidget>
@@ -10,55 +10,45 @@ namespace {
 constexpr int fixedSpaceWidth = 8;
 } // namespace
 
-MainToolbar::MainToolbar(QWidget *parent)
+MainToolbar::MainToolbar(Pictures &pictures, QWidget *parent)
     : QToolBar(parent)
 {
-    setObjectName(QStringLiteral("tolMain"));
+    setObjectName(QStringLiteral("mainToolbar"));
     setMovable(false);
     setFloatable(false);
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setIconSize(QSize(32, 32));
 
-    NewButton = addButton("NewButton", QStringLiteral("New"),
-                          QStringLiteral("Create a new theme based on the selected one"),
+    newButton = addButton(pictures, QStringLiteral("New"), QStringLiteral("Create a new theme based on the selected one"),
                           QStringLiteral("MainWindow_new"));
-    DeleteButton = addButton("DeleteButton", QStringLiteral("Delete"), QStringLiteral("Delete the selected theme"),
+    deleteButton = addButton(pictures, QStringLiteral("Delete"), QStringLiteral("Delete the selected theme"),
                              QStringLiteral("MainWindow_delete"));
-    ImportButton = addButton("ImportButton", QStringLiteral("Import"), QStringLiteral("Import a .xojo_theme file"),
+    importButton = addButton(pictures, QStringLiteral("Import"), QStringLiteral("Import a .xojo_theme file"),
                              QStringLiteral("MainWindow_import"));
-    ExportButton = addButton("ExportButton", QStringLiteral("Export"),
+    exportButton = addButton(pictures, QStringLiteral("Export"),
                              QStringLiteral("Export a .xojo_theme file for use in the Xojo IDE or to share"),
                              QStringLiteral("MainWindow_export"));
-
-    ToolItem6 = addSpace("ToolItem6", true);
-    ToolItem8 = addSpace("ToolItem8", false);
-    ToolItem9 = addSpace("ToolItem9", false);
-    ToolItem10 = addSpace("ToolItem10", false);
-    ToolItem11 = addSpace("ToolItem11", false);
+    addSpace(true);
+    for (int i = 0; i < 4; ++i)
+        addSpace(false);
 }
 
-QAction *MainToolbar::addButton(const char *name, const QString &caption, const QString &helpTag,
+QAction *MainToolbar::addButton(Pictures &pictures, const QString &caption, const QString &helpTag,
                                 const QString &picture)
 {
     // A missing picture leaves the button without an icon; it still works.
-    auto *button = new QAction(Pictures::get(picture), caption, this);
-    button->setObjectName(QLatin1String(name));
+    auto *button = new QAction(pictures.get(picture), caption, this);
     button->setToolTip(helpTag);
-    button->setEnabled(true);
     addAction(button);
     return button;
 }
 
-QWidget *MainToolbar::addSpace(const char *name, bool flexible)
+void MainToolbar::addSpace(bool flexible)
 {
     auto *space = new QWidget(this);
-    space->setObjectName(QLatin1String(name));
     if (flexible)
         space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     else
         space->setFixedWidth(fixedSpaceWidth);
-    QAction *item = addWidget(space);
-    item->setObjectName(QLatin1String(name));
-    item->setText(QStringLiteral("Untitled"));
-    return space;
+    addWidget(space)->setText(QStringLiteral("Untitled"));
 }

@@ -2,28 +2,23 @@
 
 #include <QToolBar>
 
+class Pictures;
 class QAction;
-class QWidget;
 
-// The main window's toolbar: New, Delete, Import and Export, then spaces.
-// Items carry their names as object names; the window dispatches on them.
+// The main window's toolbar: New, Delete, Import and Export, then a flexible
+// space and four fixed ones. The window connects each button to its command.
 class MainToolbar : public QToolBar
 {
     Q_OBJECT
 public:
-    explicit MainToolbar(QWidget *parent = nullptr);
+    explicit MainToolbar(Pictures &pictures, QWidget *parent = nullptr);
 
-    QAction *NewButton = nullptr;
-    QAction *DeleteButton = nullptr;
-    QAction *ImportButton = nullptr;
-    QAction *ExportButton = nullptr;
-    QWidget *ToolItem6 = nullptr;  // flexible space
-    QWidget *ToolItem8 = nullptr;  // fixed spaces
-    QWidget *ToolItem9 = nullptr;
-    QWidget *ToolItem10 = nullptr;
-    QWidget *ToolItem11 = nullptr;
+    QAction *newButton = nullptr;
+    QAction *deleteButton = nullptr;
+    QAction *importButton = nullptr;
+    QAction *exportButton = nullptr;
 
 private:
-    QAction *addButton(const char *name, const QString &caption, const QString &helpTag, const QString &picture);
-    QWidget *addSpace(const char *name, bool flexible);
+    QAction *addButton(Pictures &pictures, const QString &caption, const QString &helpTag, const QString &picture);
+    void addSpace(bool flexible);
 };

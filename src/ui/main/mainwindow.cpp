@@ -1,741 +1,564 @@
 #include "mainwindow.h"
 
-#include "codesample.h"
-#include "app/qtcolor.h"
+#include "codepreview.h"
+#include "mainmenubar.h"
 #include "maintoolbar.h"
+#include "themehistory.h"
+#include "themelist.h"
 
-#include "library/atomicfile.h"
-#include "library/library.h"
-#include "model/dialogs.h"
-#include "model/globalmodule.h"
-#include "model/links.h"
-#include "model/messages.h"
-#include "model/themes.h"
+#include "format/themeformat.h"
+#include "ide/idesettings.h"
 #include "ide/settheme.h"
-#include "ui/swatches/swatchescontainer.h"
+#include "library/themelibrary.h"
+#include "ui/common/dialogs.h"
+#include "ui/common/links.h"
+#include "ui/swatches/swatch.h"
+#include "ui/swatches/swatchpanel.h"
 
 #include <QAction>
-#include <QDropEvent>
-#include <QFile>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLayout>
-#include <QListWidget>
+#include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
-#include <QMimeData>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QScreen>
-#include <QStyledItemDelegate>
-#include <QTextCharFormat>
-#include <QTextCursor>
-#include <QTextEdit>
+#include <QSettings>
+#include <QSignalBlocker>
+#include <QStatusBar>
 #include <QUrl>
 
 namespace {
 
-constexpr int rowHeight = 24;
-constexpr QColor defaultRowColor(230, 230, 230);
-// Sizes the preview will draw; a theme file may ask for anything.
-constexpr qint64 smallestPointSize = 1;
-constexpr qint64 largestPointSize = 400;
+const QString geometryKey = QStringLiteral("mainWindow/geometry");
 
-QFont sectionFont()
-{
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPointSize(11);
-    return font;
-}
-
-// Set while the program itself refills or reselects the list, so that the
-// list's selection handler leaves those changes alone.
-class UpdatingUI
-{
-public:
-    UpdatingUI() { GlobalModule::appIsUpdatingUI = true; }
-    ~UpdatingUI() { GlobalModule::appIsUpdatingUI = false; }
-    UpdatingUI(const UpdatingUI &) = delete;
-    UpdatingUI &operator=(const UpdatingUI &) = delete;
-};
-
-// The theme list keeps its one selected row: clicks on empty space, a
-// control-click on the selected row and right-clicks do not change it.
-class ThemeList : public QListWidget
-{
-public:
-    using QListWidget::QListWidget;
-
-protected:
-    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
-                                                         const QEvent *event) const override
-    {
-        if (!event)
-            return QListWidget::selectionCommand(index, event);
-        if (!index.isValid())
-            return QItemSelectionModel::NoUpdate;
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseMove: {
-            const auto *mouse = static_cast<const QMouseEvent *>(event);
-            if (mouse->button() == Qt::RightButton || (mouse->buttons() & Qt::RightButton))
-                return QItemSelectionModel::NoUpdate;
-            break;
-        }
-        default:
-            break;
-        }
-        const QItemSelectionModel::SelectionFlags flags = QListWidget::selectionCommand(index, event);
-        if (flags & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
-            return QItemSelectionModel::NoUpdate;
-        return flags;
-    }
-};
-
-// Rows of the theme list: fixed height, no focus ring, the window's own
-// background painting, and the name editor's commits reported to the window.
-class ThemeListDelegate : public QStyledItemDelegate
-{
-public:
-    explicit ThemeListDelegate(MainWindow *window)
-        : QStyledItemDelegate(window)
-        , window(window)
-    {
-    }
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        window->lstThemes_CellBackgroundPaint(painter, option.rect, index.row(), index.column());
-        QStyleOptionViewItem plain(option);
-        plain.state &= ~QStyle::State_HasFocus;
-        QStyledItemDelegate::paint(painter, plain, index);
-    }
-
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.setHeight(rowHeight);
-        return size;
-    }
-
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::setModelData(editor, model, index);
-        window->lstThemes_CellAction(index.row(), index.column());
-    }
-
-protected:
-    bool eventFilter(QObject *object, QEvent *event) override
-    {
-        // Tab ends the edit like Return; it must not walk on to the next row.
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-                if (auto *editor = qobject_cast<QWidget *>(object)) {
-                    emit commitData(editor);
-                    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-                }
-                return true;
-            }
-        }
-        return QStyledItemDelegate::eventFilter(object, event);
-    }
-
-private:
-    MainWindow *window;
-};
-
-QLabel *addLabel(QWidget *parent, const char *name, const QString &text, const QRect &geometry)
+QLabel *heading(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(sectionFont());
-    label->setGeometry(geometry);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setBold(true);
+    label->setFont(font);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
     return label;
 }
 
-QFont codeFont(const QString &name, qint64 size)
-{
-    const QFont general = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    QFont font;
-    if (name.compare(FontRole::systemFont, Qt::CaseInsensitive) == 0) {
-        font = general;
-    } else if (name.compare(FontRole::smallSystemFont, Qt::CaseInsensitive) == 0) {
-        font = QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
-    } else {
-        font = QFont(name);
-        // Themes name code fonts of other systems (Menlo, Consolas); where one
-        // is missing, the stand-in should still be a monospaced font.
-        font.setStyleHint(QFont::TypeWriter);
-        if (general.pointSizeF() > 0)
-            font.setPointSizeF(general.pointSizeF());
-    }
-    // 0 keeps the platform's size for that font.
-    if (size != 0)
-        font.setPointSizeF(qreal(qBound(smallestPointSize, size, largestPointSize)));
-    return font;
-}
-
-QStringList themeFilesOf(const QStringList &paths)
-{
-    QStringList themeFiles;
-    for (const QString &path : paths) {
-        if (Library::isThemeFileName(QFileInfo(path).fileName()))
-            themeFiles.append(path);
-    }
-    return themeFiles;
-}
-
-QStringList localPaths(const QMimeData *mime)
-{
-    QStringList paths;
-    if (!mime || !mime->hasUrls())
-        return paths;
-    for (const QUrl &url : mime->urls()) {
-        if (url.isLocalFile())
-            paths.append(url.toLocalFile());
-    }
-    return paths;
-}
-
-QAction *findMenuItem(const QList<QAction *> &items, const QString &name)
-{
-    for (QAction *item : items) {
-        if (item->objectName() == name)
-            return item;
-        if (auto *menu = item->menu<QMenu *>()) {
-            if (QAction *found = findMenuItem(menu->actions(), name))
-                return found;
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent)
+MainWindow::MainWindow(ThemeLibrary &library, Dialogs &dialogs, Pictures &pictures, QSettings *settings,
+                       QWidget *parent)
     : QMainWindow(parent)
+    , library(library)
+    , dialogs(dialogs)
+    , settings(settings)
 {
-    setObjectName(QStringLiteral("MainWindow"));
+    setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Diravizi"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     // No menu for hiding the toolbar.
     setContextMenuPolicy(Qt::NoContextMenu);
     setUnifiedTitleAndToolBarOnMac(true);
 
-    tolMain = new MainToolbar(this);
-    addToolBar(Qt::TopToolBarArea, tolMain);
-    connect(tolMain, &QToolBar::actionTriggered, this, &MainWindow::tolMain_Action);
+    toolbar = new MainToolbar(pictures, this);
+    addToolBar(Qt::TopToolBarArea, toolbar);
+    connect(toolbar->newButton, &QAction::triggered, this, &MainWindow::createTheme);
+    connect(toolbar->deleteButton, &QAction::triggered, this, &MainWindow::deleteTheme);
+    connect(toolbar->importButton, &QAction::triggered, this, &MainWindow::importTheme);
+    connect(toolbar->exportButton, &QAction::triggered, this, &MainWindow::exportTheme);
 
-    auto *content = new QWidget(this);
-    content->setFixedSize(943, 491);
-    setCentralWidget(content);
+    history = new ThemeHistory(library, this);
+    buildLayout();
+    connectLibrary();
+    refillList();
+    selectTheme(0);
 
-    sblThemes = addLabel(content, "sblThemes", QStringLiteral("Themes"), QRect(20, 18, 100, 18));
-    sblPreview = addLabel(content, "sblPreview", QStringLiteral("Preview"), QRect(199, 18, 212, 18));
-    sblExample = addLabel(content, "sblExample", QStringLiteral("Example"), QRect(441, 18, 100, 18));
-
-    lstThemes = new ThemeList(content);
-    lstThemes->setObjectName(QStringLiteral("lstThemes"));
-    lstThemes->setGeometry(20, 37, 167, 434);
-    lstThemes->setFont(sectionFont());
-    lstThemes->setFrameShape(QFrame::StyledPanel);
-    lstThemes->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstThemes->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lstThemes->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lstThemes->setDragEnabled(false);
-    lstThemes->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    lstThemes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    lstThemes->setAttribute(Qt::WA_MacShowFocusRect, false);
-    lstThemes->setUniformItemSizes(true);
-    lstThemes->setContextMenuPolicy(Qt::CustomContextMenu);
-    listDelegate = new ThemeListDelegate(this);
-    lstThemes->setItemDelegate(listDelegate);
-    // After the view's own connection, so the editor is gone when this runs.
-    connect(listDelegate, &QAbstractItemDelegate::closeEditor, this,
-            [this] { lstThemes_CellLostFocus(int(editingRow), 0); });
-    connect(lstThemes, &QListWidget::itemSelectionChanged, this, &MainWindow::lstThemes_Change);
-    connect(lstThemes, &QAbstractItemView::doubleClicked, this, [this] { lstThemes_DoubleClick(); });
-    connect(lstThemes, &QWidget::customContextMenuRequested, this, &MainWindow::showListMenu);
-    lstThemes->installEventFilter(this);
-
-    conSwatches = new SwatchesContainer([this] { updateExample(); }, content);
-    conSwatches->setObjectName(QStringLiteral("conSwatches"));
-    conSwatches->move(199, 37);
-
-    txtExample = new QTextEdit(content);
-    txtExample->setObjectName(QStringLiteral("txtExample"));
-    txtExample->setGeometry(441, 37, 482, 434);
-    txtExample->setReadOnly(true);
-    txtExample->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    // Every preview refresh restyles the text; an undo history would only grow.
-    txtExample->setUndoRedoEnabled(false);
-    txtExample->setAcceptRichText(false);
-    txtExample->setLineWrapMode(QTextEdit::WidgetWidth);
-    txtExample->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    txtExample->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    txtExample->setTabChangesFocus(true);
-    txtExample->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
-    QPalette examplePalette = txtExample->palette();
-    examplePalette.setColor(QPalette::Base, Qt::white);
-    examplePalette.setColor(QPalette::Text, Qt::black);
-    txtExample->setPalette(examplePalette);
-    txtExample->setPlainText(CodeSample::text.toString());
-    txtExample->installEventFilter(this);
-
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // The first size is the smallest; a size the user chose comes back.
     adjustSize();
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-
-    lstThemes_Open();
-    Event_Open();
-}
-
-void MainWindow::Event_Open()
-{
-    updateNames();
-    selectRow(0);
-}
-
-void MainWindow::lstThemes_Open()
-{
-    lstThemes->setAcceptDrops(true);
-    lstThemes->viewport()->setAcceptDrops(true);
-    lstThemes->viewport()->installEventFilter(this);
-}
-
-// ---- Selection ---------------------------------------------------------
-
-qint64 MainWindow::selectedIndex() const
-{
-    const QList<QListWidgetItem *> selected = lstThemes->selectedItems();
-    return selected.isEmpty() ? -1 : lstThemes->row(selected.first());
-}
-
-void MainWindow::selectRow(qint64 row)
-{
-    lstThemes->setCurrentRow(int(row), QItemSelectionModel::ClearAndSelect);
-}
-
-void MainWindow::lstThemes_Change()
-{
-    if (GlobalModule::appIsUpdatingUI)
-        return;
-    runSelectionSteps();
-}
-
-void MainWindow::runSelectionSteps()
-{
-    const qint64 selected = selectedIndex();
-    const QListWidgetItem *item = lstThemes->item(int(selected));
-    Themes::oldThemeName = item ? item->text() : QString();
-    tolMain->DeleteButton->setEnabled(selected > 0);
-    GlobalModule::currentTheme = selected;
-    conSwatches->update();
-    updateExample();
-}
-
-void MainWindow::showSelected(qint64 row)
-{
-    updateNames();
-    selectRow(row);
-    runSelectionSteps();
-}
-
-void MainWindow::updateNames()
-{
-    // Clearing drops any open name editor without a close signal.
-    editingRow = -1;
-    editCommitted = false;
-    lstThemes->clear();
-    lstThemes->addItems(Themes::names);
-}
-
-// ---- Renaming ----------------------------------------------------------
-
-void MainWindow::lstThemes_DoubleClick()
-{
-    const qint64 selected = selectedIndex();
-    if (selected > 0)
-        openNameEditor(selected);
-}
-
-void MainWindow::openNameEditor(qint64 row)
-{
-    QListWidgetItem *item = lstThemes->item(int(row));
-    if (!item)
-        return;
-    item->setFlags(item->flags() | Qt::ItemIsEditable);
-    editingRow = row;
-    editCommitted = false;
-    lstThemes->editItem(item);
-}
-
-void MainWindow::lstThemes_CellAction(int row, int)
-{
-    if (row == editingRow)
-        editCommitted = true;
-}
-
-void MainWindow::lstThemes_CellLostFocus(int row, int)
-{
-    const bool committed = editCommitted && row == editingRow;
-    editingRow = -1;
-    editCommitted = false;
-    QListWidgetItem *item = lstThemes->item(row);
-    if (!item)
-        return;
-    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    // A close without a commit (Escape) leaves the name as it was.
-    if (committed)
-        rename(row, item->text());
-}
-
-void MainWindow::rename(qint64 row, const QString &typed)
-{
-    if (row <= 0 || !Themes::isValidIndex(row) || typed == Themes::names.at(row))
-        return;
-    const QString problem = Library::nameProblem(typed);
-    if (!problem.isEmpty()) {
-        lstThemes->item(int(row))->setText(Themes::names.at(row));
-        Dialogs::instance().message(problem);
-        return;
+    resize(sizeHint().expandedTo(minimumSizeHint()));
+    if (!settings || !restoreGeometry(settings->value(geometryKey).toByteArray())) {
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
     }
-    // The names in memory always match the stored files, so the old name is
-    // the name the file is stored under.
-    Themes::oldThemeName = Themes::names.at(row);
-    Themes::names[row] = typed;
-    // May number the name when it is taken, or put the old one back on failure;
-    // the refill shows what was stored and the selection records it.
-    Themes::updateFile(row, true);
-    UpdatingUI updating;
-    showSelected(row);
+    qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, &MainWindow::updateUndoActions);
 }
 
 MainWindow::~MainWindow()
 {
-    closeNameEditor();
+    qApp->removeEventFilter(this);
+    themeList->commitName();
 }
 
-void MainWindow::closeNameEditor()
+void MainWindow::buildLayout()
 {
-    if (editingRow < 0)
+    auto *content = new QWidget(this);
+    content->setObjectName(QStringLiteral("content"));
+    content->setMinimumSize(firstContentSize);
+    setCentralWidget(content);
+    auto *grid = new QGridLayout(content);
+    grid->setContentsMargins(20, 14, 20, 20);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(6);
+
+    themesHeading = heading(QStringLiteral("Themes"), content);
+    swatchesHeading = heading(QStringLiteral("Preview"), content);
+    previewHeading = heading(QStringLiteral("Example"), content);
+    grid->addWidget(themesHeading, 0, 0);
+    grid->addWidget(swatchesHeading, 0, 1);
+    grid->addWidget(previewHeading, 0, 2);
+
+    filterField = new QLineEdit(content);
+    filterField->setObjectName(QStringLiteral("filterField"));
+    filterField->setPlaceholderText(QStringLiteral("Filter"));
+    filterField->setClearButtonEnabled(true);
+    filterField->setAccessibleName(QStringLiteral("Filter themes"));
+    connect(filterField, &QLineEdit::textChanged, this, &MainWindow::applyFilter);
+    filterField->installEventFilter(this);
+    grid->addWidget(filterField, 1, 0);
+
+    themeList = new ThemeList(content);
+    themeList->setObjectName(QStringLiteral("themeList"));
+    themeList->setFixedWidth(167);
+    themeList->setDropSuffixes({QString(ThemeFormat::extension)});
+    grid->addWidget(themeList, 2, 0);
+    connect(themeList, &QListWidget::itemSelectionChanged, this, &MainWindow::selectionChanged);
+    connect(themeList, &QAbstractItemView::doubleClicked, this, &MainWindow::renameTheme);
+    connect(themeList, &ThemeList::renameRequested, this, &MainWindow::renameTheme);
+    connect(themeList, &ThemeList::deleteRequested, this, &MainWindow::deleteTheme);
+    connect(themeList, &ThemeList::nameCommitted, this, &MainWindow::nameCommitted);
+    connect(themeList, &ThemeList::filesDropped, this, &MainWindow::importFiles);
+    connect(themeList, &ThemeList::menuRequested, this, &MainWindow::showListMenu);
+
+    swatches = new SwatchPanel(dialogs, content);
+    swatches->setObjectName(QStringLiteral("swatchPanel"));
+    swatches->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    grid->addWidget(swatches, 1, 1, 2, 1);
+    connect(swatches, &SwatchPanel::colorChosen, this,
+            [this](quint64 id, Role role, Color color) { report(history->setColor(id, role, color)); });
+    connect(swatches, &SwatchPanel::fontChosen, this,
+            [this](quint64 id, const QString &font) { report(history->setFont(id, font)); });
+    connect(swatches, &SwatchPanel::sizeChosen, this,
+            [this](quint64 id, qint64 size) { report(history->setSize(id, size)); });
+
+    preview = new CodePreview(content);
+    preview->setObjectName(QStringLiteral("preview"));
+    preview->setMinimumWidth(300);
+    grid->addWidget(preview, 1, 2, 2, 1);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(2, 1);
+    connect(preview, &CodePreview::roleClicked, swatches, &SwatchPanel::highlightRole);
+    connect(preview, &CodePreview::roleActivated, swatches, &SwatchPanel::pickColor);
+
+    setTabOrder(filterField, themeList);
+    setTabOrder(themeList, swatches->swatch(Role::Keywords));
+}
+
+void MainWindow::connectLibrary()
+{
+    connect(&library, &ThemeLibrary::themeInserted, this, [this](int index) {
+        const QSignalBlocker blocker(themeList);
+        const int selected = selectedIndex();
+        themeList->insertItem(index, library.at(index).name);
+        updateRow(index);
+        if (selected >= index)
+            themeList->selectRow(selected + 1);
+        applyFilter();
+    });
+    connect(&library, &ThemeLibrary::themeRemoved, this, [this](int index) {
+        int selected = selectedIndex();
+        {
+            const QSignalBlocker blocker(themeList);
+            delete themeList->takeItem(index);
+            if (selected > index)
+                themeList->selectRow(selected - 1);
+        }
+        // The shown theme went: its neighbour above is shown.
+        if (selected == index)
+            selectTheme(std::max(0, index - 1));
+    });
+    connect(&library, &ThemeLibrary::themeChanged, this, [this](int index) {
+        updateRow(index);
+        if (index == selectedIndex())
+            showSelected();
+    });
+    connect(&library, &ThemeLibrary::themesReset, this, [this] {
+        const quint64 shown = library.idAt(selectedIndex());
+        refillList();
+        selectTheme(std::max(0, library.indexOfId(shown)));
+    });
+    connect(&library, &ThemeLibrary::changedOnDisk, this,
+            [this](const QString &message) { statusBar()->showMessage(message, 10000); });
+    connect(history, &ThemeHistory::themeTouched, this, [this](quint64 id) {
+        const int index = library.indexOfId(id);
+        if (index >= 0)
+            selectTheme(index);
+    });
+    connect(history, &ThemeHistory::changed, this, &MainWindow::updateUndoActions);
+}
+
+void MainWindow::attachMenuBar(MainMenuBar *bar)
+{
+    menus = bar;
+    setMenuBar(bar);
+    connect(bar->newTheme, &QAction::triggered, this, &MainWindow::createTheme);
+    connect(bar->duplicateTheme, &QAction::triggered, this, &MainWindow::duplicateTheme);
+    connect(bar->importTheme, &QAction::triggered, this, &MainWindow::importTheme);
+    connect(bar->exportTheme, &QAction::triggered, this, &MainWindow::exportTheme);
+    connect(bar->undo, &QAction::triggered, this, &MainWindow::undo);
+    connect(bar->redo, &QAction::triggered, this, &MainWindow::redo);
+    connect(bar->find, &QAction::triggered, this, [this] {
+        filterField->setFocus(Qt::ShortcutFocusReason);
+        filterField->selectAll();
+    });
+    connect(bar->website, &QAction::triggered, this, &MainWindow::openWebsite);
+    updateUndoActions();
+}
+
+// ---- The list ------------------------------------------------------------
+
+int MainWindow::selectedIndex() const
+{
+    return themeList->selectedRow();
+}
+
+void MainWindow::selectTheme(int index)
+{
+    if (!library.isValidIndex(index))
         return;
-    QWidget *editor = lstThemes->indexWidget(lstThemes->model()->index(int(editingRow), 0));
-    if (!editor) {
-        editingRow = -1;
-        editCommitted = false;
+    if (themeList->isRowHidden(index)) {
+        const QSignalBlocker blocker(filterField);
+        filterField->clear();
+        applyFilter();
+    }
+    const bool same = index == selectedIndex();
+    themeList->selectRow(index);
+    themeList->scrollToItem(themeList->item(index));
+    if (same)
+        showSelected();
+}
+
+void MainWindow::refillList()
+{
+    const QSignalBlocker blocker(themeList);
+    themeList->clear();
+    themeList->addItems(library.names());
+    for (int i = 0; i < library.count(); ++i)
+        updateRow(i);
+    applyFilter();
+}
+
+void MainWindow::updateRow(int index)
+{
+    QListWidgetItem *item = themeList->item(index);
+    if (!item || themeList->isEditingName())
+        return;
+    if (item->text() != library.at(index).name)
+        item->setText(library.at(index).name);
+}
+
+void MainWindow::selectionChanged()
+{
+    if (!themeList->isEditingName())
+        showSelected();
+}
+
+void MainWindow::showSelected()
+{
+    const int index = selectedIndex();
+    if (!library.isValidIndex(index))
+        return;
+    const Theme &theme = library.at(index);
+    toolbar->deleteButton->setEnabled(!theme.isReadOnly());
+    swatches->showTheme(library.idAt(index), theme);
+    preview->showTheme(theme);
+}
+
+void MainWindow::applyFilter()
+{
+    const QString text = filterField->text().trimmed();
+    const int selected = selectedIndex();
+    if (!text.isEmpty() && selectedBeforeFilter == 0)
+        selectedBeforeFilter = library.idAt(selected);
+    // The default theme stays first, whatever is typed.
+    int firstMatch = -1;
+    for (int i = 0; i < themeList->count(); ++i) {
+        const bool shown = i == 0 || text.isEmpty() || themeList->item(i)->text().contains(text, Qt::CaseInsensitive);
+        themeList->setRowHidden(i, !shown);
+        if (shown && i > 0 && firstMatch < 0)
+            firstMatch = i;
+    }
+    if (text.isEmpty()) {
+        // Back to the whole list and the theme selected before.
+        const int before = library.indexOfId(selectedBeforeFilter);
+        selectedBeforeFilter = 0;
+        if (before >= 0 && before != selected)
+            themeList->selectRow(before);
+    } else if (selected >= 0 && themeList->isRowHidden(selected)) {
+        themeList->selectRow(firstMatch >= 0 ? firstMatch : 0);
+    }
+    if (selectedIndex() >= 0)
+        themeList->scrollToItem(themeList->item(selectedIndex()));
+}
+
+void MainWindow::showListMenu(int row, const QPoint &globalPos)
+{
+    if (row <= 0)
+        return;
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("Delete"), this, &MainWindow::deleteTheme);
+    menu.addAction(QStringLiteral("Duplicate"), this, &MainWindow::duplicateTheme);
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Export"), this, &MainWindow::exportTheme);
+    menu.exec(globalPos);
+}
+
+// ---- Commands ------------------------------------------------------------
+
+void MainWindow::report(const Result &result)
+{
+    if (result)
+        return;
+    // What is shown follows what is stored again.
+    showSelected();
+    dialogs.message(result.message);
+}
+
+void MainWindow::renameTheme()
+{
+    const int selected = selectedIndex();
+    if (selected > 0 && !library.at(selected).isReadOnly())
+        themeList->editName(selected);
+}
+
+void MainWindow::nameCommitted(int row, const QString &typed)
+{
+    if (!library.isValidIndex(row))
+        return;
+    const QString stored = library.at(row).name;
+    QListWidgetItem *item = themeList->item(row);
+    if (typed == stored)
+        return;
+    const QString problem = ThemeLibrary::nameProblem(typed);
+    if (!problem.isEmpty()) {
+        item->setText(stored);
+        dialogs.message(problem);
         return;
     }
-    // What was typed counts, as when the editor loses the focus.
-    emit listDelegate->commitData(editor);
-    emit listDelegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    // May number the name when it is taken; the row shows what was stored.
+    const Result r = history->rename(library.idAt(row), typed);
+    item->setText(library.at(row).name);
+    if (!r)
+        dialogs.message(r.message);
 }
-
-// ---- Commands ----------------------------------------------------------
 
 void MainWindow::createTheme()
 {
-    closeNameEditor();
-    const qint64 base = selectedIndex();
-    if (!Themes::isValidIndex(base))
+    themeList->commitName();
+    const int base = selectedIndex();
+    if (!library.isValidIndex(base))
         return;
-    UpdatingUI updating;
-    Themes::addThemeBasedOn(base);
-    const qint64 added = Themes::count() - 1;
-    Themes::save(added);
-    showSelected(added);
-    if (selectedIndex() > 0)
-        openNameEditor(selectedIndex());
+    int added = -1;
+    const Result r = library.duplicate(base, &added);
+    if (!r) {
+        dialogs.message(r.message);
+        return;
+    }
+    history->added(library.idAt(added), QStringLiteral("New Theme"));
+    selectTheme(added);
+    themeList->editName(added);
+}
+
+void MainWindow::duplicateTheme()
+{
+    themeList->commitName();
+    const int base = selectedIndex();
+    if (!library.isValidIndex(base))
+        return;
+    const QString caption = QStringLiteral("Duplicate %1").arg(library.at(base).name);
+    int added = -1;
+    const Result r = library.duplicate(base, &added);
+    if (!r) {
+        dialogs.message(r.message);
+        return;
+    }
+    history->added(library.idAt(added), caption);
+    selectTheme(added);
+    themeList->editName(added);
 }
 
 void MainWindow::deleteTheme()
 {
-    closeNameEditor();
-    const qint64 selected = selectedIndex();
-    if (selected <= 0)
+    themeList->commitName();
+    const int selected = selectedIndex();
+    if (selected <= 0 || library.at(selected).isReadOnly())
         return;
-    UpdatingUI updating;
-    const bool confirmed = Dialogs::instance().confirm(
+    const bool confirmed = dialogs.confirm(
         {QStringLiteral("Delete Theme"), QStringLiteral("Cancel"),
-         QStringLiteral("Are you sure you want to delete ") + Themes::names.at(selected) + QLatin1Char('?'),
-         QStringLiteral("This theme will be deleted immediately. You can't undo this action.")});
+         QStringLiteral("Are you sure you want to delete ") + library.at(selected).name + QLatin1Char('?'),
+         QStringLiteral("This theme will be deleted immediately. You can take it back with Undo while Diravizi is "
+                        "open.")});
     if (!confirmed)
         return;
     // A file that cannot be removed keeps its theme; that row stays selected.
-    const qint64 next = Themes::deleteTheme(selected) ? selected - 1 : selected;
-    GlobalModule::currentTheme = next;
-    showSelected(next);
+    const Result r = history->remove(library.idAt(selected));
+    if (!r)
+        dialogs.message(r.message);
 }
 
 void MainWindow::importTheme()
 {
-    closeNameEditor();
-    UpdatingUI updating;
-    const QString path = Dialogs::instance().openFile(QStringLiteral("Xojo themes (*.xojo_theme)"));
-    if (path.isEmpty())
-        return;
-    importFiles({path});
+    themeList->commitName();
+    const QStringList paths = dialogs.openFiles(QStringLiteral("Xojo themes (*.xojo_theme)"));
+    if (!paths.isEmpty())
+        importFiles(paths);
 }
 
 void MainWindow::importFiles(const QStringList &paths)
 {
-    qint64 lastAdded = -1;
+    themeList->commitName();
+    QList<FileProblem> problems;
+    int lastAdded = -1;
     for (const QString &path : paths) {
-        if (importFile(path))
-            lastAdded = Themes::count() - 1;
+        int added = -1;
+        const Result r = library.importFile(path, &added);
+        if (!r) {
+            problems.append({QFileInfo(path).fileName(), r.message});
+            continue;
+        }
+        history->added(library.idAt(added), QStringLiteral("Import %1").arg(library.at(added).name));
+        lastAdded = added;
     }
-    if (lastAdded < 0)
-        return;
-    showSelected(lastAdded);
-    if (selectedIndex() > 0)
-        openNameEditor(selectedIndex());
-}
-
-bool MainWindow::importFile(const QString &path)
-{
-    if (!Themes::import(path))
-        return false;
-    const qint64 added = Themes::count() - 1;
-    // The copy goes under a free name: a library file of the same name
-    // belongs to another theme and must stay as it is.
-    Themes::setHasLibraryFile(added, false);
-    auto report = [](const QString &reason) { Dialogs::instance().message(Messages::couldNotSave + reason); };
-
-    const QString problem = Library::nameProblem(Themes::names.at(added));
-    if (!problem.isEmpty()) {
-        report(problem);
-        return true;
+    if (lastAdded >= 0) {
+        selectTheme(lastAdded);
+        themeList->editName(lastAdded);
     }
-    QFile source(path);
-    if (!source.open(QIODevice::ReadOnly)) {
-        report(source.errorString());
-        return true;
-    }
-    const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError) {
-        report(source.errorString());
-        return true;
-    }
-    QString freeName;
-    const QString target = Library::freeThemeFile(Themes::names.at(added), QString(), &freeName);
-    QString error;
-    if (!AtomicFile::write(target, bytes, &error)) {
-        report(error);
-        return true;
-    }
-    Themes::names[added] = freeName;
-    Themes::setHasLibraryFile(added, true);
-    return true;
+    if (!problems.isEmpty())
+        dialogs.message(describeProblems(problems));
 }
 
 void MainWindow::exportTheme()
 {
-    closeNameEditor();
-    const qint64 selected = selectedIndex();
-    if (Themes::isValidIndex(selected))
-        Themes::exportTheme(selected);
+    themeList->commitName();
+    const int selected = selectedIndex();
+    if (!library.isValidIndex(selected))
+        return;
+    const QString path = dialogs.saveFile(library.at(selected).name + ThemeFormat::extension);
+    if (path.isEmpty())
+        return;
+    const Result r = library.exportTheme(selected, QFileInfo(path).absoluteFilePath());
+    if (!r)
+        dialogs.message(r.message);
+}
+
+void MainWindow::undo()
+{
+    if (MainMenuBar::focusedTextCanUndo()) {
+        MainMenuBar::undoFocusedText();
+        return;
+    }
+    themeList->commitName();
+    const Result r = history->undo();
+    if (!r)
+        dialogs.message(r.message);
+}
+
+void MainWindow::redo()
+{
+    if (MainMenuBar::focusedTextCanRedo()) {
+        MainMenuBar::redoFocusedText();
+        return;
+    }
+    themeList->commitName();
+    const Result r = history->redo();
+    if (!r)
+        dialogs.message(r.message);
+}
+
+void MainWindow::updateUndoActions()
+{
+    if (!menus)
+        return;
+    const bool textUndo = MainMenuBar::focusedTextCanUndo();
+    const bool textRedo = MainMenuBar::focusedTextCanRedo();
+    menus->undo->setText(!textUndo && history->canUndo() ? QStringLiteral("&Undo ") + history->undoText()
+                                                         : QStringLiteral("&Undo"));
+    menus->redo->setText(!textRedo && history->canRedo() ? QStringLiteral("&Redo ") + history->redoText()
+                                                         : QStringLiteral("&Redo"));
+    menus->undo->setEnabled(textUndo || history->canUndo());
+    menus->redo->setEnabled(textRedo || history->canRedo());
 }
 
 void MainWindow::sendTheme()
 {
-    const qint64 selected = selectedIndex();
-    if (Themes::isValidIndex(selected))
-        Themes::setTheme(selected);
+    const std::unique_ptr<IdeSettings> ide = IdeSettings::system();
+    sendTheme(*ide);
 }
 
-void MainWindow::themeAdded(qint64 index)
+void MainWindow::sendTheme(IdeSettings &ide)
 {
-    closeNameEditor();
-    if (!Themes::isValidIndex(index))
+    const int selected = selectedIndex();
+    if (!library.isValidIndex(selected))
         return;
-    UpdatingUI updating;
-    showSelected(index);
+    const QString problem = IdeBridge::applyTheme(library.at(selected), ide);
+    if (!problem.isEmpty())
+        dialogs.message(problem);
 }
 
-// ---- Preview -----------------------------------------------------------
-
-void MainWindow::updateExample()
+void MainWindow::openFiles(const QStringList &paths)
 {
-    const qint64 c = GlobalModule::currentTheme;
-    if (!Themes::isValidIndex(c))
-        return;
-
-    QTextCharFormat whole;
-    whole.setFont(codeFont(Themes::fonts.at(c), Themes::fontsizes.at(c)), QTextCharFormat::FontPropertiesAll);
-
-    QTextCursor cursor(txtExample->document());
-    cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
-    cursor.mergeCharFormat(whole);
-    for (const CodeSample::ColorRun &run : CodeSample::colorRuns) {
-        QTextCharFormat color;
-        color.setForeground(toQColor(run.array->at(c)));
-        cursor.setPosition(run.start);
-        cursor.setPosition(run.start + run.length, QTextCursor::KeepAnchor);
-        cursor.mergeCharFormat(color);
-    }
-    cursor.endEditBlock();
-
-    QPalette palette = txtExample->palette();
-    palette.setColor(QPalette::Base, toQColor(Themes::background.at(c)));
-    txtExample->setPalette(palette);
-    txtExample->viewport()->update();
-}
-
-// ---- List events -------------------------------------------------------
-
-bool MainWindow::lstThemes_KeyDown(int)
-{
-    // The list takes no keyboard input: the selection moves by mouse only.
-    return true;
-}
-
-bool MainWindow::lstThemes_CellBackgroundPaint(QPainter *g, const QRect &cell, int row, int)
-{
-    if (row == 0)
-        g->fillRect(cell, defaultRowColor);
-    return false;
-}
-
-bool MainWindow::lstThemes_ConstructContextualMenu(QMenu *base, int, int)
-{
-    if (selectedIndex() <= 0)
-        return false;
-    base->addAction(QStringLiteral("Delete"));
-    base->addAction(QStringLiteral("Duplicate"));
-    base->addSeparator();
-    base->addAction(QStringLiteral("Export"));
-    return true;
-}
-
-bool MainWindow::lstThemes_ContextualMenuAction(QAction *hitItem)
-{
-    if (!hitItem)
-        return false;
-    const QString text = hitItem->text();
-    if (text == QLatin1String("Delete"))
-        deleteTheme();
-    else if (text == QLatin1String("Duplicate"))
-        createTheme();
-    else if (text == QLatin1String("Export"))
-        exportTheme();
-    return false;
-}
-
-void MainWindow::showListMenu(const QPoint &pos)
-{
-    QMenu menu(this);
-    if (!lstThemes_ConstructContextualMenu(&menu, pos.x(), pos.y()))
-        return;
-    if (QAction *chosen = menu.exec(lstThemes->viewport()->mapToGlobal(pos)))
-        lstThemes_ContextualMenuAction(chosen);
-}
-
-void MainWindow::lstThemes_DropObject(const QStringList &paths)
-{
-    const QStringList themeFiles = themeFilesOf(paths);
-    if (themeFiles.isEmpty())
-        return;
-    closeNameEditor();
-    UpdatingUI updating;
-    importFiles(themeFiles);
-}
-
-bool MainWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == lstThemes && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        // Tab still moves the focus on to the next control.
-        if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
-            return false;
-        return lstThemes_KeyDown(key);
-    }
-    if (watched == lstThemes->viewport()) {
-        switch (event->type()) {
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto *drag = static_cast<QDragMoveEvent *>(event);
-            if (themeFilesOf(localPaths(drag->mimeData())).isEmpty())
-                drag->ignore();
-            else
-                drag->acceptProposedAction();
-            return true;
-        }
-        case QEvent::Drop: {
-            auto *drop = static_cast<QDropEvent *>(event);
-            const QStringList paths = localPaths(drop->mimeData());
-            if (themeFilesOf(paths).isEmpty()) {
-                drop->ignore();
-                return true;
-            }
-            drop->acceptProposedAction();
-            lstThemes_DropObject(paths);
-            return true;
-        }
-        default:
-            break;
-        }
-    }
-    if (watched == txtExample) {
-        // The preview shows its selection only while it has the focus; the
-        // selection comes back with the focus.
-        if (event->type() == QEvent::FocusOut && txtExample->textCursor().hasSelection()) {
-            hiddenSelection = txtExample->textCursor();
-            QTextCursor plain = hiddenSelection;
-            plain.clearSelection();
-            txtExample->setTextCursor(plain);
-        } else if (event->type() == QEvent::FocusIn && !hiddenSelection.isNull()) {
-            txtExample->setTextCursor(hiddenSelection);
-            hiddenSelection = QTextCursor();
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-// ---- Toolbar and menus -------------------------------------------------
-
-void MainWindow::tolMain_Action(QAction *item)
-{
-    const QString name = item->objectName();
-    if (name == QLatin1String("NewButton"))
-        createTheme();
-    else if (name == QLatin1String("DeleteButton"))
-        deleteTheme();
-    else if (name == QLatin1String("ImportButton"))
-        importTheme();
-    else if (name == QLatin1String("ExportButton"))
-        exportTheme();
-}
-
-void MainWindow::AddMenuHandlers(QMenuBar *bar)
-{
-    if (!bar)
-        return;
-    const auto handle = [&](const char *name, void (MainWindow::*command)()) {
-        const QString itemName = QLatin1String(name);
-        QAction *item = bar->findChild<QAction *>(itemName);
-        if (!item)
-            item = findMenuItem(bar->actions(), itemName);
-        if (item)
-            connect(item, &QAction::triggered, this, command, Qt::UniqueConnection);
-    };
-    handle("FileNew", &MainWindow::createTheme);
-    handle("FileImport", &MainWindow::importTheme);
-    handle("FileExport", &MainWindow::exportTheme);
-    handle("HelpDiraviziWebsite", &MainWindow::openWebsite);
+    themeList->commitName();
+    int last = -1;
+    const QList<FileProblem> problems = library.openFiles(paths, &last);
+    if (last >= 0)
+        selectTheme(last);
+    if (!problems.isEmpty())
+        dialogs.message(describeProblems(problems));
 }
 
 void MainWindow::openWebsite()
 {
-    Dialogs::instance().openUrl(QUrl(QString(Links::website)));
+    dialogs.openUrl(QUrl(QString(Links::website)));
+}
+
+// ---- Window --------------------------------------------------------------
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    themeList->commitName();
+    if (settings)
+        settings->setValue(geometryKey, saveGeometry());
+    QMainWindow::closeEvent(event);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        // A text field with no typing of its own to take back lets Undo and
+        // Redo reach the history.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool isUndo = key->matches(QKeySequence::Undo);
+        const bool isRedo = key->matches(QKeySequence::Redo) || key->keyCombination() == QKeyCombination(Qt::CTRL | Qt::Key_Y)
+                            || key->keyCombination() == QKeyCombination(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+        if ((isUndo && !MainMenuBar::focusedTextCanUndo()) || (isRedo && !MainMenuBar::focusedTextCanRedo())) {
+            if (qobject_cast<QLineEdit *>(watched) && watched->isWidgetType()
+                && static_cast<QWidget *>(watched)->window() == this) {
+                event->ignore();
+                return true;
+            }
+        }
+    }
+    if (watched == filterField && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Escape && !filterField->text().isEmpty()) {
+            filterField->clear();
+            return true;
+        }
+        if (key == Qt::Key_Down || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            themeList->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }

@@ -1,94 +1,95 @@
 #pragma once
 
-#include <QMainWindow>
-#include <QTextCursor>
-#include <QStringList>
+#include "library/result.h"
+#include "model/theme.h"
 
-class QAction;
-class QLabel;
-class QListWidget;
-class QMenu;
-class QMenuBar;
-class QPainter;
-class QStyledItemDelegate;
-class QTextEdit;
+#include <QMainWindow>
+
+class CodePreview;
+class Dialogs;
+class IdeSettings;
+class MainMenuBar;
 class MainToolbar;
-class SwatchesContainer;
+class Pictures;
+class QLabel;
+class QLineEdit;
+class QSettings;
+class SwatchPanel;
+class ThemeHistory;
+class ThemeLibrary;
+class ThemeList;
 
 // The program's one document window: the theme list, the swatch panel that
-// edits the current theme, and the code preview. It keeps no theme data: all
-// it shows comes from the Themes arrays and GlobalModule.
+// edits the selected theme, and the code preview. The themes are the
+// library's; the window keeps only which one is selected, and makes every
+// change through the history so that it can be undone.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget *parent = nullptr);
+    // settings: the program's own settings (window size and place), or none.
+    MainWindow(ThemeLibrary &library, Dialogs &dialogs, Pictures &pictures, QSettings *settings = nullptr,
+               QWidget *parent = nullptr);
     // A name still being typed is committed while the window is whole.
     ~MainWindow() override;
 
-    MainToolbar *tolMain = nullptr;
-    QLabel *sblThemes = nullptr;
-    QLabel *sblPreview = nullptr;
-    QLabel *sblExample = nullptr;
-    QListWidget *lstThemes = nullptr;
-    SwatchesContainer *conSwatches = nullptr;
-    QTextEdit *txtExample = nullptr;
+    // The first size, which is also the smallest, of the window's content.
+    static constexpr QSize firstContentSize{943, 491};
 
-    // Commands; each acts on the list's selected row.
+    MainToolbar *toolbar = nullptr;
+    QLabel *themesHeading = nullptr;
+    QLabel *swatchesHeading = nullptr;
+    QLabel *previewHeading = nullptr;
+    QLineEdit *filterField = nullptr;
+    ThemeList *themeList = nullptr;
+    SwatchPanel *swatches = nullptr;
+    CodePreview *preview = nullptr;
+    ThemeHistory *history = nullptr;
+
+    // Connects the menu bar's items to the window's commands.
+    void attachMenuBar(MainMenuBar *bar);
+
+    int selectedIndex() const;
+    void selectTheme(int index);
+
+    // Commands; each acts on the selected theme.
     void createTheme();
+    void duplicateTheme();
     void deleteTheme();
+    void renameTheme();
     void importTheme();
+    void importFiles(const QStringList &paths);
     void exportTheme();
+    void undo();
+    void redo();
     // Writes the selected theme into the IDE's own settings.
     void sendTheme();
-
-    // Refills the list from Themes::names; selects nothing.
-    void updateNames();
-    // Shows the current theme on the code sample.
-    void updateExample();
-
-    // Connects the menu bar's items (found by object name) to the commands.
-    void AddMenuHandlers(QMenuBar *bar);
-
-    // Event handlers.
-    void Event_Open();
-    void lstThemes_Open();
-    void lstThemes_Change();
-    void lstThemes_DoubleClick();
-    void lstThemes_CellAction(int row, int column);
-    void lstThemes_CellLostFocus(int row, int column);
-    bool lstThemes_KeyDown(int key);
-    bool lstThemes_CellBackgroundPaint(QPainter *g, const QRect &cell, int row, int column);
-    bool lstThemes_ConstructContextualMenu(QMenu *base, int x, int y);
-    bool lstThemes_ContextualMenuAction(QAction *hitItem);
-    void lstThemes_DropObject(const QStringList &paths);
-    void tolMain_Action(QAction *item);
-
-public slots:
-    // A theme was appended from outside (a file handed over by the system).
-    void themeAdded(qint64 index);
+    void sendTheme(IdeSettings &settings);
+    // Theme files handed over by the system: shown and selected.
+    void openFiles(const QStringList &paths);
 
 protected:
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    qint64 selectedIndex() const;
-    void selectRow(qint64 row);
-    void runSelectionSteps();
-    // Refills the list and selects `row`, running the selection steps.
-    void showSelected(qint64 row);
-    void openNameEditor(qint64 row);
-    void closeNameEditor();
-    void rename(qint64 row, const QString &typed);
-    bool importFile(const QString &path);
-    void importFiles(const QStringList &paths);
-    void showListMenu(const QPoint &pos);
+    void buildLayout();
+    void connectLibrary();
+    void refillList();
+    void updateRow(int index);
+    void selectionChanged();
+    void showSelected();
+    void nameCommitted(int row, const QString &typed);
+    void report(const Result &result);
+    void applyFilter();
+    void showListMenu(int row, const QPoint &globalPos);
+    void updateUndoActions();
     void openWebsite();
 
-    QStyledItemDelegate *listDelegate = nullptr;
-    // The row whose name editor is open, and whether its text was committed.
-    qint64 editingRow = -1;
-    bool editCommitted = false;
-    // The preview's selection, kept aside while the preview has no focus.
-    QTextCursor hiddenSelection;
+    ThemeLibrary &library;
+    Dialogs &dialogs;
+    QSettings *settings;
+    MainMenuBar *menus = nullptr;
+    // The theme selected before a filter hid it, to come back to.
+    quint64 selectedBeforeFilter = 0;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/dialogs.h"
+#include "dialogs.h"
 
 // The real dialogs, shown modally over the active window.
 class WidgetDialogs : public Dialogs
@@ -8,7 +8,7 @@ class WidgetDialogs : public Dialogs
 public:
     void message(const QString &text) override;
     bool confirm(const Confirmation &question) override;
-    QString openFile(const QString &nameFilter) override;
+    QStringList openFiles(const QString &nameFilter) override;
     QString saveFile(const QString &proposedName) override;
     std::optional<Color> pickColor(Color initial, const QString &prompt) override;
     void beep() override;

@@ -41,9 +41,9 @@ bool WidgetDialogs::confirm(const Confirmation &question)
     return box.clickedButton() == action;
 }
 
-QString WidgetDialogs::openFile(const QString &nameFilter)
+QStringList WidgetDialogs::openFiles(const QString &nameFilter)
 {
-    return QFileDialog::getOpenFileName(parentWindow(), QString(), QDir::homePath(), nameFilter);
+    return QFileDialog::getOpenFileNames(parentWindow(), QString(), QDir::homePath(), nameFilter);
 }
 
 QString WidgetDialogs::saveFile(const QString &proposedName)

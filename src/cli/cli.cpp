@@ -1,0 +1,187 @@
+#include "cli.h"
+
+#include "format/hexcolor.h"
+#include "format/themeformat.h"
+#include "library/startup.h"
+#include "library/themelibrary.h"
+#include "model/version.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+namespace {
+
+enum Exit { Success = 0, FileFailed = 1, UsageError = 2 };
+
+const QString program = QStringLiteral("diravizi-cli");
+
+struct Streams
+{
+    QTextStream out;
+    QTextStream err;
+};
+
+const char *const overview =
+    "Usage: diravizi-cli COMMAND [options] FILE...\n"
+    "\n"
+    "Reads and checks Xojo IDE colour themes (.xojo_theme) with the same code as\n"
+    "the Diravizi editor.\n"
+    "\n"
+    "Commands:\n"
+    "  show [--json] FILE...         the colours, font and size of each theme file\n"
+    "  list [--library DIR]          the themes of a theme library, one a line\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help                    this help; COMMAND --help for a command's own\n"
+    "  -v, --version                 the version\n"
+    "\n"
+    "Exit status: 0 when all went well, 1 when any file failed, 2 for a usage error.\n";
+
+// A parser for one command, with --help; false (and a message) for a bad
+// command line.
+bool parse(QCommandLineParser &parser, const QStringList &arguments, Streams &io, int *status)
+{
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
+    parser.addOption(help);
+    if (!parser.parse(arguments)) {
+        io.err << program << ": " << parser.errorText() << "\n";
+        *status = UsageError;
+        return false;
+    }
+    if (parser.isSet(help)) {
+        io.out << parser.helpText();
+        *status = Success;
+        return false;
+    }
+    return true;
+}
+
+QJsonObject themeJson(const QString &file, const Theme &theme)
+{
+    QJsonObject colors;
+    for (const RoleInfo &role : roleTable)
+        colors.insert(role.prefName, HexColor::toText(theme.color(role.role)));
+    return QJsonObject{{QStringLiteral("file"), file},          {QStringLiteral("ok"), true},
+                       {QStringLiteral("name"), theme.name},    {QStringLiteral("colors"), colors},
+                       {QStringLiteral("font"), theme.font},    {QStringLiteral("size"), theme.size}};
+}
+
+QJsonObject failureJson(const QString &file, const QString &message)
+{
+    return QJsonObject{{QStringLiteral("file"), file}, {QStringLiteral("ok"), false}, {QStringLiteral("message"), message}};
+}
+
+void printTheme(QTextStream &out, const QString &file, const Theme &theme)
+{
+    out << file << ": " << theme.name << "\n";
+    int width = 0;
+    for (const RoleInfo &role : roleTable)
+        width = std::max(width, int(QString(role.label).size()));
+    for (const RoleInfo &role : roleTable)
+        out << "  " << QString(role.label).leftJustified(width + 2) << UserColor::toText(theme.color(role.role))
+            << "\n";
+    out << "  " << QStringLiteral("Font").leftJustified(width + 2) << theme.font << "\n";
+    out << "  " << QStringLiteral("Size").leftJustified(width + 2) << theme.size << "\n";
+}
+
+int show(const QStringList &arguments, Streams &io)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Shows the colours, font and size of theme files."));
+    const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print one JSON array on standard output."));
+    parser.addOption(json);
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Theme files (.xojo_theme)."),
+                                 QStringLiteral("FILE..."));
+    int status = Success;
+    if (!parse(parser, arguments, io, &status))
+        return status;
+    const QStringList files = parser.positionalArguments();
+    if (files.isEmpty()) {
+        io.err << program << " show: no theme file given\n";
+        return UsageError;
+    }
+    QJsonArray results;
+    for (const QString &file : files) {
+        const ThemeLibrary::Read read = ThemeLibrary::readThemeFile(file);
+        if (!read.theme) {
+            status = FileFailed;
+            if (parser.isSet(json))
+                results.append(failureJson(file, read.message));
+            io.err << file << ": " << read.message << "\n";
+            continue;
+        }
+        if (parser.isSet(json))
+            results.append(themeJson(file, *read.theme));
+        else
+            printTheme(io.out, file, *read.theme);
+    }
+    if (parser.isSet(json))
+        io.out << QJsonDocument(results).toJson(QJsonDocument::Indented);
+    return status;
+}
+
+int list(const QStringList &arguments, Streams &io)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Lists the themes of a theme library in the editor's order: "
+                                                    "name, a tab, the file. Writes nothing."));
+    const QCommandLineOption library(QStringLiteral("library"),
+                                     QStringLiteral("The library folder (default: the editor's own)."),
+                                     QStringLiteral("DIR"));
+    parser.addOption(library);
+    int status = Success;
+    if (!parse(parser, arguments, io, &status))
+        return status;
+    if (!parser.positionalArguments().isEmpty()) {
+        io.err << program << " list: unexpected argument \"" << parser.positionalArguments().first() << "\"\n";
+        return UsageError;
+    }
+    const QString folder = parser.isSet(library) ? parser.value(library) : StartUp::libraryFolderIn(QString());
+    if (!QFileInfo(folder).isDir()) {
+        io.err << folder << ": there is no theme library folder here\n";
+        return FileFailed;
+    }
+    ThemeLibrary themes(QDir(folder).absolutePath());
+    const QList<FileProblem> problems = themes.loadFolder(ThemeLibrary::Scan::ReadOnly);
+    for (int i = 1; i < themes.count(); ++i)
+        io.out << themes.at(i).name << "\t" << QDir::toNativeSeparators(themes.filePath(i)) << "\n";
+    for (const FileProblem &p : problems)
+        io.err << QDir(folder).filePath(p.file) << ": " << p.message << "\n";
+    return problems.isEmpty() ? Success : FileFailed;
+}
+
+} // namespace
+
+int runCli(const QStringList &arguments, QIODevice &out, QIODevice &err)
+{
+    Streams io{QTextStream(&out), QTextStream(&err)};
+    const QString command = arguments.value(1);
+    if (command.isEmpty()) {
+        io.err << overview;
+        return UsageError;
+    }
+    if (command == QLatin1String("-h") || command == QLatin1String("--help") || command == QLatin1String("help")) {
+        io.out << overview;
+        return Success;
+    }
+    if (command == QLatin1String("-v") || command == QLatin1String("--version")) {
+        io.out << program << " " << Version::text << "\n";
+        return Success;
+    }
+    // The command's own parser sees the program and the command's options.
+    QStringList rest = arguments.mid(2);
+    rest.prepend(program + QLatin1Char(' ') + command);
+    if (command == QLatin1String("show"))
+        return show(rest, io);
+    if (command == QLatin1String("list"))
+        return list(rest, io);
+    io.err << program << ": unknown command \"" << command << "\"\n\n" << overview;
+    return UsageError;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "model/theme.h"
+
+#include <QTextCursor>
+#include <QTextEdit>
+#include <functional>
+#include <optional>
+
+// The code sample in the shown theme's colours, font and size. It names the
+// role that colours what the mouse points at, and reports clicks on it.
+class CodePreview : public QTextEdit
+{
+    Q_OBJECT
+public:
+    explicit CodePreview(QWidget *parent = nullptr);
+
+    // Shows a theme; only what differs from the theme shown before is restyled.
+    void showTheme(const Theme &theme);
+    // How colours are drawn (a colour-vision simulation); values stay real.
+    void setColorView(std::function<Color(Color)> view);
+
+    // The role that colours what is at a point of the viewport.
+    std::optional<Role> roleAt(const QPoint &viewportPos) const;
+    // Where a role can be seen, for tests and for pointing at it.
+    static int positionOf(Role role);
+
+    // The font a theme's font name and size stand for here.
+    static QFont codeFont(const QString &name, qint64 size);
+
+signals:
+    void roleClicked(Role role);
+    void roleActivated(Role role);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    Color drawn(Role role) const;
+    void restyle(const std::function<bool(Role)> &which, bool wholeText);
+    void indentContinuations();
+    QRect caretRect() const;
+
+    Theme shown;
+    bool showsAnything = false;
+    std::function<Color(Color)> view;
+    // The preview's selection, kept aside while the preview has no focus.
+    QTextCursor hiddenSelection;
+};

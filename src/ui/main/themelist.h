@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QListWidget>
+
+class QStyledItemDelegate;
+
+// The list of themes: one row per theme of the library, in its order, with
+// the read-only default theme on a grey first row. One row is always
+// selected. A name is renamed in place (Return or leaving the field commits,
+// Escape cancels), theme files can be dropped on it, and right-clicking a row
+// selects it before its menu opens.
+class ThemeList : public QListWidget
+{
+    Q_OBJECT
+public:
+    // Marks a theme whose text colours are hard to read.
+    static constexpr int hardToReadRole = Qt::UserRole + 1;
+
+    explicit ThemeList(QWidget *parent = nullptr);
+
+    int selectedRow() const;
+    void selectRow(int row);
+
+    // Opens the name editor on a row.
+    void editName(int row);
+    bool isEditingName() const { return editingRow >= 0; }
+    // What was typed counts, as when the editor loses the focus.
+    void commitName();
+
+    // Only files of these endings are taken from a drop.
+    void setDropSuffixes(const QStringList &suffixes);
+
+signals:
+    // The user ended a rename with Return or by leaving the field.
+    void nameCommitted(int row, const QString &typed);
+    void renameRequested(int row);
+    void deleteRequested(int row);
+    void filesDropped(const QStringList &paths);
+    void menuRequested(int row, const QPoint &globalPos);
+
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event) const override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    friend class ThemeListDelegate;
+    void editorCommitted(int row);
+    void editorClosed();
+    QStringList droppedFiles(const QMimeData *mime) const;
+
+    QStyledItemDelegate *delegate = nullptr;
+    QStringList dropSuffixes;
+    // The row whose name editor is open, and whether its text was committed.
+    int editingRow = -1;
+    bool committed = false;
+};

@@ -1,0 +1,119 @@
+#include "swatch.h"
+
+#include "ui/common/qtcolor.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+
+Swatch::Swatch(QWidget *parent)
+    : QWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    // The panel's background shows through wherever the swatch draws nothing.
+    setAutoFillBackground(false);
+    setFixedSize(sizeHint());
+}
+
+void Swatch::setColor(Color c)
+{
+    shown = c;
+    update();
+}
+
+void Swatch::setReadOnly(bool on)
+{
+    readOnly = on;
+    setCursor(on ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    update();
+}
+
+void Swatch::setHighlighted(bool on)
+{
+    if (highlighted == on)
+        return;
+    highlighted = on;
+    update();
+}
+
+void Swatch::paintEvent(QPaintEvent *)
+{
+    const int w = width();
+    const int h = height();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.fillRect(6, 6, w - 12, h - 12, toQColor(shown));
+    p.setBrush(Qt::NoBrush);
+    // Cosmetic one-pixel pens stay sharp at any device pixel ratio. A frame
+    // of drawRect(x, y, w, h) covers w + 1 columns, so each is one pixel
+    // smaller to end on the swatch's last pixel.
+    QPen outer(QColor(0xB3, 0xB3, 0xB3), 0);
+    QPen inner(QColor(0x66, 0x66, 0x66), 0);
+    if (readOnly) {
+        outer.setStyle(Qt::DotLine);
+        inner.setColor(QColor(0x99, 0x99, 0x99));
+    }
+    if (highlighted || hasFocus())
+        outer = QPen(palette().color(QPalette::Highlight), 0);
+    p.setPen(outer);
+    p.drawRect(0, 0, w - 1, h - 1);
+    if (highlighted)
+        p.drawRect(1, 1, w - 3, h - 3);
+    p.setPen(inner);
+    p.drawRect(5, 5, w - 11, h - 11);
+}
+
+void Swatch::mousePressEvent(QMouseEvent *event)
+{
+    // The release comes back to this swatch wherever it happens, so a drag
+    // off the swatch still counts as a click.
+    if (event->button() == Qt::LeftButton) {
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void Swatch::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (!readOnly)
+        emit activated();
+}
+
+void Swatch::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        emit copyRequested();
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        if (!readOnly)
+            emit pasteRequested();
+        return;
+    }
+    if ((event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && event->modifiers() == Qt::NoModifier) {
+        if (!readOnly)
+            emit activated();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void Swatch::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("Copy Colour"), this, &Swatch::copyRequested);
+    QAction *paste = menu.addAction(QStringLiteral("Paste Colour"), this, &Swatch::pasteRequested);
+    paste->setEnabled(!readOnly);
+    menu.exec(event->globalPos());
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "model/color.h"
+
+#include <QWidget>
+
+// One colour swatch: the colour inside two thin frames. It takes the keyboard
+// focus; a click, Space or Return asks for the picker; Ctrl+C and Ctrl+V (and
+// its context menu) copy and paste the colour as text.
+class Swatch : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Swatch(QWidget *parent = nullptr);
+
+    void setColor(Color shown);
+    Color color() const { return shown; }
+    // A read-only swatch shows its colour and can be copied, nothing more.
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return readOnly; }
+    // Drawn with a marked frame, for the role the preview pointed at.
+    void setHighlighted(bool on);
+    bool isHighlighted() const { return highlighted; }
+
+    QSize sizeHint() const override { return {44, 20}; }
+
+signals:
+    void activated();
+    void copyRequested();
+    void pasteRequested();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    Color shown;
+    bool readOnly = false;
+    bool highlighted = false;
+};
