@@ -25,7 +25,7 @@ double relativeLuminance(Color c);
 double contrastRatio(Color a, Color b);
 
 // fg drawn over bg: fg's alpha byte is its transparency, bg counts as opaque.
-// Mixed in sRGB and rounded, as the IDE draws it; the result is opaque.
+// Mixed in sRGB and rounded to 8 bits; the result is opaque.
 Color blendOver(Color fg, Color bg);
 
 struct OkLab

@@ -20,8 +20,8 @@ inline constexpr double nonText = 3.0;  // the caret, brace marks, autocomplete 
 // Two colours closer than this in OKLab are easily confused at a glance.
 inline constexpr double lookAlikeDistance = 0.05;
 
-// role drawn on against; Debugger and Blocks are themselves highlights over
-// the background, so a check against them sees both.
+// A role drawn on another: on the background, or on a highlight (Debugger,
+// Blocks) that is itself drawn over the background.
 struct ContrastRule
 {
     Role role;
