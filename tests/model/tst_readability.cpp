@@ -1,5 +1,8 @@
 #include "model/readability.h"
 
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 using ColourScience::Vision;
@@ -69,6 +72,31 @@ QStringList lookAlikeTexts(const ReadabilityReport &report)
     for (const LookAlike &l : report.lookAlikes)
         out << lookAlikeText(l);
     return out;
+}
+
+// The colours of a theme file in the writer's layout, one pref line each.
+Theme readColours(const QString &path)
+{
+    static const QRegularExpression line(QStringLiteral("^<pref name=\"([^\"]+)\" color=\"([0-9A-F]{8})\" />$"),
+                                         QRegularExpression::MultilineOption);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    Theme t;
+    t.name = path;
+    int found = 0;
+    for (auto it = line.globalMatch(QString::fromUtf8(file.readAll())); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        for (const RoleInfo &info : roleTable) {
+            if (info.prefName == m.capturedView(1)) {
+                t.setColor(info.role, hex(m.capturedView(2)));
+                ++found;
+            }
+        }
+    }
+    if (found != roleCount)
+        t.name.clear();
+    return t;
 }
 
 } // namespace
@@ -287,6 +315,22 @@ private slots:
                                                          ColourScience::simulate(hex(u"803018"), Vision::Deuteranopia));
         QCOMPARE(report.lookAlikes.at(0).distance, seen);
         QVERIFY(ColourScience::okLabDistance(hex(u"086008"), hex(u"803018")) > 0.2);
+    }
+
+    void builtInThemesPass()
+    {
+        // The themes the program ships are held to its own rules, as tools/art/make_themes.py checks them.
+        const QDir folder(QStringLiteral(DIRAVIZI_SOURCE_RESOURCES "/themes"));
+        const QStringList files = folder.entryList({QStringLiteral("*.xojo_theme")}, QDir::Files);
+        QVERIFY(!files.isEmpty());
+        for (const QString &file : files) {
+            const Theme theme = readColours(folder.filePath(file));
+            QVERIFY2(!theme.name.isEmpty(), qPrintable(file + QLatin1String(": not fourteen colours")));
+            const ReadabilityReport report = checkReadability(theme);
+            QVERIFY2(report.passes(), qPrintable(file + QLatin1String(": ") + failing(report).join(u", ")));
+            QVERIFY2(!report.hasLookAlike(Vision::Normal), qPrintable(file + QLatin1String(": ")
+                                                                     + lookAlikeTexts(report).join(u", ")));
+        }
     }
 };
 
