@@ -1,0 +1,228 @@
+#include "model/colourscience.h"
+
+#include <QTest>
+
+using namespace ColourScience;
+
+namespace {
+
+// RRGGBB or RRGGBBAA, as in theme files.
+Color hex(const char *digits)
+{
+    const QByteArray text(digits);
+    const uint value = text.toUInt(nullptr, 16);
+    return text.size() == 8 ? Color::rgb(quint8(value >> 24), quint8(value >> 16), quint8(value >> 8), quint8(value))
+                            : Color::rgb(quint8(value >> 16), quint8(value >> 8), quint8(value));
+}
+
+QString twoDecimals(double v)
+{
+    return QString::number(v, 'f', 2);
+}
+
+// Rounded first so that a tiny negative reads 0.000, not -0.000.
+QString threeDecimals(double v)
+{
+    return QString::number(qRound(v * 1000) / 1000.0 + 0.0, 'f', 3);
+}
+
+} // namespace
+
+char *toString(const Color &c)
+{
+    return QTest::toString(QStringLiteral("#%1").arg(c.red << 24 | c.green << 16 | c.blue << 8 | c.alpha, 8, 16,
+                                                     QLatin1Char('0')));
+}
+
+class TestColourScience : public QObject
+{
+    Q_OBJECT
+private slots:
+    void contrastRatio_data()
+    {
+        QTest::addColumn<Color>("fg");
+        QTest::addColumn<Color>("bg");
+        QTest::addColumn<QString>("ratio");
+        QTest::newRow("black on white") << hex("000000") << hex("FFFFFF") << "21.00";
+        QTest::newRow("white on white") << hex("FFFFFF") << hex("FFFFFF") << "1.00";
+        QTest::newRow("#777777 just fails AA") << hex("777777") << hex("FFFFFF") << "4.48";
+        QTest::newRow("#767676 just passes AA") << hex("767676") << hex("FFFFFF") << "4.54";
+        QTest::newRow("blue") << hex("0000FF") << hex("FFFFFF") << "8.59";
+        QTest::newRow("red") << hex("FF0000") << hex("FFFFFF") << "4.00";
+        QTest::newRow("green") << hex("008000") << hex("FFFFFF") << "5.14";
+        // Only red, green and blue count; translucency is blendOver's business.
+        QTest::newRow("alpha ignored") << hex("000000FF") << hex("FFFFFF80") << "21.00";
+    }
+    void contrastRatio()
+    {
+        QFETCH(Color, fg);
+        QFETCH(Color, bg);
+        QFETCH(QString, ratio);
+        QCOMPARE(twoDecimals(ColourScience::contrastRatio(fg, bg)), ratio);
+        QCOMPARE(ColourScience::contrastRatio(bg, fg), ColourScience::contrastRatio(fg, bg));
+    }
+
+    void luminanceOfPrimariesIsTheirWeight_data()
+    {
+        QTest::addColumn<Color>("color");
+        QTest::addColumn<double>("luminance");
+        QTest::newRow("black") << hex("000000") << 0.0;
+        QTest::newRow("red") << hex("FF0000") << 0.2126;
+        QTest::newRow("green") << hex("00FF00") << 0.7152;
+        QTest::newRow("blue") << hex("0000FF") << 0.0722;
+        QTest::newRow("white") << hex("FFFFFF") << 1.0;
+        QTest::newRow("mid grey") << hex("808080") << 0.2158605;
+    }
+    void luminanceOfPrimariesIsTheirWeight()
+    {
+        QFETCH(Color, color);
+        QFETCH(double, luminance);
+        QVERIFY(qAbs(relativeLuminance(color) - luminance) < 1e-6);
+    }
+
+    void linearLightRoundTripsEveryChannelValue()
+    {
+        for (int i = 0; i < 256; ++i)
+            QCOMPARE(int(fromLinear(toLinear(quint8(i)))), i);
+        // Both branches of the curve: 10 is on the straight part, 200 on the power part.
+        QVERIFY(qAbs(toLinear(10) - 10 / 255.0 / 12.92) < 1e-12);
+        QVERIFY(qAbs(toLinear(200) - 0.5775804) < 1e-6);
+    }
+
+    void fromLinearRoundsAndClamps_data()
+    {
+        QTest::addColumn<double>("linear");
+        QTest::addColumn<int>("channel");
+        QTest::newRow("below black") << -0.5 << 0;
+        QTest::newRow("straight part") << 0.0025 << 8;
+        QTest::newRow("half light") << 0.5 << 188;
+        QTest::newRow("above white") << 1.5 << 255;
+    }
+    void fromLinearRoundsAndClamps()
+    {
+        QFETCH(double, linear);
+        QFETCH(int, channel);
+        QCOMPARE(int(fromLinear(linear)), channel);
+    }
+
+    void blendOver_data()
+    {
+        QTest::addColumn<Color>("fg");
+        QTest::addColumn<Color>("bg");
+        QTest::addColumn<Color>("blended");
+        QTest::newRow("opaque fg hides bg") << hex("FF000000") << hex("0000FF") << hex("FF0000");
+        QTest::newRow("transparent fg shows bg") << hex("FF0000FF") << hex("0000FF") << hex("0000FF");
+        QTest::newRow("half") << hex("FF000080") << hex("0000FF") << hex("7F0080");
+        QTest::newRow("three quarters") << hex("C8643240") << hex("0A141E") << hex("98502D");
+        QTest::newRow("one quarter") << hex("C86432BF") << hex("0A141E") << hex("3A2823");
+        QTest::newRow("bg alpha ignored") << hex("FF000080") << hex("0000FFC0") << hex("7F0080");
+    }
+    void blendOver()
+    {
+        QFETCH(Color, fg);
+        QFETCH(Color, bg);
+        QFETCH(Color, blended);
+        QCOMPARE(ColourScience::blendOver(fg, bg), blended);
+    }
+
+    void okLab_data()
+    {
+        QTest::addColumn<Color>("color");
+        QTest::addColumn<QString>("lab");
+        QTest::newRow("white") << hex("FFFFFF") << "1.000 0.000 0.000";
+        QTest::newRow("black") << hex("000000") << "0.000 0.000 0.000";
+        QTest::newRow("red") << hex("FF0000") << "0.628 0.225 0.126";
+        QTest::newRow("green") << hex("00FF00") << "0.866 -0.234 0.179";
+        QTest::newRow("blue") << hex("0000FF") << "0.452 -0.032 -0.312";
+    }
+    void okLab()
+    {
+        QFETCH(Color, color);
+        QFETCH(QString, lab);
+        const OkLab v = toOkLab(color);
+        QCOMPARE(QStringList({threeDecimals(v.L), threeDecimals(v.a), threeDecimals(v.b)}).join(u' '), lab);
+    }
+
+    void okLabDistance()
+    {
+        QVERIFY(qAbs(ColourScience::okLabDistance(hex("FFFFFF"), hex("000000")) - 1.0) < 1e-6);
+        QCOMPARE(ColourScience::okLabDistance(hex("A0301A"), hex("A0301A")), 0.0);
+        const double redBlue = ColourScience::okLabDistance(hex("FF0000"), hex("0000FF"));
+        QCOMPARE(ColourScience::okLabDistance(hex("0000FF"), hex("FF0000")), redBlue);
+        // From the reference coordinates: sqrt(0.176² + 0.257² + 0.438²).
+        QVERIFY(qAbs(redBlue - 0.5374) < 1e-3);
+    }
+
+    void simulate_data()
+    {
+        QTest::addColumn<Color>("color");
+        QTest::addColumn<Vision>("vision");
+        QTest::addColumn<Color>("seen");
+        // A primary picks one column of the matrix; negative entries clamp to
+        // 0, then each channel is encoded back to sRGB.
+        QTest::newRow("red, protanopia") << hex("FF0000") << Vision::Protanopia << hex("6D5F00");
+        QTest::newRow("green, protanopia") << hex("00FF00") << Vision::Protanopia << hex("FFE500");
+        QTest::newRow("blue, protanopia") << hex("0000FF") << Vision::Protanopia << hex("0059FF");
+        QTest::newRow("red, deuteranopia") << hex("FF0000") << Vision::Deuteranopia << hex("A39000");
+        QTest::newRow("green, deuteranopia") << hex("00FF00") << Vision::Deuteranopia << hex("EFD63A");
+        QTest::newRow("blue, deuteranopia") << hex("0000FF") << Vision::Deuteranopia << hex("003DFB");
+        QTest::newRow("red, tritanopia") << hex("FF0000") << Vision::Tritanopia << hex("FF000F");
+        QTest::newRow("green, tritanopia") << hex("00FF00") << Vision::Tritanopia << hex("00F7D9");
+        QTest::newRow("blue, tritanopia") << hex("0000FF") << Vision::Tritanopia << hex("006B96");
+        // Greys: the luminance of each primary, encoded.
+        QTest::newRow("red, achromatopsia") << hex("FF0000") << Vision::Achromatopsia << hex("7F7F7F");
+        QTest::newRow("green, achromatopsia") << hex("00FF00") << Vision::Achromatopsia << hex("DCDCDC");
+        QTest::newRow("blue, achromatopsia") << hex("0000FF") << Vision::Achromatopsia << hex("4C4C4C");
+        QTest::newRow("mixed, achromatopsia") << hex("3366CC") << Vision::Achromatopsia << hex("6B6B6B");
+        QTest::newRow("normal is unchanged") << hex("3366CC40") << Vision::Normal << hex("3366CC40");
+        QTest::newRow("alpha kept") << hex("FF000080") << Vision::Deuteranopia << hex("A3900080");
+        QTest::newRow("alpha kept in grey") << hex("FF000080") << Vision::Achromatopsia << hex("7F7F7F80");
+    }
+    void simulate()
+    {
+        QFETCH(Color, color);
+        QFETCH(Vision, vision);
+        QFETCH(Color, seen);
+        QCOMPARE(ColourScience::simulate(color, vision), seen);
+    }
+
+    void neutralsStayNeutral()
+    {
+        // Every row of the matrices sums to one: white, black and grey look the same.
+        for (Vision v : visions) {
+            QCOMPARE(ColourScience::simulate(hex("FFFFFF"), v), hex("FFFFFF"));
+            QCOMPARE(ColourScience::simulate(hex("000000"), v), hex("000000"));
+            QCOMPARE(ColourScience::simulate(hex("808080"), v), hex("808080"));
+        }
+    }
+
+    void visionNames_data()
+    {
+        QTest::addColumn<Vision>("vision");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("normal") << Vision::Normal << "normal" << "Normal vision";
+        QTest::newRow("protanopia") << Vision::Protanopia << "protanopia" << "Protanopia";
+        QTest::newRow("deuteranopia") << Vision::Deuteranopia << "deuteranopia" << "Deuteranopia";
+        QTest::newRow("tritanopia") << Vision::Tritanopia << "tritanopia" << "Tritanopia";
+        QTest::newRow("achromatopsia") << Vision::Achromatopsia << "achromatopsia" << "Achromatopsia";
+    }
+    void visionNames()
+    {
+        QFETCH(Vision, vision);
+        QFETCH(QString, key);
+        QFETCH(QString, label);
+        QCOMPARE(QString(visionKey(vision)), key);
+        QCOMPARE(visionLabel(vision), label);
+        QCOMPARE(visionFromKey(key), std::optional<Vision>(vision));
+    }
+
+    void unknownVisionKey()
+    {
+        QVERIFY(!visionFromKey(u"Deuteranopia"));
+        QVERIFY(!visionFromKey(u""));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestColourScience)
+#include "tst_colourscience.moc"
