@@ -2,6 +2,7 @@
 
 #include "codesample.h"
 
+#include "model/colourscience.h"
 #include "ui/common/qtcolor.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -39,14 +40,6 @@ const std::array<qint8, CodeSample::fullLength> &roleMap()
         return m;
     }();
     return map;
-}
-
-// The alpha byte is transparency: a highlight is mixed with what it lies on.
-Color over(Color top, Color below)
-{
-    const int opacity = 255 - top.alpha;
-    const auto mix = [opacity](quint8 a, quint8 b) { return quint8((a * opacity + b * (255 - opacity) + 127) / 255); };
-    return Color::rgb(mix(top.red, below.red), mix(top.green, below.green), mix(top.blue, below.blue));
 }
 
 } // namespace
@@ -153,7 +146,7 @@ void CodePreview::restyle(const std::function<bool(Role)> &which, bool wholeText
         if (!wholeText && !which(run.role))
             continue;
         QTextCharFormat behind;
-        behind.setBackground(toQColor(over(drawn(run.role), background)));
+        behind.setBackground(toQColor(ColourScience::blendOver(drawn(run.role), background)));
         apply(run, behind);
     }
     if (wholeText)
@@ -167,7 +160,7 @@ void CodePreview::restyle(const std::function<bool(Role)> &which, bool wholeText
         // The scroll bar sits in the editor, so it takes the editor's colours.
         QPalette bar = verticalScrollBar()->palette();
         const QColor base = toQColor(background);
-        const QColor handle = toQColor(over(Color::rgb(128, 128, 128, 140), background));
+        const QColor handle = toQColor(ColourScience::blendOver(Color::rgb(128, 128, 128, 140), background));
         bar.setColor(QPalette::Window, base);
         bar.setColor(QPalette::Base, base);
         bar.setColor(QPalette::Button, handle);

@@ -10,12 +10,15 @@
 #include "ide/idesettings.h"
 #include "ide/settheme.h"
 #include "library/themelibrary.h"
+#include "model/colourscience.h"
+#include "model/readability.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/links.h"
 #include "ui/swatches/swatch.h"
 #include "ui/swatches/swatchpanel.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -35,6 +38,7 @@
 namespace {
 
 const QString geometryKey = QStringLiteral("mainWindow/geometry");
+const QString visionKey = QStringLiteral("view/simulate");
 
 QLabel *heading(const QString &text, QWidget *parent)
 {
@@ -142,14 +146,29 @@ void MainWindow::buildLayout()
     connect(swatches, &SwatchPanel::sizeChosen, this,
             [this](quint64 id, qint64 size) { report(history->setSize(id, size)); });
 
+    auto *previewColumn = new QVBoxLayout;
+    previewColumn->setSpacing(4);
+    simulationNote = new QLabel(content);
+    simulationNote->setObjectName(QStringLiteral("simulationNote"));
+    simulationNote->setWordWrap(true);
+    simulationNote->setStyleSheet(QStringLiteral("QLabel { background: #FFF3C4; color: #4A3B00; padding: 3px 6px; "
+                                                 "border-radius: 3px; }"));
+    simulationNote->hide();
+    previewColumn->addWidget(simulationNote);
     preview = new CodePreview(content);
     preview->setObjectName(QStringLiteral("preview"));
     preview->setMinimumWidth(300);
-    grid->addWidget(preview, 1, 2, 2, 1);
+    previewColumn->addWidget(preview, 1);
+    grid->addLayout(previewColumn, 1, 2, 2, 1);
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(2, 1);
     connect(preview, &CodePreview::roleClicked, swatches, &SwatchPanel::highlightRole);
     connect(preview, &CodePreview::roleActivated, swatches, &SwatchPanel::pickColor);
+
+    // A quiet mark on themes whose text colours are too faint to read.
+    themeList->setMarked([this](int row) {
+        return row > 0 && row < library.count() && hasFailingTextRole(checkReadability(library.at(row)));
+    });
 
     setTabOrder(filterField, themeList);
     setTabOrder(themeList, swatches->swatch(Role::Keywords));
@@ -213,7 +232,42 @@ void MainWindow::attachMenuBar(MainMenuBar *bar)
         filterField->selectAll();
     });
     connect(bar->website, &QAction::triggered, this, &MainWindow::openWebsite);
+
+    auto *visionGroup = new QActionGroup(bar);
+    int number = 0;
+    for (const ColourScience::Vision v : ColourScience::visions) {
+        QAction *item = visionGroup->addAction(ColourScience::visionLabel(v));
+        item->setCheckable(true);
+        item->setData(QString(ColourScience::visionKey(v)));
+        item->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key(Qt::Key_0 + number++)));
+        bar->simulateMenu->addAction(item);
+        connect(item, &QAction::triggered, this, [this, v] { simulate(v); });
+    }
+    const auto remembered =
+        ColourScience::visionFromKey(settings ? settings->value(visionKey).toString() : QString());
+    simulate(remembered.value_or(ColourScience::Vision::Normal));
     updateUndoActions();
+}
+
+void MainWindow::simulate(ColourScience::Vision vision)
+{
+    shownVision = vision;
+    if (settings)
+        settings->setValue(visionKey, QString(ColourScience::visionKey(vision)));
+    if (menus) {
+        for (QAction *item : menus->simulateMenu->actions())
+            item->setChecked(item->data().toString() == ColourScience::visionKey(vision));
+    }
+    const bool on = vision != ColourScience::Vision::Normal;
+    std::function<Color(Color)> view;
+    if (on)
+        view = [vision](Color c) { return ColourScience::simulate(c, vision); };
+    swatches->setColorView(view);
+    preview->setColorView(view);
+    simulationNote->setText(QStringLiteral("Simulating %1: the colours are shown as seen with it. The theme keeps its "
+                                           "real colours.")
+                                .arg(ColourScience::visionLabel(vision).toLower()));
+    simulationNote->setVisible(on);
 }
 
 // ---- The list ------------------------------------------------------------
@@ -256,6 +310,8 @@ void MainWindow::updateRow(int index)
         return;
     if (item->text() != library.at(index).name)
         item->setText(library.at(index).name);
+    else
+        themeList->viewport()->update(themeList->visualItemRect(item)); // its mark may have changed
 }
 
 void MainWindow::selectionChanged()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/result.h"
+#include "model/colourscience.h"
 #include "model/theme.h"
 
 #include <QMainWindow>
@@ -44,6 +45,7 @@ public:
     ThemeList *themeList = nullptr;
     SwatchPanel *swatches = nullptr;
     CodePreview *preview = nullptr;
+    QLabel *simulationNote = nullptr;
     ThemeHistory *history = nullptr;
 
     // Connects the menu bar's items to the window's commands.
@@ -67,6 +69,9 @@ public:
     void sendTheme(IdeSettings &settings);
     // Theme files handed over by the system: shown and selected.
     void openFiles(const QStringList &paths);
+    // Shows the theme as seen with a colour-vision deficiency (or normally).
+    void simulate(ColourScience::Vision vision);
+    ColourScience::Vision simulation() const { return shownVision; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -92,4 +97,5 @@ private:
     MainMenuBar *menus = nullptr;
     // The theme selected before a filter hid it, to come back to.
     quint64 selectedBeforeFilter = 0;
+    ColourScience::Vision shownVision = ColourScience::Vision::Normal;
 };

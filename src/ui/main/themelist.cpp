@@ -34,7 +34,7 @@ public:
             painter->fillRect(option.rect, defaultRowColor);
         QStyleOptionViewItem plain(option);
         plain.state &= ~QStyle::State_HasFocus;
-        const bool marked = index.data(ThemeList::hardToReadRole).toBool();
+        const bool marked = list->isMarked(index.row());
         if (marked)
             plain.rect.adjust(0, 0, -14, 0);
         QStyledItemDelegate::paint(painter, plain, index);
@@ -258,6 +258,12 @@ void ThemeList::contextMenuEvent(QContextMenuEvent *event)
     }
     if (row >= 0)
         emit menuRequested(row, event->globalPos());
+}
+
+void ThemeList::setMarked(std::function<bool(int)> rowIsMarked)
+{
+    marked = std::move(rowIsMarked);
+    viewport()->update();
 }
 
 void ThemeList::setDropSuffixes(const QStringList &suffixes)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QListWidget>
+#include <functional>
 
 class QStyledItemDelegate;
 
@@ -13,9 +14,6 @@ class ThemeList : public QListWidget
 {
     Q_OBJECT
 public:
-    // Marks a theme whose text colours are hard to read.
-    static constexpr int hardToReadRole = Qt::UserRole + 1;
-
     explicit ThemeList(QWidget *parent = nullptr);
 
     int selectedRow() const;
@@ -26,6 +24,11 @@ public:
     bool isEditingName() const { return editingRow >= 0; }
     // What was typed counts, as when the editor loses the focus.
     void commitName();
+
+    // Which rows get the quiet mark of a theme whose text is hard to read;
+    // asked only for the rows on screen.
+    void setMarked(std::function<bool(int row)> marked);
+    bool isMarked(int row) const { return marked && marked(row); }
 
     // Only files of these endings are taken from a drop.
     void setDropSuffixes(const QStringList &suffixes);
@@ -55,6 +58,7 @@ private:
 
     QStyledItemDelegate *delegate = nullptr;
     QStringList dropSuffixes;
+    std::function<bool(int)> marked;
     // The row whose name editor is open, and whether its text was committed.
     int editingRow = -1;
     bool committed = false;

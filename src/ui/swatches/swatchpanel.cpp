@@ -3,6 +3,7 @@
 #include "swatch.h"
 
 #include "format/hexcolor.h"
+#include "model/readability.h"
 #include "ui/common/dialogs.h"
 
 #include <QApplication>
@@ -85,7 +86,7 @@ SwatchPanel::SwatchPanel(Dialogs &dialogs, QWidget *parent)
         row.label->setBuddy(row.swatch);
         row.value = new QLineEdit(frame);
         row.value->setObjectName(QStringLiteral("value%1").arg(r));
-        row.value->setFixedWidth(row.value->fontMetrics().horizontalAdvance(QStringLiteral("#MMMMMMMM")) + 10);
+        row.value->setFixedWidth(row.value->fontMetrics().horizontalAdvance(QStringLiteral("#DDDDDDDD")) + 14);
         row.value->setAccessibleName(QString(info.label) + QStringLiteral(" value"));
         row.badge = new QLabel(frame);
         row.badge->setObjectName(QStringLiteral("badge%1").arg(r));
@@ -107,7 +108,6 @@ SwatchPanel::SwatchPanel(Dialogs &dialogs, QWidget *parent)
         setTabOrder(row.swatch, row.value);
         previous = row.value;
     }
-    grid->setColumnStretch(0, 1);
 
     summary = new QLabel(frame);
     summary->setObjectName(QStringLiteral("readabilitySummary"));
@@ -199,10 +199,72 @@ void SwatchPanel::refresh()
         row.swatch->setToolTip(QStringLiteral("%1: %2").arg(info.label, text));
         const QSignalBlocker blocker(row.value);
         row.value->setText(text);
-        row.value->setReadOnly(!editable);
+        if (row.value->isReadOnly() == editable) {
+            row.value->setReadOnly(!editable);
+            // Read-only values look it: the default theme is shown, not edited.
+            QPalette look = palette();
+            if (!editable) {
+                look.setColor(QPalette::Base, look.color(QPalette::Window));
+                look.setColor(QPalette::Text, look.color(QPalette::Dark));
+            }
+            row.value->setPalette(look);
+        }
         row.value->setEnabled(themeId != 0);
     }
     refreshFont();
+    refreshReadability();
+}
+
+void SwatchPanel::refreshReadability()
+{
+    if (themeId == 0) {
+        for (const Row &row : rows)
+            row.badge->clear();
+        summary->clear();
+        return;
+    }
+    const ReadabilityReport report = checkReadability(theme);
+    for (const RoleInfo &info : roleTable) {
+        QLabel *badge = rows[size_t(info.role)].badge;
+        const auto check = worstCheckFor(report, info.role);
+        if (!check) {
+            badge->clear();
+            badge->setToolTip(QString());
+            continue;
+        }
+        const ContrastLevel level = contrastLevel(*check);
+        badge->setText(QString::number(check->ratio, 'f', 1));
+        const QString levelKey = contrastLevelKey(level);
+        const bool sameLevel = badge->property("level").toString() == levelKey;
+        badge->setProperty("level", levelKey);
+        QString tip = QStringLiteral("%1:1 against %2; needs %3:1")
+                          .arg(QString::number(check->ratio, 'f', 2), roleInfo(check->against).label,
+                               QString::number(check->needed, 'g', 2));
+        if (isTextCheck(*check))
+            tip += QStringLiteral(" (AA); %1:1 is AAA").arg(QString::number(NeededContrast::enhanced, 'g', 2));
+        tip += level == ContrastLevel::Fails ? QStringLiteral(". Too faint.") : QStringLiteral(".");
+        badge->setToolTip(tip);
+        if (sameLevel)
+            continue; // restyling is slow; most edits keep the level
+        // Marked by level: red below what is needed, green at AAA, plain between.
+        switch (level) {
+        case ContrastLevel::Fails:
+            badge->setStyleSheet(QStringLiteral("QLabel { background: #C62828; color: white; border-radius: 3px; }"));
+            break;
+        case ContrastLevel::AAA:
+            badge->setStyleSheet(QStringLiteral("QLabel { background: #2E7D32; color: white; border-radius: 3px; }"));
+            break;
+        case ContrastLevel::AA:
+        case ContrastLevel::Passes:
+            badge->setStyleSheet(QStringLiteral("QLabel { border: 1px solid palette(mid); border-radius: 3px; }"));
+            break;
+        }
+    }
+    summary->setText(readabilitySummary(report));
+    QStringList lookAlikes;
+    for (const LookAlike &pair : report.lookAlikes)
+        lookAlikes << lookAlikeText(pair);
+    summary->setToolTip(lookAlikes.join(QLatin1Char('\n')));
 }
 
 void SwatchPanel::refreshFont()

@@ -63,6 +63,7 @@ private:
 
     void refresh();
     void refreshFont();
+    void refreshReadability();
     void fillFonts();
     void valueTyped(Role role);
     void copyColor(Role role);
