@@ -4,6 +4,7 @@
 #include "format/themeformat.h"
 #include "library/startup.h"
 #include "library/themelibrary.h"
+#include "model/readability.h"
 #include "model/version.h"
 
 #include <QCommandLineParser>
@@ -14,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
+#include <cmath>
 
 namespace {
 
@@ -35,6 +37,8 @@ const char *const overview =
     "\n"
     "Commands:\n"
     "  show [--json] FILE...         the colours, font and size of each theme file\n"
+    "  check [--json] [--strict] FILE...\n"
+    "                                contrast and look-alike checks of each theme file\n"
     "  list [--library DIR]          the themes of a theme library, one a line\n"
     "\n"
     "Options:\n"
@@ -127,6 +131,94 @@ int show(const QStringList &arguments, Streams &io)
     return status;
 }
 
+double rounded(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    return std::round(value * scale) / scale;
+}
+
+QJsonObject checkJson(const QString &file, const Theme &theme, const ReadabilityReport &report, bool passes)
+{
+    QJsonArray contrast;
+    for (const ContrastCheck &c : report.contrast)
+        contrast.append(QJsonObject{{QStringLiteral("role"), QString(roleInfo(c.role).prefName)},
+                                    {QStringLiteral("against"), QString(roleInfo(c.against).prefName)},
+                                    {QStringLiteral("ratio"), rounded(c.ratio, 2)},
+                                    {QStringLiteral("needed"), c.needed},
+                                    {QStringLiteral("passes"), c.passes}});
+    QJsonArray lookAlikes;
+    for (const LookAlike &l : report.lookAlikes)
+        lookAlikes.append(QJsonObject{
+            {QStringLiteral("roles"),
+             QJsonArray{QString(roleInfo(l.first).prefName), QString(roleInfo(l.second).prefName)}},
+            {QStringLiteral("vision"), QString(ColourScience::visionKey(l.vision))},
+            {QStringLiteral("distance"), rounded(l.distance, 3)}});
+    return QJsonObject{{QStringLiteral("file"), file},       {QStringLiteral("ok"), true},
+                       {QStringLiteral("name"), theme.name}, {QStringLiteral("contrast"), contrast},
+                       {QStringLiteral("lookalike"), lookAlikes}, {QStringLiteral("passes"), passes}};
+}
+
+void printCheck(QTextStream &out, const QString &file, const Theme &theme, const ReadabilityReport &report,
+                bool passes)
+{
+    out << file << ": " << theme.name << (passes ? " passes" : " fails") << "\n";
+    int width = 0;
+    for (const ContrastCheck &c : report.contrast)
+        width = std::max(width, int(QString(roleInfo(c.role).label).size()));
+    for (const ContrastCheck &c : report.contrast) {
+        const QString level = contrastLevelKey(contrastLevel(c));
+        out << "  " << (c.passes ? "ok    " : "FAIL  ") << QString(roleInfo(c.role).label).leftJustified(width + 1)
+            << QString::number(c.ratio, 'f', 2).rightJustified(5) << ":1 on " << roleInfo(c.against).label
+            << " (needs " << c.needed << ":1" << (c.passes ? QStringLiteral(", ") + level : QString()) << ")\n";
+    }
+    for (const LookAlike &l : report.lookAlikes)
+        out << "  alike " << lookAlikeText(l) << " (distance " << QString::number(l.distance, 'f', 3) << ")\n";
+}
+
+int check(const QStringList &arguments, Streams &io)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Checks each theme's contrast (WCAG 2) and look-alike colours (OKLab, also with simulated "
+                       "protanopia, deuteranopia and tritanopia). Fails when a contrast check fails; look-alike "
+                       "colours fail only with --strict."));
+    const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print one JSON array on standard output."));
+    const QCommandLineOption strict(QStringLiteral("strict"), QStringLiteral("Look-alike colours fail too."));
+    parser.addOptions({json, strict});
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Theme files (.xojo_theme)."),
+                                 QStringLiteral("FILE..."));
+    int status = Success;
+    if (!parse(parser, arguments, io, &status))
+        return status;
+    const QStringList files = parser.positionalArguments();
+    if (files.isEmpty()) {
+        io.err << program << " check: no theme file given\n";
+        return UsageError;
+    }
+    QJsonArray results;
+    for (const QString &file : files) {
+        const ThemeLibrary::Read read = ThemeLibrary::readThemeFile(file);
+        if (!read.theme) {
+            status = FileFailed;
+            if (parser.isSet(json))
+                results.append(failureJson(file, read.message));
+            io.err << file << ": " << read.message << "\n";
+            continue;
+        }
+        const ReadabilityReport report = checkReadability(*read.theme);
+        const bool passes = report.passes() && (!parser.isSet(strict) || report.lookAlikes.isEmpty());
+        if (!passes)
+            status = FileFailed;
+        if (parser.isSet(json))
+            results.append(checkJson(file, *read.theme, report, passes));
+        else
+            printCheck(io.out, file, *read.theme, report, passes);
+    }
+    if (parser.isSet(json))
+        io.out << QJsonDocument(results).toJson(QJsonDocument::Indented);
+    return status;
+}
+
 int list(const QStringList &arguments, Streams &io)
 {
     QCommandLineParser parser;
@@ -182,6 +274,8 @@ int runCli(const QStringList &arguments, QIODevice &out, QIODevice &err)
         return show(rest, io);
     if (command == QLatin1String("list"))
         return list(rest, io);
+    if (command == QLatin1String("check"))
+        return check(rest, io);
     io.err << program << ": unknown command \"" << command << "\"\n\n" << overview;
     return UsageError;
 }
