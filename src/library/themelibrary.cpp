@@ -523,9 +523,18 @@ Result ThemeLibrary::importFile(const QString &path, int *added)
 
 std::optional<int> ThemeLibrary::ownerOf(const QString &path) const
 {
+    // Only a file in the library folder can be owned; telling that first
+    // keeps opening thousands of files from elsewhere cheap.
+    const QFileInfo info(path);
+    const QString real = info.canonicalFilePath();
+    if (real.isEmpty() || dir.isEmpty() || QFileInfo(real).path() != QFileInfo(dir).canonicalFilePath())
+        return std::nullopt;
+    const QString name = QFileInfo(real).fileName();
     for (int i = 1; i < count(); ++i) {
         const QString &own = entries.at(i).file;
-        if (!own.isEmpty() && Files::sameFile(own, path))
+        // A case-insensitive disk may spell the name differently; identity decides.
+        if (!own.isEmpty() && QFileInfo(own).fileName().compare(name, Qt::CaseInsensitive) == 0
+            && Files::sameFile(own, real))
             return i;
     }
     return std::nullopt;
