@@ -130,7 +130,8 @@ SingleInstance::Role SingleInstance::start(const QStringList &files, QString *me
         if (lock.tryLock(0))
             return becomePrimary(message);
         if (lock.error() != QLockFile::LockFailedError)
-            return fail(message, QStringLiteral("Cannot create the lock file %1.").arg(QDir::toNativeSeparators(lockPath)));
+            return fail(message,
+                        QStringLiteral("Cannot create the lock file %1.").arg(QDir::toNativeSeparators(lockPath)));
         QLocalSocket socket;
         socket.connectToServer(name);
         if (socket.waitForConnected(remaining(deadline)))
@@ -144,7 +145,8 @@ SingleInstance::Role SingleInstance::start(const QStringList &files, QString *me
     QString host;
     QString application;
     lock.getLockInfo(&pid, &host, &application);
-    return fail(message, QStringLiteral("Another Diravizi (process %1) has this library open but does not answer.").arg(pid));
+    return fail(message,
+                QStringLiteral("Another Diravizi (process %1) has this library open but does not answer.").arg(pid));
 }
 
 SingleInstance::Role SingleInstance::becomePrimary(QString *message)

@@ -36,7 +36,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 4) {
-        std::fprintf(stderr, "usage: instancehelper <library> <runtime folder> hand-over|primary|hold-lock [file...]\n");
+        std::fputs("usage: instancehelper <library> <runtime folder> hand-over|primary|hold-lock [file]...\n", stderr);
         return 3;
     }
     SingleInstance instance(args.at(1), args.at(2));

@@ -84,9 +84,11 @@ private slots:
 
         const QStringList one{QStringLiteral("/themes/Dusk.xojo_theme")};
         QTest::newRow("one absolute path") << one << one;
-        const QStringList accents{QStringLiteral("/a b/Nuit étoilée.xojo_theme"), QStringLiteral("/c/Ünï ✓.xojo_theme")};
+        const QStringList accents{QStringLiteral("/a b/Nuit étoilée.xojo_theme"),
+                                  QStringLiteral("/c/Ünï ✓.xojo_theme")};
         QTest::newRow("spaces and accents") << accents << accents;
-        const QStringList lineBreak{QStringLiteral("/x/line\nbreak.xojo_theme"), QStringLiteral("/x/second.xojo_theme")};
+        const QStringList lineBreak{QStringLiteral("/x/line\nbreak.xojo_theme"),
+                                    QStringLiteral("/x/second.xojo_theme")};
         QTest::newRow("a line break in a name") << lineBreak << lineBreak;
         QTest::newRow("relative to the second start's folder")
             << QStringList{QStringLiteral("mine/Dawn.xojo_theme"), QStringLiteral("Noon.xojo_theme")}
@@ -109,7 +111,8 @@ private slots:
         QVERIFY2(message.isEmpty(), qPrintable(message));
         QSignalSpy received(&primary, &SingleInstance::filesReceived);
 
-        QCOMPARE(runHelper(QStringList{library(), runtime(), QStringLiteral("hand-over")} + arguments, workingFolder), 0);
+        const QStringList helperArguments = QStringList{library(), runtime(), QStringLiteral("hand-over")} + arguments;
+        QCOMPARE(runHelper(helperArguments, workingFolder), 0);
         QCOMPARE(received.count(), 1);
         QCOMPARE(received.at(0).at(0).toStringList(), expected);
     }
@@ -227,7 +230,8 @@ private slots:
             QTimer::singleShot(200, &holder, [&holder] { holder.closeWriteChannel(); });
 
         QString message;
-        QCOMPARE(startInThread(library(), runtime(), {QStringLiteral("/t/A.xojo_theme")}, &message, timeoutMs), expected);
+        const QStringList files{QStringLiteral("/t/A.xojo_theme")};
+        QCOMPARE(startInThread(library(), runtime(), files, &message, timeoutMs), expected);
         if (expected == Role::Failed)
             QVERIFY2(message.contains(QString::number(holder.processId())), qPrintable(message));
         holder.closeWriteChannel();
@@ -276,9 +280,10 @@ private slots:
             QCOMPARE(bad.readAll(), QByteArray()); // no acknowledgement
         }
 
-        QCOMPARE(runHelper({library(), runtime(), QStringLiteral("hand-over"), QStringLiteral("/t/After.xojo_theme")}), 0);
+        const QString after = QStringLiteral("/t/After.xojo_theme");
+        QCOMPARE(runHelper({library(), runtime(), QStringLiteral("hand-over"), after}), 0);
         QCOMPARE(received.count(), 1);
-        QCOMPARE(received.at(0).at(0).toStringList(), QStringList{QStringLiteral("/t/After.xojo_theme")});
+        QCOMPARE(received.at(0).at(0).toStringList(), QStringList{after});
     }
 };
 
