@@ -1,5 +1,6 @@
 #include "app.h"
 
+#include "instance/singleinstance.h"
 #include "library/startup.h"
 #include "library/themelibrary.h"
 #include "model/version.h"
@@ -10,6 +11,7 @@
 #include "ui/main/mainwindow.h"
 
 #include <QAction>
+#include <QDebug>
 #include <QDir>
 #include <QFileOpenEvent>
 #include <QSettings>
@@ -41,8 +43,29 @@ QString App::resourcesBesideExecutable()
     return QDir(applicationDirPath()).filePath(QStringLiteral("../share/diravizi"));
 }
 
-void App::start(const QStringList &files, const QString &appSupportFolder)
+bool App::start(const QStringList &files, const QString &appSupportFolder, int *exitCode)
 {
+    // Two programs on one library would overwrite each other's work: a
+    // second start hands its files to the first and ends.
+    instance = std::make_unique<SingleInstance>(StartUp::libraryFolderIn(appSupportFolder));
+    QString problem;
+    switch (instance->start(files, &problem)) {
+    case SingleInstance::Role::HandedOver:
+        if (exitCode)
+            *exitCode = 0;
+        return false;
+    case SingleInstance::Role::Failed:
+        dialogs->message(problem);
+        if (exitCode)
+            *exitCode = 1;
+        return false;
+    case SingleInstance::Role::Primary:
+        if (!problem.isEmpty())
+            qWarning().noquote() << problem;
+        break;
+    }
+    connect(instance.get(), &SingleInstance::filesReceived, this, &App::openFiles);
+
     setQuitOnLastWindowClosed(true);
     auto *menuBar = new MainMenuBar;
     connect(menuBar->about, &QAction::triggered, this, &App::showAbout);
@@ -64,13 +87,15 @@ void App::start(const QStringList &files, const QString &appSupportFolder)
     // Files named on the command line arrive as if the system handed them over.
     if (!files.isEmpty())
         mainWindow->openFiles(files);
+    return true;
 }
 
 void App::openFiles(const QStringList &paths)
 {
     if (!mainWindow)
         return;
-    mainWindow->openFiles(paths);
+    if (!paths.isEmpty())
+        mainWindow->openFiles(paths);
     mainWindow->setWindowState(mainWindow->windowState() & ~Qt::WindowMinimized);
     mainWindow->raise();
     mainWindow->activateWindow();

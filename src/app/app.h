@@ -6,6 +6,7 @@
 class MainWindow;
 class Pictures;
 class QSettings;
+class SingleInstance;
 class ThemeLibrary;
 class WidgetDialogs;
 
@@ -20,8 +21,10 @@ public:
     ~App() override;
 
     // appSupportFolder: where the library folder lives (empty: the user's
-    // application-data folder). Shows the window; the caller runs the loop.
-    void start(const QStringList &files, const QString &appSupportFolder = QString());
+    // application-data folder). Shows the window and returns true; the caller
+    // runs the loop. False when the program is already running on that
+    // library: the files went to it, and this one ends with *exitCode.
+    bool start(const QStringList &files, const QString &appSupportFolder = QString(), int *exitCode = nullptr);
 
     // share/diravizi beside bin/, in the build tree and installed alike.
     static QString resourcesBesideExecutable();
@@ -42,5 +45,6 @@ private:
     std::unique_ptr<Pictures> pictures;
     std::unique_ptr<QSettings> settings;
     std::unique_ptr<ThemeLibrary> themes;
+    std::unique_ptr<SingleInstance> instance;
     std::unique_ptr<MainWindow> mainWindow;
 };

@@ -28,6 +28,8 @@ int main(int argc, char **argv)
 
     App app(argc, argv);
     parser.process(app);
-    app.start(parser.positionalArguments());
+    int exitCode = 0;
+    if (!app.start(parser.positionalArguments(), QString(), &exitCode))
+        return exitCode;
     return app.exec();
 }

@@ -87,6 +87,7 @@ MainWindow::MainWindow(ThemeLibrary &library, Dialogs &dialogs, Pictures &pictur
     }
     qApp->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, &MainWindow::updateUndoActions);
+    themeList->setFocus(Qt::OtherFocusReason);
 }
 
 MainWindow::~MainWindow()

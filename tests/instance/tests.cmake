@@ -1,0 +1,7 @@
+add_executable(instancehelper ${CMAKE_CURRENT_LIST_DIR}/instancehelper.cpp)
+target_link_libraries(instancehelper PRIVATE diravizi_instance)
+add_executable(tst_singleinstance ${CMAKE_CURRENT_LIST_DIR}/tst_singleinstance.cpp)
+target_link_libraries(tst_singleinstance PRIVATE diravizi_instance Qt6::Test)
+target_compile_definitions(tst_singleinstance PRIVATE INSTANCE_HELPER="$<TARGET_FILE:instancehelper>")
+add_dependencies(tst_singleinstance instancehelper)
+add_test(NAME tst_singleinstance COMMAND tst_singleinstance)
