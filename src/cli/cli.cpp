@@ -1,6 +1,8 @@
 #include "cli.h"
 
 #include "format/hexcolor.h"
+#include "library/atomicfile.h"
+#include "library/files.h"
 #include "format/themeformat.h"
 #include "library/startup.h"
 #include "library/themelibrary.h"
@@ -40,6 +42,12 @@ const char *const overview =
     "  check [--json] [--strict] FILE...\n"
     "                                contrast and look-alike checks of each theme file\n"
     "  list [--library DIR]          the themes of a theme library, one a line\n"
+    "  convert [-o OUT] [--force] [--json] FILE...\n"
+    "                                other editors' themes (VS Code, TextMate, base16,\n"
+    "                                KDE) to .xojo_theme files\n"
+    "  import [--library DIR] FILE...\n"
+    "                                adds theme files (or other editors' themes) to a\n"
+    "                                theme library, as the editor's Import does\n"
     "\n"
     "Options:\n"
     "  -h, --help                    this help; COMMAND --help for a command's own\n"
@@ -219,6 +227,131 @@ int check(const QStringList &arguments, Streams &io)
     return status;
 }
 
+QString roleLabels(const QList<Role> &roles)
+{
+    QStringList labels;
+    for (const Role role : roles)
+        labels << roleInfo(role).label;
+    return labels.join(QStringLiteral(", "));
+}
+
+int convert(const QStringList &arguments, Streams &io)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Converts other editors' colour themes (VS Code .json, TextMate .tmTheme, base16 .yaml/.yml, "
+                       "KDE .theme) into .xojo_theme files. Nothing is replaced without --force."));
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
+                                    QStringLiteral("The folder to write into (default: the current folder), or the "
+                                                   "file to write when there is one input."),
+                                    QStringLiteral("OUT"));
+    const QCommandLineOption force(QStringLiteral("force"), QStringLiteral("Replace files that exist."));
+    const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print one JSON array on standard output."));
+    parser.addOptions({output, force, json});
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Theme files of other editors."),
+                                 QStringLiteral("FILE..."));
+    int status = Success;
+    if (!parse(parser, arguments, io, &status))
+        return status;
+    const QStringList files = parser.positionalArguments();
+    if (files.isEmpty()) {
+        io.err << program << " convert: no theme file given\n";
+        return UsageError;
+    }
+    const QString out = parser.isSet(output) ? parser.value(output) : QDir::currentPath();
+    const bool intoFile = files.size() == 1 && parser.isSet(output) && !QFileInfo(out).isDir();
+    if (!intoFile && !QFileInfo(out).isDir()) {
+        io.err << program << " convert: " << out << ": there is no such folder\n";
+        return UsageError;
+    }
+    QJsonArray results;
+    for (const QString &file : files) {
+        const auto fail = [&](const QString &message) {
+            status = FileFailed;
+            if (parser.isSet(json))
+                results.append(failureJson(file, message));
+            io.err << file << ": " << message << "\n";
+        };
+        const ThemeLibrary::Read read = ThemeLibrary::readAnyThemeFile(file);
+        if (!read.theme) {
+            fail(read.message);
+            continue;
+        }
+        const QString target = intoFile ? out : QDir(out).filePath(read.theme->name + ThemeFormat::extension);
+        if (Files::entryExists(target) && !parser.isSet(force)) {
+            fail(QStringLiteral("%1 exists; nothing was written (--force replaces it)").arg(target));
+            continue;
+        }
+        QString error;
+        if (!AtomicFile::write(target, read.bytes, &error)) {
+            fail(QStringLiteral("%1 cannot be written: %2").arg(target, error));
+            continue;
+        }
+        if (parser.isSet(json)) {
+            QJsonObject o = themeJson(file, *read.theme);
+            o.remove(QStringLiteral("font"));
+            o.remove(QStringLiteral("size"));
+            o.insert(QStringLiteral("output"), target);
+            o.insert(QStringLiteral("format"), read.format);
+            QJsonArray guessed;
+            for (const Role role : read.guessed)
+                guessed.append(QString(roleInfo(role).prefName));
+            o.insert(QStringLiteral("guessed"), guessed);
+            results.append(o);
+        } else {
+            io.out << file << " -> " << target << "\n";
+            if (!read.guessed.isEmpty())
+                io.out << "  guessed: " << roleLabels(read.guessed) << "\n";
+        }
+    }
+    if (parser.isSet(json))
+        io.out << QJsonDocument(results).toJson(QJsonDocument::Indented);
+    return status;
+}
+
+int import(const QStringList &arguments, Streams &io)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Adds theme files, or other editors' themes converted, to a theme library, as the editor's "
+                       "Import does: a name that is taken gets a number; nothing is replaced. A running editor "
+                       "shows them."));
+    const QCommandLineOption library(QStringLiteral("library"),
+                                     QStringLiteral("The library folder (default: the editor's own)."),
+                                     QStringLiteral("DIR"));
+    parser.addOption(library);
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Theme files."), QStringLiteral("FILE..."));
+    int status = Success;
+    if (!parse(parser, arguments, io, &status))
+        return status;
+    const QStringList files = parser.positionalArguments();
+    if (files.isEmpty()) {
+        io.err << program << " import: no theme file given\n";
+        return UsageError;
+    }
+    const QString folder = parser.isSet(library) ? parser.value(library) : StartUp::libraryFolderIn(QString());
+    if (!QFileInfo(folder).isDir()) {
+        io.err << folder << ": there is no theme library folder here\n";
+        return FileFailed;
+    }
+    ThemeLibrary themes(QDir(folder).absolutePath());
+    for (const QString &file : files) {
+        int added = -1;
+        QList<Role> guessed;
+        const Result r = themes.importFile(file, &added, &guessed);
+        if (!r) {
+            status = FileFailed;
+            io.err << file << ": " << r.message << "\n";
+            continue;
+        }
+        io.out << file << " -> " << themes.at(added).name << "\t" << QDir::toNativeSeparators(themes.filePath(added))
+               << "\n";
+        if (!guessed.isEmpty())
+            io.out << "  guessed: " << roleLabels(guessed) << "\n";
+    }
+    return status;
+}
+
 int list(const QStringList &arguments, Streams &io)
 {
     QCommandLineParser parser;
@@ -276,6 +409,10 @@ int runCli(const QStringList &arguments, QIODevice &out, QIODevice &err)
         return list(rest, io);
     if (command == QLatin1String("check"))
         return check(rest, io);
+    if (command == QLatin1String("convert"))
+        return convert(rest, io);
+    if (command == QLatin1String("import"))
+        return import(rest, io);
     io.err << program << ": unknown command \"" << command << "\"\n\n" << overview;
     return UsageError;
 }

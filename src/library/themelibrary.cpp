@@ -4,6 +4,7 @@
 #include "files.h"
 #include "messages.h"
 
+#include "format/foreigntheme.h"
 #include "format/themeformat.h"
 
 #include <QDebug>
@@ -192,6 +193,59 @@ ThemeLibrary::Read ThemeLibrary::readThemeFile(const QString &path)
     parsed.theme.name = ThemeFormat::themeNameFromFileName(QFileInfo(path).fileName());
     read.theme = std::move(parsed.theme);
     read.bytes = *bytes;
+    return read;
+}
+
+QString ThemeLibrary::portableName(const QString &name, const QString &fallback)
+{
+    QString safe;
+    for (const QChar ch : name)
+        safe += QStringView(u"/\\:*?\"<>|").contains(ch) || ch.unicode() < 0x20 || ch.unicode() == 0x7F
+                    ? QChar(u'-')
+                    : ch;
+    safe = safe.trimmed();
+    while (safe.endsWith(u'.') || safe.endsWith(u' '))
+        safe.chop(1);
+    if (safe.isEmpty() || safe == QLatin1String("..") || !nameProblem(safe).isEmpty())
+        return fallback.isEmpty() || fallback == name ? QStringLiteral("Imported Theme") : portableName(fallback, QString());
+    return safe;
+}
+
+bool ThemeLibrary::isImportable(const QString &fileName)
+{
+    return isThemeFileName(fileName) || isForeignThemeFile(fileName);
+}
+
+ThemeLibrary::Read ThemeLibrary::readAnyThemeFile(const QString &path)
+{
+    const QString fileName = QFileInfo(path).fileName();
+    if (isThemeFileName(fileName) || !isForeignThemeFile(fileName)) {
+        Read read = readThemeFile(path);
+        read.format = QStringLiteral("xojo");
+        return read;
+    }
+    // Other editors' themes are larger than ours, but never this large.
+    constexpr qint64 largestForeignFile = 16 << 20;
+    Read read;
+    QString error;
+    const auto bytes = Files::readRegular(path, largestForeignFile, &error);
+    if (!bytes) {
+        read.message = QStringLiteral("\"%1\" cannot be imported: %2").arg(fileName, error);
+        return read;
+    }
+    const FileLoader load = [](const QString &named, QString *why) {
+        return Files::readRegular(named, largestForeignFile, why);
+    };
+    Conversion converted = convertForeignTheme(QFileInfo(path).absoluteFilePath(), *bytes, load);
+    read.format = converted.format;
+    if (!converted.ok) {
+        read.message = QStringLiteral("\"%1\" cannot be imported. %2").arg(fileName, converted.error);
+        return read;
+    }
+    converted.theme.name = portableName(converted.theme.name, QFileInfo(path).completeBaseName());
+    read.bytes = ThemeFormat::write(converted.theme);
+    read.theme = std::move(converted.theme);
+    read.guessed = converted.guessed;
     return read;
 }
 
@@ -495,10 +549,10 @@ Result ThemeLibrary::setValues(int index, const Theme &values)
 
 // ---- Files from elsewhere ------------------------------------------------
 
-Result ThemeLibrary::importFile(const QString &path, int *added)
+Result ThemeLibrary::importFile(const QString &path, int *added, QList<Role> *guessed)
 {
     // Read once: the bytes checked are the bytes the library gets.
-    const Read read = readThemeFile(path);
+    const Read read = readAnyThemeFile(path);
     if (!read.theme)
         return Result::failed(read.message);
     const QString problem = unsafeNameProblem(read.theme->name);
@@ -518,6 +572,8 @@ Result ThemeLibrary::importFile(const QString &path, int *added)
     emit themeInserted(index);
     if (added)
         *added = index;
+    if (guessed)
+        *guessed = read.guessed;
     return Result::done();
 }
 

@@ -52,10 +52,19 @@ public:
     struct Read
     {
         std::optional<Theme> theme;
-        QByteArray bytes;
-        QString message; // why it could not be read
+        QByteArray bytes;   // what the library keeps: the file itself, or the converted theme
+        QString message;    // why it could not be read
+        QString format;     // "xojo", or the other editor's format it was converted from
+        QList<Role> guessed; // roles a converted theme had no colour for
     };
     static Read readThemeFile(const QString &path);
+    // A theme file, or another editor's theme converted (VS Code, TextMate,
+    // base16, KDE); the name of a converted theme is made safe for a file name.
+    static Read readAnyThemeFile(const QString &path);
+    // Whether a file name is one Import takes: a theme file or another editor's.
+    static bool isImportable(const QString &fileName);
+    // A name that is valid on every system, made from another editor's name.
+    static QString portableName(const QString &name, const QString &fallback);
 
     enum class Scan { SetAsideLeftovers, ReadOnly };
     // Reads every theme file of the folder, in file-name order. What an
@@ -83,8 +92,9 @@ public:
     Result setValues(int index, const Theme &values);
 
     // Copies a theme file into the library under a free name, writing the
-    // bytes that were checked.
-    Result importFile(const QString &path, int *added = nullptr);
+    // bytes that were checked; another editor's theme is converted first
+    // (*guessed gets the roles that had to be made up).
+    Result importFile(const QString &path, int *added = nullptr, QList<Role> *guessed = nullptr);
     // A theme file handed over by the system: a file of the library selects
     // its theme; any other is shown without being copied until it changes.
     Result open(const QString &path, int *index = nullptr);

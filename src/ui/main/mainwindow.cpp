@@ -6,6 +6,7 @@
 #include "themehistory.h"
 #include "themelist.h"
 
+#include "format/foreigntheme.h"
 #include "format/themeformat.h"
 #include "ide/idesettings.h"
 #include "ide/settheme.h"
@@ -126,7 +127,7 @@ void MainWindow::buildLayout()
     themeList = new ThemeList(content);
     themeList->setObjectName(QStringLiteral("themeList"));
     themeList->setFixedWidth(167);
-    themeList->setDropSuffixes({QString(ThemeFormat::extension)});
+    themeList->setDropFilter(&ThemeLibrary::isImportable);
     grid->addWidget(themeList, 2, 0);
     connect(themeList, &QListWidget::itemSelectionChanged, this, &MainWindow::selectionChanged);
     connect(themeList, &QAbstractItemView::doubleClicked, this, &MainWindow::renameTheme);
@@ -467,7 +468,10 @@ void MainWindow::deleteTheme()
 void MainWindow::importTheme()
 {
     themeList->commitName();
-    const QStringList paths = dialogs.openFiles(QStringLiteral("Xojo themes (*.xojo_theme)"));
+    const QStringList paths =
+        dialogs.openFiles(QStringLiteral("All theme files (*.xojo_theme *.json *.tmTheme *.yaml *.yml *.theme);;"
+                                         "Xojo themes (*.xojo_theme);;")
+                          + foreignFormatFilter());
     if (!paths.isEmpty())
         importFiles(paths);
 }
@@ -476,23 +480,42 @@ void MainWindow::importFiles(const QStringList &paths)
 {
     themeList->commitName();
     QList<FileProblem> problems;
+    QStringList guesses;
     int lastAdded = -1;
     for (const QString &path : paths) {
         int added = -1;
-        const Result r = library.importFile(path, &added);
+        QList<Role> guessed;
+        const Result r = library.importFile(path, &added, &guessed);
         if (!r) {
             problems.append({QFileInfo(path).fileName(), r.message});
             continue;
         }
-        history->added(library.idAt(added), QStringLiteral("Import %1").arg(library.at(added).name));
+        const QString name = library.at(added).name;
+        history->added(library.idAt(added), QStringLiteral("Import %1").arg(name));
         lastAdded = added;
+        // A converted theme says what it had to make up, once.
+        if (!guessed.isEmpty()) {
+            QStringList labels;
+            for (const Role role : guessed)
+                labels << roleInfo(role).label;
+            guesses << (guessed.size() == 1 ? QStringLiteral("Imported %1: 1 colour was guessed: %2").arg(name, labels.first())
+                                            : QStringLiteral("Imported %1: %2 colours were guessed: %3")
+                                                  .arg(name)
+                                                  .arg(guessed.size())
+                                                  .arg(labels.join(QStringLiteral(", "))));
+        }
     }
+    // One message for the lot; with nothing to tell, the name can be typed at once.
+    QStringList told = guesses;
+    if (!problems.isEmpty())
+        told << describeProblems(problems);
     if (lastAdded >= 0) {
         selectTheme(lastAdded);
-        themeList->editName(lastAdded);
+        if (told.isEmpty())
+            themeList->editName(lastAdded);
     }
-    if (!problems.isEmpty())
-        dialogs.message(describeProblems(problems));
+    if (!told.isEmpty())
+        dialogs.message(told.join(QStringLiteral("\n\n")));
 }
 
 void MainWindow::exportTheme()

@@ -266,9 +266,9 @@ void ThemeList::setMarked(std::function<bool(int)> rowIsMarked)
     viewport()->update();
 }
 
-void ThemeList::setDropSuffixes(const QStringList &suffixes)
+void ThemeList::setDropFilter(std::function<bool(const QString &)> accepts)
 {
-    dropSuffixes = suffixes;
+    dropFilter = std::move(accepts);
 }
 
 QStringList ThemeList::droppedFiles(const QMimeData *mime) const
@@ -280,13 +280,8 @@ QStringList ThemeList::droppedFiles(const QMimeData *mime) const
         if (!url.isLocalFile())
             continue;
         const QString path = url.toLocalFile();
-        const QString name = QFileInfo(path).fileName();
-        for (const QString &suffix : dropSuffixes) {
-            if (name.size() > suffix.size() && name.endsWith(suffix)) {
-                paths << path;
-                break;
-            }
-        }
+        if (dropFilter && dropFilter(QFileInfo(path).fileName()))
+            paths << path;
     }
     return paths;
 }

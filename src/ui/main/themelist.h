@@ -30,8 +30,8 @@ public:
     void setMarked(std::function<bool(int row)> marked);
     bool isMarked(int row) const { return marked && marked(row); }
 
-    // Only files of these endings are taken from a drop.
-    void setDropSuffixes(const QStringList &suffixes);
+    // Which dropped files are taken, by file name.
+    void setDropFilter(std::function<bool(const QString &fileName)> accepts);
 
 signals:
     // The user ended a rename with Return or by leaving the field.
@@ -57,7 +57,7 @@ private:
     QStringList droppedFiles(const QMimeData *mime) const;
 
     QStyledItemDelegate *delegate = nullptr;
-    QStringList dropSuffixes;
+    std::function<bool(const QString &)> dropFilter;
     std::function<bool(int)> marked;
     // The row whose name editor is open, and whether its text was committed.
     int editingRow = -1;
