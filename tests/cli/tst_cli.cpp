@@ -62,6 +62,31 @@ Theme readable()
     return t;
 }
 
+// A small VS Code colour theme, written for these tests.
+const QByteArray vscodeTheme = R"({
+  // comments and trailing commas, as VS Code accepts them
+  "name": "Harbour Night",
+  "colors": {
+    "editor.background": "#102030",
+    "editor.foreground": "#D0D8E0",
+    "editorCursor.foreground": "#FFCC00",
+  },
+  "tokenColors": [
+    { "scope": "keyword.control", "settings": { "foreground": "#FF8800" } },
+    { "scope": ["string.quoted.double"], "settings": { "foreground": "#88DD88" } },
+    { "scope": "constant.numeric", "settings": { "foreground": "#DD88FF" } },
+    { "scope": "comment", "settings": { "foreground": "#8899AA" } },
+  ],
+})";
+
+Theme readBack(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return ThemeFormat::parse(f.readAll(), Theme::defaults()).theme;
+}
+
 } // namespace
 
 class TestCli : public QObject
@@ -231,6 +256,82 @@ private slots:
         QCOMPARE(all.at(1).toObject().value("ok").toBool(), false);
         QVERIFY(all.at(1).toObject().value("message").toString().startsWith(
             QLatin1String("Sorry, but there's something wrong with this theme! Error: ")));
+    }
+
+    void convertWritesATheme()
+    {
+        QTemporaryDir in, out;
+        const QString file = write(in, QStringLiteral("harbour.json"), vscodeTheme);
+        const Run r = cli({QStringLiteral("convert"), QStringLiteral("-o"), out.path(), file});
+        QCOMPARE(r.status, 0);
+        const QString target = out.filePath(QStringLiteral("Harbour Night.xojo_theme"));
+        QVERIFY2(r.out.startsWith(file + QStringLiteral(" -> ") + target + QLatin1Char('\n')), qPrintable(r.out));
+        QVERIFY(r.out.contains(QLatin1String("  guessed: ")));
+        const Theme t = readBack(target);
+        QCOMPARE(t.color(Role::Background), Color::rgb(0x10, 0x20, 0x30));
+        QCOMPARE(t.color(Role::Keywords), Color::rgb(0xFF, 0x88, 0x00));
+        QCOMPARE(t.color(Role::Cursor), Color::rgb(0xFF, 0xCC, 0x00));
+    }
+
+    void convertReplacesOnlyWithForce()
+    {
+        QTemporaryDir in, out;
+        const QString file = write(in, QStringLiteral("harbour.json"), vscodeTheme);
+        const QString target = write(out, QStringLiteral("mine.xojo_theme"), "my own file");
+        Run r = cli({QStringLiteral("convert"), QStringLiteral("-o"), target, file});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.startsWith(file + QStringLiteral(": ") + target + QStringLiteral(" exists")), qPrintable(r.err));
+        QFile kept(target);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("my own file"));
+        kept.close();
+        r = cli({QStringLiteral("convert"), QStringLiteral("--force"), QStringLiteral("-o"), target, file});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(readBack(target).color(Role::Background), Color::rgb(0x10, 0x20, 0x30));
+    }
+
+    void convertJsonFollowsTheSchema()
+    {
+        QTemporaryDir in, out;
+        const QString good = write(in, QStringLiteral("harbour.json"), vscodeTheme);
+        const QString bad = write(in, QStringLiteral("broken.json"), "{\n  \"name\": \"x\"\n  \"colors\": {}\n}\n");
+        const Run r = cli({QStringLiteral("convert"), QStringLiteral("--json"), QStringLiteral("-o"), out.path(), good, bad});
+        QCOMPARE(r.status, 1);
+        const QJsonArray all = QJsonDocument::fromJson(r.out.toUtf8()).array();
+        QCOMPARE(all.size(), 2);
+        const QJsonObject o = all.at(0).toObject();
+        QCOMPARE(o.keys(), (QStringList{"colors", "file", "format", "guessed", "name", "ok", "output"}));
+        QCOMPARE(o.value("format").toString(), QStringLiteral("vscode"));
+        QCOMPARE(o.value("name").toString(), QStringLiteral("Harbour Night"));
+        QCOMPARE(o.value("output").toString(), out.filePath(QStringLiteral("Harbour Night.xojo_theme")));
+        QCOMPARE(o.value("colors").toObject().value("Code Editor Background").toString(), QStringLiteral("10203000"));
+        QVERIFY(!o.value("guessed").toArray().contains(QStringLiteral("Code Editor Cursor Color")));
+        QVERIFY(o.value("guessed").toArray().contains(QStringLiteral("Debugger Highlight Color")));
+        const QJsonObject failed = all.at(1).toObject();
+        QCOMPARE(failed.value("ok").toBool(), false);
+        const QString message = failed.value("message").toString();
+        QVERIFY2(message.contains(QLatin1String("broken.json")) && message.contains(QLatin1String("line 3")),
+                 qPrintable(message));
+    }
+
+    void importAddsToTheLibrary()
+    {
+        QTemporaryDir in, library;
+        const QString file = write(in, QStringLiteral("harbour.json"), vscodeTheme);
+        write(library, QStringLiteral("Harbour Night.xojo_theme"), ThemeFormat::write(readable()));
+        const Run r = cli({QStringLiteral("import"), QStringLiteral("--library"), library.path(), file});
+        QCOMPARE(r.status, 0);
+        const QString added = library.filePath(QStringLiteral("Harbour Night1.xojo_theme"));
+        QVERIFY2(r.out.startsWith(file + QStringLiteral(" -> Harbour Night1\t")), qPrintable(r.out));
+        QCOMPARE(readBack(added).color(Role::Background), Color::rgb(0x10, 0x20, 0x30));
+        QFile kept(library.filePath(QStringLiteral("Harbour Night.xojo_theme")));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), ThemeFormat::write(readable())); // never replaced
+
+        const Run missing = cli({QStringLiteral("import"), QStringLiteral("--library"), library.path(),
+                                 in.filePath(QStringLiteral("none.xojo_theme"))});
+        QCOMPARE(missing.status, 1);
+        QVERIFY(missing.err.startsWith(in.filePath(QStringLiteral("none.xojo_theme")) + QStringLiteral(": ")));
     }
 };
 
