@@ -3,7 +3,7 @@
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-PACKAGES=(cmake g++ make qt6-base-dev libgl-dev)
+PACKAGES=(cmake g++ make qt6-base-dev libgl-dev libyaml-cpp-dev)
 
 missing=()
 for p in "${PACKAGES[@]}" "${EXTRA_PACKAGES[@]:-}"; do
