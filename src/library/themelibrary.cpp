@@ -257,7 +257,7 @@ void ThemeLibrary::remember(Entry &entry, const QByteArray &bytes)
     entry.modified = info.lastModified();
 }
 
-int ThemeLibrary::append(const Theme &theme, const QString &file, const QByteArray &bytes, quint64 id)
+int ThemeLibrary::append(const Theme &theme, const QString &file, const QByteArray &bytes, quint64 id, int row)
 {
     Entry e;
     e.id = id != 0 && indexOfId(id) < 0 ? id : nextId++;
@@ -266,8 +266,10 @@ int ThemeLibrary::append(const Theme &theme, const QString &file, const QByteArr
     e.file = file;
     if (!file.isEmpty())
         remember(e, bytes);
-    entries.append(e);
-    return count() - 1;
+    // The default theme stays first.
+    row = row < 0 ? count() : std::clamp(row, 1, count());
+    entries.insert(row, e);
+    return row;
 }
 
 Result ThemeLibrary::loadLibraryFile(const QString &fileName, int *index)
@@ -433,6 +435,11 @@ Result ThemeLibrary::store(int index, const Theme &values, bool newName)
 
 Result ThemeLibrary::add(const Theme &theme, int *added, quint64 id)
 {
+    return addAt(-1, theme, added, id);
+}
+
+Result ThemeLibrary::addAt(int row, const Theme &theme, int *added, quint64 id)
+{
     const QString problem = unsafeNameProblem(theme.name);
     if (!problem.isEmpty())
         return Result::failed(Messages::couldNotSave + problem);
@@ -446,7 +453,7 @@ Result ThemeLibrary::add(const Theme &theme, int *added, quint64 id)
     QString error;
     if (!AtomicFile::write(target, bytes, &error))
         return Result::failed(Messages::couldNotSave + error);
-    const int index = append(stored, target, bytes, id);
+    const int index = append(stored, target, bytes, id, row);
     emit themeInserted(index);
     if (added)
         *added = index;
@@ -465,18 +472,7 @@ Result ThemeLibrary::duplicate(int index, int *added)
 
 Result ThemeLibrary::insert(int index, const Theme &theme, quint64 id)
 {
-    int added = -1;
-    const Result r = add(theme, &added, id);
-    if (!r)
-        return r;
-    const int to = std::clamp(index, 1, count() - 1);
-    if (to != added) {
-        // Placed back where it was: one removal and one insertion for the views.
-        emit themeRemoved(added);
-        entries.move(added, to);
-        emit themeInserted(to);
-    }
-    return r;
+    return addAt(index, theme, nullptr, id);
 }
 
 Result ThemeLibrary::rename(int index, const QString &name)

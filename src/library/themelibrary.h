@@ -133,7 +133,9 @@ private:
     Result store(int index, const Theme &values, bool newName);
     Result checkUnchanged(int index);
     void remember(Entry &entry, const QByteArray &bytes);
-    int append(const Theme &theme, const QString &file, const QByteArray &bytes, quint64 id = 0);
+    // Puts an entry at a row (-1: at the end) and gives the row.
+    int append(const Theme &theme, const QString &file, const QByteArray &bytes, quint64 id = 0, int row = -1);
+    Result addAt(int row, const Theme &theme, int *added, quint64 id);
     std::optional<int> ownerOf(const QString &path) const;
     Result loadLibraryFile(const QString &fileName, int *index);
 
