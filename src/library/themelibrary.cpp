@@ -213,6 +213,7 @@ int ThemeLibrary::append(const Theme &theme, const QString &file, const QByteArr
     if (!file.isEmpty())
         remember(e, bytes);
     entries.append(e);
+    watchOwnFiles();
     return count() - 1;
 }
 
@@ -294,7 +295,7 @@ void ThemeLibrary::restoreBuiltin(const QString &resourcesFolder)
 
 // ---- Writing -----------------------------------------------------------
 
-Result ThemeLibrary::checkUnchanged(int index)
+Result ThemeLibrary::checkUnchanged(int index, Change change)
 {
     Entry &e = entries[index];
     if (e.file.isEmpty() || !Files::entryExists(e.file))
@@ -305,14 +306,15 @@ Result ThemeLibrary::checkUnchanged(int index)
         return Result::done();
     // Someone else wrote the file since: their version is shown, not replaced.
     const QString name = e.theme.name;
+    const QLatin1String lead = change == Change::Delete ? Messages::couldNotDelete : Messages::couldNotSave;
     if (!bytes)
-        return Result::failed(Messages::couldNotSave
+        return Result::failed(lead
                               + QStringLiteral("the file of \"%1\" was changed by another program and cannot be read "
                                                "(%2); it was left as it is.")
                                     .arg(name, error));
     ThemeFormat::ParseResult parsed = ThemeFormat::parse(*bytes, Theme::defaults());
     if (parsed.outcome != ThemeFormat::ParseResult::Ok)
-        return Result::failed(Messages::couldNotSave
+        return Result::failed(lead
                               + QStringLiteral("the file of \"%1\" was changed by another program and is no longer a "
                                                "theme; it was left as it is.")
                                     .arg(name));
@@ -320,9 +322,11 @@ Result ThemeLibrary::checkUnchanged(int index)
     e.theme = parsed.theme;
     remember(e, *bytes);
     emit themeChanged(index);
-    return Result::failed(QStringLiteral("\"%1\" was changed by another program, so your change was not saved. The "
-                                         "theme now shows what its file holds.")
-                              .arg(name));
+    const QString notDone = change == Change::Delete ? QStringLiteral("it was not deleted")
+                                                     : QStringLiteral("your change was not saved");
+    return Result::failed(QStringLiteral("\"%1\" was changed by another program, so %2. The theme now shows what "
+                                         "its file holds.")
+                              .arg(name, notDone));
 }
 
 Result ThemeLibrary::store(int index, const Theme &values, bool newName)
@@ -334,7 +338,7 @@ Result ThemeLibrary::store(int index, const Theme &values, bool newName)
         return Result::failed(Messages::couldNotSave + problem);
     if (dir.isEmpty())
         return Result::failed(Messages::couldNotSave + QStringLiteral("there is no theme library folder."));
-    const Result unchanged = checkUnchanged(index);
+    const Result unchanged = checkUnchanged(index, Change::Save);
     if (!unchanged)
         return unchanged;
 
@@ -373,6 +377,7 @@ Result ThemeLibrary::store(int index, const Theme &values, bool newName)
     e.theme = stored;
     e.file = target;
     remember(e, bytes);
+    watchOwnFiles();
     emit themeChanged(index);
     return Result::done();
 }
@@ -440,7 +445,7 @@ Result ThemeLibrary::remove(int index)
 {
     if (!isValidIndex(index) || at(index).isReadOnly())
         return Result::failed(Messages::couldNotDelete + QStringLiteral("the default theme cannot be deleted."));
-    const Result unchanged = checkUnchanged(index);
+    const Result unchanged = checkUnchanged(index, Change::Delete);
     if (!unchanged)
         return unchanged;
     // Only the theme's own file goes: a theme that never had one must not
@@ -452,6 +457,7 @@ Result ThemeLibrary::remove(int index)
             return Result::failed(Messages::couldNotDelete + file.errorString());
     }
     entries.removeAt(index);
+    watchOwnFiles();
     emit themeRemoved(index);
     return Result::done();
 }
@@ -605,6 +611,36 @@ void ThemeLibrary::setWatching(bool on)
     recheck->setInterval(150);
     connect(recheck, &QTimer::timeout, this, &ThemeLibrary::checkFolder);
     connect(watcher, &QFileSystemWatcher::directoryChanged, recheck, qOverload<>(&QTimer::start));
+    // The folder's own events tell of files coming and going only; a program
+    // that saves in place is heard through the file.
+    connect(watcher, &QFileSystemWatcher::fileChanged, recheck, qOverload<>(&QTimer::start));
+    watchOwnFiles();
+}
+
+void ThemeLibrary::watchOwnFiles()
+{
+    if (!watcher)
+        return;
+    QStringList owned;
+    for (const Entry &e : std::as_const(entries)) {
+        if (!e.file.isEmpty())
+            owned.append(e.file);
+    }
+    const QStringList watched = watcher->files();
+    QStringList gone, added;
+    for (const QString &path : watched) {
+        if (!owned.contains(path))
+            gone.append(path);
+    }
+    // A file replaced whole drops out of the watch; it is taken up again here.
+    for (const QString &path : std::as_const(owned)) {
+        if (!watched.contains(path) && Files::isRegularFile(path))
+            added.append(path);
+    }
+    if (!gone.isEmpty())
+        watcher->removePaths(gone);
+    if (!added.isEmpty())
+        watcher->addPaths(added);
 }
 
 void ThemeLibrary::checkFolder()
@@ -658,6 +694,7 @@ void ThemeLibrary::checkFolder()
         if (loadLibraryFile(name, &index))
             emit themeInserted(index);
     }
+    watchOwnFiles();
     if (!reloaded.isEmpty())
         emit changedOnDisk(QStringLiteral("Changed by another program and read again: %1.")
                                .arg(reloaded.join(QStringLiteral(", "))));
