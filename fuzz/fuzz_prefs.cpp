@@ -1,8 +1,7 @@
 // Fuzz target for the preferences file: whatever it holds, start-up goes on
 // with the default theme and leaves the file exactly as it was.
-#include "library/appcore.h"
-#include "model/dialogs.h"
-#include "model/themes.h"
+#include "library/startup.h"
+#include "library/themelibrary.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,22 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-class Quiet : public Dialogs
-{
-public:
-    void message(const QString &) override {}
-};
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static Quiet quiet;
     static QTemporaryDir root;
-    Dialogs::install(&quiet);
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
 
-    const QString folder = root.filePath(QStringLiteral("Diravizi"));
+    const QString folder = StartUp::libraryFolderIn(root.path());
     QDir().mkpath(folder);
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const QString prefs = folder + QStringLiteral("/Diravizi Preferences");
@@ -35,11 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
             std::abort();
     }
-    Themes::clear();
-    AppCore app(root.path());
-    app.openLibrary();
-    if (Themes::count() != 1 || app.firstLaunch)
+    ThemeLibrary library;
+    StartUp app(root.path());
+    const QString message = app.openLibrary(library);
+    if (!message.isEmpty() || library.count() != 1 || app.firstLaunch || library.folder() != folder) {
+        std::fprintf(stderr, "start-up did not go on with the default theme: %s\n", qPrintable(message));
         std::abort();
+    }
     QFile f(prefs);
     if (!f.open(QIODevice::ReadOnly))
         std::abort();

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QHash>
+#include <QSet>
 #include <QTimer>
 #include <algorithm>
 
@@ -350,7 +351,7 @@ void ThemeLibrary::restoreBuiltin(const QString &resourcesFolder)
 
 // ---- Writing -----------------------------------------------------------
 
-Result ThemeLibrary::checkUnchanged(int index)
+Result ThemeLibrary::checkUnchanged(int index, Change change)
 {
     Entry &e = entries[index];
     if (e.file.isEmpty() || !Files::entryExists(e.file))
@@ -361,14 +362,15 @@ Result ThemeLibrary::checkUnchanged(int index)
         return Result::done();
     // Someone else wrote the file since: their version is shown, not replaced.
     const QString name = e.theme.name;
+    const QLatin1String lead = change == Change::Delete ? Messages::couldNotDelete : Messages::couldNotSave;
     if (!bytes)
-        return Result::failed(Messages::couldNotSave
+        return Result::failed(lead
                               + QStringLiteral("the file of \"%1\" was changed by another program and cannot be read "
                                                "(%2); it was left as it is.")
                                     .arg(name, error));
     ThemeFormat::ParseResult parsed = ThemeFormat::parse(*bytes, Theme::defaults());
     if (parsed.outcome != ThemeFormat::ParseResult::Ok)
-        return Result::failed(Messages::couldNotSave
+        return Result::failed(lead
                               + QStringLiteral("the file of \"%1\" was changed by another program and is no longer a "
                                                "theme; it was left as it is.")
                                     .arg(name));
@@ -376,9 +378,11 @@ Result ThemeLibrary::checkUnchanged(int index)
     e.theme = parsed.theme;
     remember(e, *bytes);
     emit themeChanged(index);
-    return Result::failed(QStringLiteral("\"%1\" was changed by another program, so your change was not saved. The "
-                                         "theme now shows what its file holds.")
-                              .arg(name));
+    const QString notDone = change == Change::Delete ? QStringLiteral("it was not deleted")
+                                                     : QStringLiteral("your change was not saved");
+    return Result::failed(QStringLiteral("\"%1\" was changed by another program, so %2. The theme now shows what "
+                                         "its file holds.")
+                              .arg(name, notDone));
 }
 
 Result ThemeLibrary::store(int index, const Theme &values, bool newName)
@@ -390,7 +394,7 @@ Result ThemeLibrary::store(int index, const Theme &values, bool newName)
         return Result::failed(Messages::couldNotSave + problem);
     if (dir.isEmpty())
         return Result::failed(Messages::couldNotSave + QStringLiteral("there is no theme library folder."));
-    const Result unchanged = checkUnchanged(index);
+    const Result unchanged = checkUnchanged(index, Change::Save);
     if (!unchanged)
         return unchanged;
 
@@ -490,7 +494,7 @@ Result ThemeLibrary::remove(int index)
 {
     if (!isValidIndex(index) || at(index).isReadOnly())
         return Result::failed(Messages::couldNotDelete + QStringLiteral("the default theme cannot be deleted."));
-    const Result unchanged = checkUnchanged(index);
+    const Result unchanged = checkUnchanged(index, Change::Delete);
     if (!unchanged)
         return unchanged;
     // Only the theme's own file goes: a theme that never had one must not
@@ -666,6 +670,38 @@ void ThemeLibrary::setWatching(bool on)
     recheck->setInterval(150);
     connect(recheck, &QTimer::timeout, this, &ThemeLibrary::checkFolder);
     connect(watcher, &QFileSystemWatcher::directoryChanged, recheck, qOverload<>(&QTimer::start));
+    // The folder's own events tell of files coming and going only; a program
+    // that saves in place is heard through the file.
+    connect(watcher, &QFileSystemWatcher::fileChanged, recheck, qOverload<>(&QTimer::start));
+    watchOwnFiles();
+}
+
+void ThemeLibrary::watchOwnFiles()
+{
+    // Called when the folder settled after a change (ours too): a file
+    // replaced whole drops out of the watch and is taken up again here.
+    if (!watcher)
+        return;
+    QSet<QString> owned;
+    for (const Entry &e : std::as_const(entries)) {
+        if (!e.file.isEmpty())
+            owned.insert(e.file);
+    }
+    QStringList gone, added;
+    const QStringList watchedList = watcher->files();
+    const QSet<QString> watched(watchedList.cbegin(), watchedList.cend());
+    for (const QString &path : watchedList) {
+        if (!owned.contains(path))
+            gone.append(path);
+    }
+    for (const QString &path : std::as_const(owned)) {
+        if (!watched.contains(path) && Files::isRegularFile(path))
+            added.append(path);
+    }
+    if (!gone.isEmpty())
+        watcher->removePaths(gone);
+    if (!added.isEmpty())
+        watcher->addPaths(added);
 }
 
 void ThemeLibrary::checkFolder()
@@ -719,6 +755,7 @@ void ThemeLibrary::checkFolder()
         if (loadLibraryFile(name, &index))
             emit themeInserted(index);
     }
+    watchOwnFiles();
     if (!reloaded.isEmpty())
         emit changedOnDisk(QStringLiteral("Changed by another program and read again: %1.")
                                .arg(reloaded.join(QStringLiteral(", "))));

@@ -131,7 +131,9 @@ private:
     QString themeFilePath(const QString &name) const;
     QString freeThemeFile(const QString &name, const QString &ownPath, QString *freeName) const;
     Result store(int index, const Theme &values, bool newName);
-    Result checkUnchanged(int index);
+    enum class Change { Save, Delete };
+    Result checkUnchanged(int index, Change change);
+    void watchOwnFiles();
     void remember(Entry &entry, const QByteArray &bytes);
     // Puts an entry at a row (-1: at the end) and gives the row.
     int append(const Theme &theme, const QString &file, const QByteArray &bytes, quint64 id = 0, int row = -1);

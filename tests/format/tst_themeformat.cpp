@@ -1,12 +1,10 @@
-#include "fakedialogs.h"
 #include "format/themeformat.h"
-#include "libraryfixture.h"
 #include "library/atomicfile.h"
-#include "model/globalmodule.h"
+#include "libraryfixture.h"
 
 #include <QDir>
-
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -50,7 +48,7 @@ private slots:
         QByteArray expected;
         for (const char *line : defaultLines)
             expected += QByteArray(line) + eol;
-        QCOMPARE(ThemeFormat::write(Themes::defaultTheme()), expected);
+        QCOMPARE(ThemeFormat::write(Theme::defaults()), expected);
     }
 
     void sizesAndFonts_data()
@@ -81,21 +79,21 @@ private slots:
         QFETCH(qint64, size);
         QFETCH(QByteArray, fontLine);
         QFETCH(QByteArray, sizeLine);
-        ThemeValues t = Themes::defaultTheme();
+        Theme t = Theme::defaults();
         t.font = font;
         t.size = size;
         const QList<QByteArray> lines = ThemeFormat::write(t).split('\n');
         QCOMPARE(lines.size(), 22); // 21 lines, each ended
         QCOMPARE(lines.at(17).trimmed(), fontLine);
         QCOMPARE(lines.at(18).trimmed(), sizeLine);
-        const auto back = ThemeFormat::parse(ThemeFormat::write(t), Themes::defaultTheme());
+        const auto back = ThemeFormat::parse(ThemeFormat::write(t), Theme::defaults());
         QCOMPARE(back.theme.size, size);
     }
 
     void nameIsNotInTheFile()
     {
-        ThemeValues a = Themes::defaultTheme();
-        ThemeValues b = a;
+        Theme a = Theme::defaults();
+        Theme b = a;
         a.name = QStringLiteral("Alpha");
         b.name = QStringLiteral("Beta");
         QCOMPARE(ThemeFormat::write(a), ThemeFormat::write(b));
@@ -111,23 +109,23 @@ private slots:
     void roundTrip()
     {
         QFETCH(quint32, seed);
-        ThemeValues t;
+        Theme t;
         quint32 x = seed;
         auto next = [&x] { return x = x * 1664525u + 1013904223u; };
         for (Color &c : t.colors)
             c = Color::fromPacked(next());
         t.font = QStringLiteral("Font %1 & <x>").arg(next() % 100);
         t.size = qint64(next() % 2000) - 1000;
-        const auto parsed = ThemeFormat::parse(ThemeFormat::write(t), Themes::defaultTheme());
+        const auto parsed = ThemeFormat::parse(ThemeFormat::write(t), Theme::defaults());
         QCOMPARE(parsed.outcome, ThemeFormat::ParseResult::Ok);
         QCOMPARE(parsed.theme, t);
     }
 
     void fontWithQuoteComesBackCut()
     {
-        ThemeValues t = Themes::defaultTheme();
+        Theme t = Theme::defaults();
         t.font = QStringLiteral("My \"Quoted\" Font");
-        const auto parsed = ThemeFormat::parse(ThemeFormat::write(t), Themes::defaultTheme());
+        const auto parsed = ThemeFormat::parse(ThemeFormat::write(t), Theme::defaults());
         QCOMPARE(parsed.outcome, ThemeFormat::ParseResult::Ok);
         QCOMPARE(parsed.theme.font, QStringLiteral("My "));
     }
@@ -135,26 +133,32 @@ private slots:
     void exportWritesChosenPathAndKeepsTheName()
     {
         LibraryFixture lib;
-        FakeDialogs dialogs;
         const QString target = lib.root.filePath(QStringLiteral("out.txt"));
         lib.put(target, "old content");
-        dialogs.saveAnswers.enqueue(target);
-        QVERIFY(Themes::exportTheme(0));
-        QCOMPARE(dialogs.proposedSaveNames, QStringList{QStringLiteral("Xojo Default.xojo_theme")});
-        QCOMPARE(lib.read(target), ThemeFormat::write(Themes::at(0)));
-        QCOMPARE(Themes::names.at(0), QStringLiteral("Xojo Default"));
-        QVERIFY(dialogs.messages.isEmpty());
+        const Result r = lib.library.exportTheme(0, target);
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(lib.read(target), ThemeFormat::write(lib.library.at(0)));
+        QCOMPARE(lib.library.at(0).name, QStringLiteral("Xojo Default"));
+        QCOMPARE(lib.library.count(), 1);
         QCOMPARE(lib.files(), QStringList());
+        QCOMPARE(QDir(lib.root.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{QStringLiteral("Diravizi"), QStringLiteral("out.txt")}));
     }
 
-    void exportCancelledWritesNothing()
+    // The file dialog and its cancel button belong to the window; what reaches
+    // the library without a path writes nothing anywhere.
+    void exportWithoutPathWritesNothing()
     {
         LibraryFixture lib;
-        FakeDialogs dialogs;
-        QVERIFY(!Themes::exportTheme(0));
-        QCOMPARE(dialogs.proposedSaveNames.size(), 1);
-        QVERIFY(dialogs.messages.isEmpty());
-        QCOMPARE(QDir(lib.root.path()).entryList(QDir::Files), QStringList());
+        const QString cwd = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(lib.root.path()));
+        const Result r = lib.library.exportTheme(0, QString());
+        QDir::setCurrent(cwd);
+        QVERIFY(!r.ok());
+        QVERIFY2(r.message.startsWith(QLatin1String("Could not save Theme. Error: ")), qPrintable(r.message));
+        QCOMPARE(QDir(lib.root.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("Diravizi")});
+        QCOMPARE(lib.files(), QStringList());
     }
 
     void exportThatFailsKeepsTheOldFile_data()
@@ -167,24 +171,27 @@ private slots:
     {
         QFETCH(bool, viaHook);
         LibraryFixture lib;
-        FakeDialogs dialogs;
         QString target;
         if (viaHook) {
             target = lib.put(lib.root.filePath(QStringLiteral("existing.xojo_theme")), "precious");
-            AtomicFile::setFailureHookForTesting([](const QString &) { return QStringLiteral("No space left on device"); });
+            AtomicFile::setFailureHookForTesting(
+                [](const QString &) { return QStringLiteral("No space left on device"); });
         } else {
             lib.put(lib.root.filePath(QStringLiteral("afile")), "x");
             target = lib.root.filePath(QStringLiteral("afile/theme.xojo_theme"));
         }
-        dialogs.saveAnswers.enqueue(target);
-        QVERIFY(!Themes::exportTheme(0));
-        QCOMPARE(dialogs.messages.size(), 1);
-        QVERIFY(dialogs.messages.at(0).startsWith(QLatin1String("Could not save Theme. Error: ")));
-        QVERIFY(dialogs.messages.at(0).size() > int(strlen("Could not save Theme. Error: ")));
-        if (viaHook)
+        const Result r = lib.library.exportTheme(0, target);
+        QVERIFY(!r.ok());
+        QVERIFY(r.message.startsWith(QLatin1String("Could not save Theme. Error: ")));
+        QVERIFY(r.message.size() > int(strlen("Could not save Theme. Error: ")));
+        if (viaHook) {
+            QCOMPARE(r.message, QStringLiteral("Could not save Theme. Error: No space left on device"));
             QCOMPARE(lib.read(target), QByteArray("precious"));
+        } else {
+            QCOMPARE(lib.read(lib.root.filePath(QStringLiteral("afile"))), QByteArray("x"));
+        }
     }
 };
 
-QTEST_APPLESS_MAIN(TestThemeFormat)
+QTEST_GUILESS_MAIN(TestThemeFormat)
 #include "tst_themeformat.moc"

@@ -1,7 +1,8 @@
-#include "fakedialogs.h"
 #include "format/themeformat.h"
 #include "libraryfixture.h"
 
+#include <QDir>
+#include <QSignalSpy>
 #include <QTest>
 
 Q_DECLARE_METATYPE(Color)
@@ -10,9 +11,9 @@ namespace {
 
 // A theme whose every colour differs from the default theme's, so that a value
 // taken from the default theme is visible.
-ThemeValues sample()
+Theme sample()
 {
-    ThemeValues t;
+    Theme t;
     for (size_t r = 0; r < t.colors.size(); ++r)
         t.colors[r] = Color{quint8(10 + r), quint8(20 + r), quint8(30 + r), 0};
     t.font = QStringLiteral("Menlo");
@@ -104,18 +105,27 @@ private slots:
         QFETCH(QString, font);
         QFETCH(qint64, size);
         LibraryFixture lib;
-        FakeDialogs dialogs;
         const QString file = lib.put(lib.root.filePath(QStringLiteral("Dark.xojo_theme")), bytes);
-        QVERIFY(Themes::import(file));
-        QCOMPARE(dialogs.messages, QStringList());
-        QCOMPARE(Themes::count(), 2);
-        QCOMPARE(Themes::names.at(1), QStringLiteral("Dark"));
-        QCOMPARE(Themes::keywords.at(1), keywords);
-        QCOMPARE(Themes::blocks.at(1), blocks);
-        QCOMPARE(Themes::fonts.at(1), font);
-        QCOMPARE(Themes::fontsizes.at(1), size);
-        QCOMPARE(Themes::strings.at(1), sample().colors[1]);
-        QVERIFY(!Themes::hasLibraryFile(1)); // not in the library folder
+        int index = -1;
+        const Result r = lib.library.open(file, &index);
+        QCOMPARE(r.message, QString());
+        QCOMPARE(lib.library.count(), 2);
+        QCOMPARE(index, 1);
+        const Theme &t = lib.library.at(1);
+        QCOMPARE(t.name, QStringLiteral("Dark"));
+        QCOMPARE(t.color(Role::Keywords), keywords);
+        QCOMPARE(t.color(Role::Blocks), blocks);
+        QCOMPARE(t.font, font);
+        QCOMPARE(t.size, size);
+        QCOMPARE(t.color(Role::Strings), sample().colors[1]);
+        QVERIFY(!lib.library.hasLibraryFile(1)); // not in the library folder
+        QCOMPARE(lib.files(), QStringList());
+
+        // Read alone, the same file gives the same theme and its very bytes.
+        const ThemeLibrary::Read read = ThemeLibrary::readThemeFile(file);
+        QVERIFY(read.theme);
+        QCOMPARE(*read.theme, t);
+        QCOMPARE(read.bytes, bytes);
     }
 
     void rejected_data()
@@ -156,44 +166,58 @@ private slots:
         QTest::newRow("not UTF-8") << replaceLine(s, 18, "<pref name=\"Code Font\" font=\"Caf\xe9\" />")
                                    << broken + QStringLiteral("the file is not UTF-8 text");
     }
+    // Every way a file comes in refuses it with the same message and adds
+    // nothing, in memory or on disk.
     void rejected()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);
         LibraryFixture lib;
-        FakeDialogs dialogs;
+        QSignalSpy inserted(&lib.library, &ThemeLibrary::themeInserted);
+        QSignalSpy reset(&lib.library, &ThemeLibrary::themesReset);
         const QString file = lib.put(lib.root.filePath(QStringLiteral("Bad.xojo_theme")), bytes);
-        QVERIFY(!Themes::import(file));
-        QCOMPARE(dialogs.messages, QStringList{message});
-        QCOMPARE(Themes::count(), 1);
-        for (const ColorRole &role : colorRoles)
-            QCOMPARE(role.array->size(), 1);
-        QCOMPARE(Themes::fonts.size(), 1);
-        QCOMPARE(Themes::fontsizes.size(), 1);
+
+        const ThemeLibrary::Read read = ThemeLibrary::readThemeFile(file);
+        QVERIFY(!read.theme);
+        QCOMPARE(read.message, message);
+        QCOMPARE(lib.library.open(file).message, message);
+        QCOMPARE(lib.library.importFile(file).message, message);
+        const QList<FileProblem> problems = lib.library.openFiles({file});
+        QCOMPARE(problems.size(), 1);
+        QCOMPARE(problems.at(0).message, message);
+        QCOMPARE(describeProblems(problems), message);
+
+        QCOMPARE(lib.library.count(), 1);
+        QCOMPARE(lib.library.names(), QStringList{QStringLiteral("Xojo Default")});
+        QCOMPARE(lib.library.at(0), Theme::defaults());
+        QCOMPARE(inserted.count(), 0);
+        QCOMPARE(reset.count(), 0);
+        QCOMPARE(lib.files(), QStringList());
     }
 
     void missingFileShowsTheReason()
     {
         LibraryFixture lib;
-        FakeDialogs dialogs;
-        QVERIFY(!Themes::import(lib.root.filePath(QStringLiteral("nothing.xojo_theme"))));
-        QCOMPARE(dialogs.messages.size(), 1);
+        const Result r = lib.library.open(lib.root.filePath(QStringLiteral("nothing.xojo_theme")));
         const QString lead = QStringLiteral("Sorry, but there's something wrong with this theme! Error: ");
-        QVERIFY(dialogs.messages.at(0).startsWith(lead));
-        QVERIFY(dialogs.messages.at(0).size() > lead.size());
-        QCOMPARE(Themes::count(), 1);
+        QVERIFY(r.message.startsWith(lead));
+        QVERIFY(r.message.size() > lead.size());
+        QCOMPARE(lib.library.importFile(lib.root.filePath(QStringLiteral("nothing.xojo_theme"))).message, r.message);
+        QCOMPARE(lib.library.count(), 1);
     }
 
     void oversizedFileIsRejectedUnread()
     {
         LibraryFixture lib;
-        FakeDialogs dialogs;
         QByteArray bytes = sampleBytes();
         bytes.append(QByteArray(2 << 20, ' '));
-        QVERIFY(!Themes::import(lib.put(lib.root.filePath(QStringLiteral("x.xojo_theme")), bytes)));
-        QCOMPARE(dialogs.messages.size(), 1);
-        QVERIFY(dialogs.messages.at(0).contains(QLatin1String("too large")));
-        QCOMPARE(Themes::count(), 1);
+        const QString file = lib.put(lib.root.filePath(QStringLiteral("x.xojo_theme")), bytes);
+        const Result r = lib.library.open(file);
+        QVERIFY(!r.ok());
+        QVERIFY2(r.message.contains(QLatin1String("too large")), qPrintable(r.message));
+        QCOMPARE(lib.library.importFile(file).message, r.message);
+        QCOMPARE(lib.library.count(), 1);
+        QCOMPARE(lib.files(), QStringList());
     }
 
     void namesComeFromTheFileName_data()
@@ -211,32 +235,73 @@ private slots:
         QFETCH(QString, fileName);
         QFETCH(QString, name);
         LibraryFixture lib;
-        FakeDialogs dialogs;
-        QVERIFY(Themes::import(lib.put(lib.root.filePath(fileName), sampleBytes())));
-        QCOMPARE(Themes::names.last(), name);
+        QVERIFY(lib.library.open(lib.put(lib.root.filePath(fileName), sampleBytes())));
+        QCOMPARE(lib.library.names().last(), name);
     }
 
+    // A file from elsewhere opened twice is shown twice; imported twice, it
+    // becomes two library files.
     void importingTwiceGivesTwoThemesOfOneName()
     {
         LibraryFixture lib;
-        FakeDialogs dialogs;
         const QString file = lib.put(lib.root.filePath(QStringLiteral("Twin.xojo_theme")), sampleBytes());
-        QVERIFY(Themes::import(file));
-        QVERIFY(Themes::import(file));
-        QCOMPARE(Themes::names, (QStringList{QStringLiteral("Xojo Default"), QStringLiteral("Twin"), QStringLiteral("Twin")}));
+        QVERIFY(lib.library.open(file));
+        QVERIFY(lib.library.open(file));
+        QCOMPARE(lib.library.names(),
+                 (QStringList{QStringLiteral("Xojo Default"), QStringLiteral("Twin"), QStringLiteral("Twin")}));
+        QVERIFY(lib.library.importFile(file));
+        QVERIFY(lib.library.importFile(file));
+        QCOMPARE(lib.library.names().mid(3), (QStringList{QStringLiteral("Twin"), QStringLiteral("Twin1")}));
+        QCOMPARE(lib.files(), (QStringList{QStringLiteral("Twin.xojo_theme"), QStringLiteral("Twin1.xojo_theme")}));
     }
 
-    void defaultValuesFollowThemeZero()
+    // "Default" stands for the IDE's own default theme, which nothing can
+    // change, so it reads the same whatever row 0 shows.
+    void defaultValuesComeFromTheDefaultTheme()
     {
         LibraryFixture lib;
-        FakeDialogs dialogs;
-        Themes::keywords[0] = Color::rgb(1, 2, 3);
+        QVERIFY(!lib.library.setColor(0, Role::Keywords, Color::rgb(1, 2, 3)));
+        QCOMPARE(lib.library.at(0), Theme::defaults());
         const QByteArray bytes =
             replaceLine(sampleBytes(), 4, "<pref name=\"Code Editor Keywords Color\" color=\"Default\" />");
-        QVERIFY(Themes::import(lib.put(lib.root.filePath(QStringLiteral("D.xojo_theme")), bytes)));
-        QCOMPARE(Themes::keywords.at(1), Color::rgb(1, 2, 3));
+        QVERIFY(lib.library.open(lib.put(lib.root.filePath(QStringLiteral("D.xojo_theme")), bytes)));
+        QCOMPARE(lib.library.at(1).color(Role::Keywords), Theme::defaults().color(Role::Keywords));
+        QVERIFY(lib.library.at(1).color(Role::Keywords) != sample().colors[0]);
+    }
+
+    // Files from classic Mac tools end their lines with a lone CR; they read
+    // exactly like LF and CRLF files.
+    void lineEndings_data()
+    {
+        QTest::addColumn<QByteArray>("eol");
+        QTest::newRow("LF") << QByteArray("\n");
+        QTest::newRow("CRLF") << QByteArray("\r\n");
+        QTest::newRow("CR") << QByteArray("\r");
+    }
+    void lineEndings()
+    {
+        QFETCH(QByteArray, eol);
+        QByteArray bytes = QByteArray(sampleBytes()).replace("\r\n", "\n").replace('\n', eol);
+        // A Default marker counts for its own line only, so it shows the lines were told apart.
+        bytes = bytes.replace("<pref name=\"Code Font\" font=\"Menlo\" />",
+                              "<pref name=\"Code Font\" font=\"Default\" />");
+        QCOMPARE(bytes.count('\n'), eol.contains('\n') ? 21 : 0);
+        Theme expected = sample();
+        expected.font = Theme::defaults().font;
+
+        const ThemeFormat::ParseResult parsed = ThemeFormat::parse(bytes, Theme::defaults());
+        QCOMPARE(parsed.message(), QString());
+        QCOMPARE(parsed.theme, expected);
+
+        LibraryFixture lib;
+        int index = -1;
+        const Result r = lib.library.open(lib.put(lib.root.filePath(QStringLiteral("Old Mac.xojo_theme")), bytes),
+                                          &index);
+        QCOMPARE(r.message, QString());
+        expected.name = QStringLiteral("Old Mac");
+        QCOMPARE(lib.library.at(index), expected);
     }
 };
 
-QTEST_APPLESS_MAIN(TestThemeReader)
+QTEST_GUILESS_MAIN(TestThemeReader)
 #include "tst_themereader.moc"

@@ -1,11 +1,10 @@
-#include "fakedialogs.h"
 #include "ide/idesettings.h"
 #include "ide/settheme.h"
-#include "libraryfixture.h"
-#include "model/themes.h"
+#include "model/theme.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -62,9 +61,9 @@ const QStringList ideNames{
 
 // A theme whose colours are all different, so a value written under the wrong
 // name shows.
-ThemeValues distinctTheme()
+Theme distinctTheme()
 {
-    ThemeValues t;
+    Theme t;
     t.name = QStringLiteral("Distinct");
     for (int i = 0; i < 14; ++i)
         t.colors[i] = Color::rgb(quint8(i), quint8(0x10 + i), quint8(0xA0 + i));
@@ -79,8 +78,6 @@ class TestSetTheme : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { IniIdeSettings::setPath(QString()); }
-
     void colorNotation_data()
     {
         QTest::addColumn<Color>("color");
@@ -99,13 +96,11 @@ private slots:
 
     void writesSixteenValuesInOrder()
     {
-        LibraryFixture lib;
-        FakeDialogs dialogs;
-        const ThemeValues theme = distinctTheme();
-        Themes::append(theme);
+        const Theme theme = distinctTheme();
+        const Theme before = theme;
         RecordingSettings settings;
 
-        QVERIFY(Themes::setTheme(1, settings));
+        QCOMPARE(IdeBridge::applyTheme(theme, settings), QString());
 
         QCOMPARE(settings.opened, 1);
         QCOMPARE(settings.written.size(), 16);
@@ -115,16 +110,13 @@ private slots:
             QCOMPARE(settings.written[i].second, IdeBridge::colorText(theme.colors[i]));
         QCOMPARE(settings.written[14].second, QStringLiteral("Fira Code"));
         QCOMPARE(settings.written[15].second, QStringLiteral("13"));
-        QVERIFY(dialogs.messages.isEmpty());
-        QCOMPARE(Themes::at(1), theme);
+        QCOMPARE(theme, before);
     }
 
     void defaultThemeGivesSystemAndZero()
     {
-        LibraryFixture lib;
-        FakeDialogs dialogs;
         RecordingSettings settings;
-        QVERIFY(Themes::setTheme(0, settings));
+        QCOMPARE(IdeBridge::applyTheme(Theme::defaults(), settings), QString());
         QCOMPARE(settings.written.size(), 16);
         QCOMPARE(settings.written[0].second, QStringLiteral("&h000000FF")); // keywords: blue
         QCOMPARE(settings.written[10].second, QStringLiteral("&h00FF0000")); // unmatched: red
@@ -148,25 +140,21 @@ private slots:
         QFETCH(int, failAt);
         QFETCH(int, writtenBefore);
         QFETCH(QString, reason);
-        LibraryFixture lib;
-        FakeDialogs dialogs;
         RecordingSettings settings;
         settings.failOpen = failOpen;
         settings.failAtValue = failAt;
 
-        QVERIFY(!Themes::setTheme(0, settings));
+        const QString message = IdeBridge::applyTheme(Theme::defaults(), settings);
 
+        QCOMPARE(settings.opened, 1);
         QCOMPARE(settings.written.size(), writtenBefore);
-        QCOMPARE(dialogs.messages,
-                 QStringList(QStringLiteral("Could not apply the theme to the Xojo IDE. Error: ") + reason));
+        QCOMPARE(message, QStringLiteral("Could not apply the theme to the Xojo IDE. Error: ") + reason);
     }
 
     // The stand-in file: created with its folder, values readable under the
     // IDE's names, other values left alone, a second application the same.
     void standInFileOnDisk()
     {
-        LibraryFixture lib;
-        FakeDialogs dialogs;
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Xojo/Xojo.ini"));
         {
@@ -175,14 +163,13 @@ private slots:
             before.setValue(QStringLiteral("Recent Projects"), QStringLiteral("a.xojo_project"));
             before.setValue(QStringLiteral("Code Font"), QStringLiteral("Courier"));
         }
-        IniIdeSettings::setPath(path);
-        ThemeValues theme = distinctTheme();
+        Theme theme = distinctTheme();
         theme.colors[0] = Color::rgb(255, 0, 0);
         theme.colors[7] = Color::rgb(1, 2, 3, 0x80);
-        Themes::append(theme);
 
         for (int round = 0; round < 2; ++round) {
-            QVERIFY(Themes::setTheme(1));
+            IniIdeSettings settings(path);
+            QCOMPARE(IdeBridge::applyTheme(theme, settings), QString());
             QSettings after(path, QSettings::IniFormat);
             QCOMPARE(after.allKeys().size(), 17);
             QCOMPARE(after.value(QStringLiteral("Code Editor Keywords Color")).toString(),
@@ -195,17 +182,14 @@ private slots:
             QCOMPARE(after.value(QStringLiteral("Code Font Size")).toString(), QStringLiteral("13"));
             QCOMPARE(after.value(QStringLiteral("Recent Projects")).toString(), QStringLiteral("a.xojo_project"));
         }
-        QVERIFY(dialogs.messages.isEmpty());
     }
 
     void standInCreatesItsFolder()
     {
-        LibraryFixture lib;
-        FakeDialogs dialogs;
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("config/Xojo/Xojo.ini"));
-        IniIdeSettings::setPath(path);
-        QVERIFY(Themes::setTheme(0));
+        IniIdeSettings settings(path);
+        QCOMPARE(IdeBridge::applyTheme(Theme::defaults(), settings), QString());
         QVERIFY(QFile::exists(path));
         QCOMPARE(QSettings(path, QSettings::IniFormat).value(QStringLiteral("Code Font")).toString(),
                  QStringLiteral("System"));
@@ -213,22 +197,44 @@ private slots:
 
     void standInThatCannotBeWritten()
     {
-        LibraryFixture lib;
-        FakeDialogs dialogs;
         QTemporaryDir dir;
         const QString blocker = dir.filePath(QStringLiteral("Xojo"));
         QFile file(blocker);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
-        IniIdeSettings::setPath(blocker + QStringLiteral("/Xojo.ini"));
+        IniIdeSettings settings(blocker + QStringLiteral("/Xojo.ini"));
 
-        QVERIFY(!Themes::setTheme(0));
+        const QString message = IdeBridge::applyTheme(Theme::defaults(), settings);
 
-        QCOMPARE(dialogs.messages.size(), 1);
-        QVERIFY(dialogs.messages[0].startsWith(QStringLiteral("Could not apply the theme to the Xojo IDE. Error: ")));
-        QVERIFY(dialogs.messages[0].size() > 52);
-        QCOMPARE(Themes::at(0), Themes::defaultTheme());
+        QVERIFY(message.startsWith(QStringLiteral("Could not apply the theme to the Xojo IDE. Error: ")));
+        QVERIFY(message.size() > 52);
+        QVERIFY(QFileInfo(blocker).isFile());
     }
+
+#ifndef Q_OS_WIN
+    // What the program itself calls: the system's settings, here the stand-in
+    // under the user's configuration folder.
+    void systemSettingsAreTheStandIn()
+    {
+        QTemporaryDir config;
+        const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+        const QString standard = IniIdeSettings::standardPath();
+        const QString message = IdeBridge::applyTheme(distinctTheme());
+        if (saved.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", saved);
+
+        QCOMPARE(standard, config.filePath(QStringLiteral("Xojo/Xojo.ini")));
+        QCOMPARE(message, QString());
+        QSettings after(standard, QSettings::IniFormat);
+        QCOMPARE(after.allKeys().size(), 16);
+        QCOMPARE(after.value(QStringLiteral("Code Font")).toString(), QStringLiteral("Fira Code"));
+        QCOMPARE(after.value(QStringLiteral("Code Editor Keywords Color")).toString(),
+                 IdeBridge::colorText(distinctTheme().colors[0]));
+    }
+#endif
 };
 
 QTEST_GUILESS_MAIN(TestSetTheme)

@@ -1,5 +1,5 @@
 #include "format/themeformat.h"
-#include "library/library.h"
+#include "library/atomicfile.h"
 #include "libraryfixture.h"
 
 #include <QDateTime>
@@ -25,8 +25,8 @@ private slots:
         LibraryFixture lib;
         constexpr int anchors = 5;
         for (int id = 0; id < anchors; ++id) {
-            ThemeValues t = Themes::defaultTheme();
-            t.colors[12] = Color::rgb(0xA0, quint8(id), 0); // urls: the anchor's id
+            Theme t = Theme::defaults();
+            t.setColor(Role::Urls, Color::rgb(0xA0, quint8(id), 0)); // the anchor's id
             lib.put(QStringLiteral("Anchor %1.xojo_theme").arg(id), ThemeFormat::write(t));
         }
 
@@ -50,17 +50,17 @@ private slots:
             QSet<int> found;
             const QDir dir(lib.folder());
             for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-                if (Library::isInterruptedWrite(name)) {
+                if (AtomicFile::isLeftover(name)) {
                     ++leftovers; // ignored by the scan, cleared by the next start
                     continue;
                 }
                 QVERIFY2(name.endsWith(QLatin1String(".xojo_theme")),
                          qPrintable(QStringLiteral("after kill %1: stray entry %2").arg(kills).arg(name)));
-                const auto parsed = ThemeFormat::parse(lib.read(name), Themes::defaultTheme());
+                const auto parsed = ThemeFormat::parse(lib.read(name), Theme::defaults());
                 QVERIFY2(parsed.outcome == ThemeFormat::ParseResult::Ok,
                          qPrintable(QStringLiteral("after kill %1: %2 is not whole").arg(kills).arg(name)));
-                if (parsed.theme.colors[12].red == 0xA0)
-                    found.insert(parsed.theme.colors[12].green);
+                if (parsed.theme.color(Role::Urls).red == 0xA0)
+                    found.insert(parsed.theme.color(Role::Urls).green);
             }
             QCOMPARE(found.size(), anchors);
         }
@@ -68,14 +68,17 @@ private slots:
 
         // A start sets aside whatever interrupted writes left.
         const QStringList before = QDir(lib.folder()).entryList(QDir::Files | QDir::Hidden);
-        Themes::clear();
-        Themes::createDefault();
-        Library::loadFolder();
+        QCOMPARE(describeProblems(lib.library.loadFolder()), QString());
+        QSet<int> loaded;
+        for (int i = 1; i < lib.library.count(); ++i)
+            if (lib.library.at(i).color(Role::Urls).red == 0xA0)
+                loaded.insert(lib.library.at(i).color(Role::Urls).green);
+        QCOMPARE(loaded.size(), anchors);
         for (const QString &name : QDir(lib.folder()).entryList(QDir::Files | QDir::Hidden))
-            QVERIFY2(!Library::isInterruptedWrite(name), qPrintable(name));
+            QVERIFY2(!AtomicFile::isLeftover(name), qPrintable(name));
         for (const QString &name : before)
-            if (Library::isInterruptedWrite(name))
-                QVERIFY(QFile::exists(lib.path(Library::recoveredFolder + QLatin1Char('/') + name)));
+            if (AtomicFile::isLeftover(name))
+                QVERIFY(QFile::exists(lib.path(QStringLiteral(".recovered/") + name)));
     }
 };
 

@@ -1,8 +1,5 @@
-#include "fakedialogs.h"
 #include "format/themeformat.h"
-#include "library/library.h"
 #include "libraryfixture.h"
-#include "ui/main/mainwindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,17 +43,16 @@ private slots:
     void everyWriteFailsCleanlyAndWorkResumes()
     {
         LibraryFixture lib;
-        FakeDialogs dialogs;
         const QString folder = mountPoint.filePath(QStringLiteral("Diravizi"));
         QVERIFY(QDir().mkpath(folder));
-        Library::setDataFolder(folder);
+        ThemeLibrary library(folder);
         for (const char *name : {"Sunset", "Midnight"}) {
             QFile f(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".xojo_theme"));
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(LibraryFixture::themeBytes());
         }
-        Library::loadFolder();
-        QCOMPARE(Themes::count(), 3);
+        QCOMPARE(describeProblems(library.loadFolder()), QString());
+        QCOMPARE(library.count(), 3);
         auto snapshot = [&] {
             QMap<QString, QByteArray> files;
             for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
@@ -74,46 +70,49 @@ private slots:
         while (filler.write(block) == block.size() && filler.flush()) {}
         filler.close();
         const auto before = snapshot();
+        const QList<Theme> themesBefore = {library.at(0), library.at(1), library.at(2)};
         const QString lead = QStringLiteral("Could not save Theme. Error: ");
+        const QString exported = mountPoint.filePath(QStringLiteral("Exported.xojo_theme"));
+        // Import, which the window's command now hands to the library.
+        const QString outside = lib.put(lib.root.filePath(QStringLiteral("Outside.xojo_theme")),
+                                        LibraryFixture::themeBytes(Color::rgb(7, 7, 7)));
 
-        const qint64 sunset = Themes::names.indexOf(QStringLiteral("Sunset"));
-        Themes::comments[sunset] = Color::rgb(1, 2, 3);
-        QVERIFY(!Themes::updateFile(sunset, false));
-        Themes::oldThemeName = QStringLiteral("Sunset");
-        Themes::names[sunset] = QStringLiteral("Dusk");
-        QVERIFY(!Themes::updateFile(sunset, true));
-        QCOMPARE(Themes::names.at(sunset), QStringLiteral("Sunset"));
-        Themes::addThemeBasedOn(sunset);
-        QVERIFY(!Themes::save(Themes::count() - 1));
-        QVERIFY(!Themes::writeTheme(sunset, mountPoint.filePath(QStringLiteral("Exported.xojo_theme"))));
-
-        // Import through the window's own command: the theme comes in, its
-        // copy into the full library fails and says so.
-        const QString outside = lib.put(lib.root.filePath(QStringLiteral("Outside.xojo_theme")), LibraryFixture::themeBytes());
-        {
-            MainWindow window;
-            dialogs.openAnswers.enqueue(outside);
-            window.importTheme();
-            QCOMPARE(Themes::names.last(), QStringLiteral("Outside"));
-            QVERIFY(!Themes::hasLibraryFile(Themes::count() - 1));
-        }
-
-        QCOMPARE(dialogs.messages.size(), 5);
-        for (const QString &message : dialogs.messages) {
-            QVERIFY2(message.startsWith(lead) && message.size() > lead.size(), qPrintable(message));
-        }
+        const int sunset = int(library.names().indexOf(QStringLiteral("Sunset")));
+        auto work = [&] {
+            return QList<Result>{
+                library.setColor(sunset, Role::Comments, Color::rgb(1, 2, 3)),
+                library.rename(sunset, QStringLiteral("Dusk")),
+                library.duplicate(sunset),
+                library.exportTheme(sunset, exported),
+                library.importFile(outside),
+            };
+        };
+        const QList<Result> failed = work();
+        for (const Result &r : failed)
+            QVERIFY2(!r.ok() && r.message.startsWith(lead) && r.message.size() > lead.size(), qPrintable(r.message));
         QCOMPARE(snapshot(), before);
-        QVERIFY(!QFile::exists(mountPoint.filePath(QStringLiteral("Exported.xojo_theme"))));
+        QVERIFY(!QFile::exists(exported));
+        // Nothing of the failed work stays in memory either: no half-done
+        // edit, no new row without a file.
+        QCOMPARE(library.count(), 3);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(library.at(i), themesBefore.at(i));
 
         // Room again: the same work now succeeds.
         QVERIFY(filler.remove());
-        QVERIFY(Themes::updateFile(sunset, false));
-        QVERIFY(Themes::save(Themes::count() - 1));
-        const auto reread = ThemeFormat::parse(snapshot().value(QStringLiteral("Sunset.xojo_theme")), Themes::defaultTheme());
+        for (const Result &r : work())
+            QVERIFY2(r.ok(), qPrintable(r.message));
+        const auto after = snapshot();
+        QCOMPARE(library.names(), (QStringList{"Xojo Default", "Midnight", "Dusk", "New Theme", "Outside"}));
+        const auto reread = ThemeFormat::parse(after.value(QStringLiteral("Dusk.xojo_theme")), Theme::defaults());
         QCOMPARE(reread.outcome, ThemeFormat::ParseResult::Ok);
-        QCOMPARE(reread.theme.colors[5], Color::rgb(1, 2, 3));
+        QCOMPARE(reread.theme.color(Role::Comments), Color::rgb(1, 2, 3));
+        QCOMPARE(after.value(QStringLiteral("New Theme.xojo_theme")), after.value(QStringLiteral("Dusk.xojo_theme")));
+        QCOMPARE(after.value(QStringLiteral("Outside.xojo_theme")), LibraryFixture::themeBytes(Color::rgb(7, 7, 7)));
+        QVERIFY(!after.contains(QStringLiteral("Sunset.xojo_theme")));
+        QVERIFY(QFile::exists(exported));
     }
 };
 
-QTEST_MAIN(TestFullDisk)
+QTEST_GUILESS_MAIN(TestFullDisk)
 #include "tst_fulldisk.moc"

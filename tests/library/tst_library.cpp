@@ -1,27 +1,62 @@
-#include "fakedialogs.h"
 #include "format/themeformat.h"
 #include "library/atomicfile.h"
-#include "library/library.h"
+#include "library/files.h"
 #include "libraryfixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
 
-// Loads a library file as start-up does and returns its index.
-qint64 load(const LibraryFixture &lib, const QString &name, Color color = Color::rgb(1, 2, 3))
+const QString couldNotSave = QStringLiteral("Could not save Theme. Error: ");
+const QString couldNotDelete = QStringLiteral("Could not delete Theme. Error: ");
+
+QByteArray bytesOf(const ThemeLibrary &library, int index)
 {
-    Themes::import(lib.put(name + QStringLiteral(".xojo_theme"), LibraryFixture::themeBytes(color)));
-    return Themes::count() - 1;
+    return ThemeFormat::write(library.at(index));
 }
 
-QByteArray bytesOf(qint64 index)
+// Everything a failed operation must leave as it was: the rows, the files
+// they own and what is on disk.
+struct Snapshot
 {
-    return ThemeFormat::write(Themes::at(index));
-}
+    QList<Theme> themes;
+    QList<quint64> ids;
+    QStringList owned;
+    QMap<QString, QByteArray> disk;
+
+    static Snapshot of(const LibraryFixture &lib)
+    {
+        Snapshot s;
+        for (int i = 0; i < lib.library.count(); ++i) {
+            s.themes << lib.library.at(i);
+            s.ids << lib.library.idAt(i);
+            s.owned << lib.library.filePath(i);
+        }
+        for (const QString &name : lib.files())
+            s.disk.insert(name, lib.read(name));
+        return s;
+    }
+    friend bool operator==(const Snapshot &, const Snapshot &) = default;
+};
+
+// Counts every signal the library sends.
+struct Signals
+{
+    explicit Signals(ThemeLibrary *library)
+        : changed(library, &ThemeLibrary::themeChanged)
+        , inserted(library, &ThemeLibrary::themeInserted)
+        , removed(library, &ThemeLibrary::themeRemoved)
+        , reset(library, &ThemeLibrary::themesReset)
+    {
+    }
+    QSignalSpy changed, inserted, removed, reset;
+    qsizetype total() const { return changed.size() + inserted.size() + removed.size() + reset.size(); }
+};
 
 } // namespace
 
@@ -29,41 +64,56 @@ class TestLibrary : public QObject
 {
     Q_OBJECT
 private slots:
+    void defaultThemeIsRowZeroWithoutAFile()
+    {
+        LibraryFixture lib;
+        QCOMPARE(lib.library.count(), 1);
+        QCOMPARE(lib.library.at(0), Theme::defaults());
+        QVERIFY(!lib.library.hasLibraryFile(0));
+        QCOMPARE(lib.library.setColor(0, Role::Keywords, Color::rgb(1, 2, 3)).message,
+                 couldNotSave + QStringLiteral("the default theme cannot be changed."));
+        QCOMPARE(lib.library.rename(0, QStringLiteral("Mine")).message,
+                 couldNotSave + QStringLiteral("the default theme cannot be changed."));
+        QCOMPARE(lib.library.remove(0).message,
+                 couldNotDelete + QStringLiteral("the default theme cannot be deleted."));
+        QCOMPARE(lib.library.at(0), Theme::defaults());
+        QCOMPARE(lib.files(), QStringList());
+    }
+
     void saveNumbersTakenNames()
     {
         LibraryFixture lib;
-        FakeDialogs dialogs;
         lib.put(QStringLiteral("Midnight.xojo_theme"), "other");
-        Themes::addThemeBasedOn(0);
-        Themes::names[1] = QStringLiteral("Midnight");
-        QVERIFY(Themes::save(1));
-        QCOMPARE(Themes::names.at(1), QStringLiteral("Midnight1"));
-        QCOMPARE(lib.read(QStringLiteral("Midnight1.xojo_theme")), bytesOf(1));
+        Theme t = Theme::defaults();
+        t.name = QStringLiteral("Midnight");
+        int added = -1;
+        QVERIFY(lib.library.add(t, &added));
+        QCOMPARE(added, 1);
+        QCOMPARE(lib.library.at(1).name, QStringLiteral("Midnight1"));
+        QVERIFY(!lib.library.at(1).isReadOnly());
+        QCOMPARE(lib.read(QStringLiteral("Midnight1.xojo_theme")), bytesOf(lib.library, 1));
         QCOMPARE(lib.read(QStringLiteral("Midnight.xojo_theme")), QByteArray("other"));
 
-        Themes::addThemeBasedOn(0);
-        Themes::names[2] = QStringLiteral("Midnight");
-        QVERIFY(Themes::save(2));
-        QCOMPARE(Themes::names.at(2), QStringLiteral("Midnight2"));
+        QVERIFY(lib.library.add(t, &added));
+        QCOMPARE(lib.library.at(added).name, QStringLiteral("Midnight2"));
 
-        Themes::addThemeBasedOn(0);
-        QVERIFY(Themes::save(3));
-        QCOMPARE(Themes::names.at(3), QStringLiteral("New Theme"));
-        QVERIFY(lib.has(QStringLiteral("New Theme.xojo_theme")));
-        QVERIFY(dialogs.messages.isEmpty());
+        QVERIFY(lib.library.duplicate(0, &added));
+        QCOMPARE(lib.library.at(added).name, QStringLiteral("New Theme"));
+        QCOMPARE(lib.read(QStringLiteral("New Theme.xojo_theme")), ThemeFormat::write(Theme::defaults()));
+        QCOMPARE(lib.library.count(), 4);
     }
 
     void colourEditRewritesTheSameFile()
     {
         LibraryFixture lib;
-        FakeDialogs dialogs;
-        const qint64 i = load(lib, QStringLiteral("Sunset"));
-        QVERIFY(Themes::hasLibraryFile(i));
-        Themes::comments[i] = Color::rgb(200, 100, 50);
-        QVERIFY(Themes::updateFile(i, false));
-        QCOMPARE(Themes::names.at(i), QStringLiteral("Sunset"));
+        const int i = lib.load(QStringLiteral("Sunset"));
+        QVERIFY(lib.library.hasLibraryFile(i));
+        const Result r = lib.library.setColor(i, Role::Comments, Color::rgb(200, 100, 50));
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(lib.library.at(i).name, QStringLiteral("Sunset"));
+        QCOMPARE(lib.library.at(i).color(Role::Comments), Color::rgb(200, 100, 50));
         QCOMPARE(lib.files(), QStringList{QStringLiteral("Sunset.xojo_theme")});
-        QCOMPARE(lib.read(QStringLiteral("Sunset.xojo_theme")), bytesOf(i));
+        QCOMPARE(lib.read(QStringLiteral("Sunset.xojo_theme")), bytesOf(lib.library, i));
     }
 
     void rename_data()
@@ -83,55 +133,53 @@ private slots:
         QFETCH(QString, finalName);
         QFETCH(QStringList, files);
         LibraryFixture lib;
-        FakeDialogs dialogs;
-        const qint64 midnight = load(lib, QStringLiteral("Midnight"), Color::rgb(9, 9, 9));
+        const int midnight = lib.load(QStringLiteral("Midnight"), Color::rgb(9, 9, 9));
         const QByteArray midnightBytes = lib.read(QStringLiteral("Midnight.xojo_theme"));
-        const qint64 i = load(lib, QStringLiteral("Sunset"));
-        Themes::oldThemeName = Themes::names.at(i);
-        Themes::names[i] = typed;
-        QVERIFY(Themes::updateFile(i, true));
-        QCOMPARE(Themes::names.at(i), finalName);
-        QCOMPARE(Themes::oldThemeName, finalName);
+        const int i = lib.load(QStringLiteral("Sunset"));
+        const Result r = lib.library.rename(i, typed);
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(lib.library.at(i).name, finalName);
+        // The theme knows its new file, so the next change finds it.
+        QCOMPARE(lib.library.filePath(i), lib.path(finalName + QStringLiteral(".xojo_theme")));
         QCOMPARE(lib.files(), files);
-        QCOMPARE(lib.read(finalName + QStringLiteral(".xojo_theme")), bytesOf(i));
-        QCOMPARE(Themes::names.at(midnight), QStringLiteral("Midnight"));
+        QCOMPARE(lib.read(finalName + QStringLiteral(".xojo_theme")), bytesOf(lib.library, i));
+        QCOMPARE(lib.library.at(midnight).name, QStringLiteral("Midnight"));
         QCOMPARE(lib.read(QStringLiteral("Midnight.xojo_theme")), midnightBytes);
     }
 
     void twoRenamesInARowFollowTheFile()
     {
         LibraryFixture lib;
-        FakeDialogs dialogs;
-        load(lib, QStringLiteral("Midnight"));
-        const qint64 i = load(lib, QStringLiteral("Sunset"));
-        Themes::oldThemeName = QStringLiteral("Sunset");
-        Themes::names[i] = QStringLiteral("Midnight");
-        QVERIFY(Themes::updateFile(i, true)); // stored as Midnight1
-        Themes::names[i] = QStringLiteral("Dawn");
-        QVERIFY(Themes::updateFile(i, true));
+        lib.load(QStringLiteral("Midnight"));
+        const int i = lib.load(QStringLiteral("Sunset"));
+        QVERIFY(lib.library.rename(i, QStringLiteral("Midnight"))); // stored as Midnight1
+        QVERIFY(lib.library.rename(i, QStringLiteral("Dawn")));
         QCOMPARE(lib.files(), (QStringList{QStringLiteral("Dawn.xojo_theme"), QStringLiteral("Midnight.xojo_theme")}));
+        QCOMPARE(lib.library.at(i).name, QStringLiteral("Dawn"));
     }
 
     void themeWithoutFileNeverTakesAnotherThemesFile()
     {
         LibraryFixture lib;
-        FakeDialogs dialogs;
-        load(lib, QStringLiteral("Midnight"), Color::rgb(9, 9, 9));
+        lib.load(QStringLiteral("Midnight"), Color::rgb(9, 9, 9));
         const QByteArray original = lib.read(QStringLiteral("Midnight.xojo_theme"));
         // Opened from elsewhere, with the same name.
-        QVERIFY(Themes::import(lib.put(lib.root.filePath(QStringLiteral("Midnight.xojo_theme")),
-                                       LibraryFixture::themeBytes(Color::rgb(1, 1, 1)))));
-        const qint64 i = Themes::count() - 1;
-        QVERIFY(!Themes::hasLibraryFile(i));
-        QVERIFY(Themes::updateFile(i, false));
-        QCOMPARE(Themes::names.at(i), QStringLiteral("Midnight1"));
-        QVERIFY(Themes::hasLibraryFile(i));
+        const QString outside = lib.put(lib.root.filePath(QStringLiteral("Midnight.xojo_theme")),
+                                        LibraryFixture::themeBytes(Color::rgb(1, 1, 1)));
+        int i = -1;
+        QVERIFY(lib.library.open(outside, &i));
+        QVERIFY(!lib.library.hasLibraryFile(i));
+        QVERIFY(lib.library.setValues(i, lib.library.at(i)));
+        QCOMPARE(lib.library.at(i).name, QStringLiteral("Midnight1"));
+        QVERIFY(lib.library.hasLibraryFile(i));
         QCOMPARE(lib.read(QStringLiteral("Midnight.xojo_theme")), original);
+        QCOMPARE(lib.read(QStringLiteral("Midnight1.xojo_theme")), LibraryFixture::themeBytes(Color::rgb(1, 1, 1)));
 
         // Deleting one without a file leaves the namesake's file alone.
-        QVERIFY(Themes::import(lib.root.filePath(QStringLiteral("Midnight.xojo_theme"))));
-        QVERIFY(Themes::deleteTheme(Themes::count() - 1));
+        QVERIFY(lib.library.open(outside, &i));
+        QVERIFY(lib.library.remove(i));
         QCOMPARE(lib.read(QStringLiteral("Midnight.xojo_theme")), original);
+        QCOMPARE(lib.read(outside), LibraryFixture::themeBytes(Color::rgb(1, 1, 1)));
     }
 
     void failedWriteKeepsTheOldFile_data()
@@ -144,37 +192,37 @@ private slots:
     {
         QFETCH(bool, nameChanged);
         LibraryFixture lib;
-        FakeDialogs dialogs;
-        const qint64 i = load(lib, QStringLiteral("Sunset"));
+        const int i = lib.load(QStringLiteral("Sunset"));
         const QByteArray before = lib.read(QStringLiteral("Sunset.xojo_theme"));
-        Themes::oldThemeName = QStringLiteral("Sunset");
-        Themes::comments[i] = Color::rgb(1, 1, 1);
-        if (nameChanged)
-            Themes::names[i] = QStringLiteral("Dusk");
+        const Theme theme = lib.library.at(i);
         AtomicFile::setFailureHookForTesting([](const QString &) { return QStringLiteral("No space left on device"); });
-        QVERIFY(!Themes::updateFile(i, nameChanged));
-        QCOMPARE(dialogs.messages, QStringList{QStringLiteral("Could not save Theme. Error: No space left on device")});
+        const Result r = nameChanged ? lib.library.rename(i, QStringLiteral("Dusk"))
+                                     : lib.library.setColor(i, Role::Comments, Color::rgb(1, 1, 1));
+        QCOMPARE(r.message, QStringLiteral("Could not save Theme. Error: No space left on device"));
         QCOMPARE(lib.files(), QStringList{QStringLiteral("Sunset.xojo_theme")});
         QCOMPARE(lib.read(QStringLiteral("Sunset.xojo_theme")), before);
-        QCOMPARE(Themes::names.at(i), QStringLiteral("Sunset")); // name and file agree
+        QCOMPARE(lib.library.at(i).name, QStringLiteral("Sunset")); // name and file agree
+        QCOMPARE(lib.library.at(i), theme); // and so do the values: nothing was kept of the failed change
+        QCOMPARE(lib.library.filePath(i), lib.path(QStringLiteral("Sunset.xojo_theme")));
     }
 
     void realWriteFailureKeepsTheOldFile()
     {
         LibraryFixture lib;
-        FakeDialogs dialogs;
-        const qint64 i = load(lib, QStringLiteral("Sunset"));
+        const int i = lib.load(QStringLiteral("Sunset"));
         const QByteArray before = lib.read(QStringLiteral("Sunset.xojo_theme"));
+        const Theme theme = lib.library.at(i);
         // The library folder replaced by a file: nothing can be written into it.
         const QString moved = lib.root.filePath(QStringLiteral("moved"));
         QVERIFY(QDir().rename(lib.folder(), moved));
         lib.put(lib.folder(), "not a folder");
-        QVERIFY(!Themes::updateFile(i, false));
-        QCOMPARE(dialogs.messages.size(), 1);
-        QVERIFY(dialogs.messages.at(0).startsWith(QLatin1String("Could not save Theme. Error: ")));
+        const Result r = lib.library.setColor(i, Role::Comments, Color::rgb(1, 1, 1));
+        QVERIFY(!r.ok());
+        QVERIFY2(r.message.startsWith(couldNotSave) && r.message.size() > couldNotSave.size(), qPrintable(r.message));
         QFile kept(moved + QStringLiteral("/Sunset.xojo_theme"));
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), before);
+        QCOMPARE(lib.library.at(i), theme);
     }
 
     void unsafeNamesAreRefused_data()
@@ -191,88 +239,162 @@ private slots:
     {
         QFETCH(QString, name);
         LibraryFixture lib;
-        FakeDialogs dialogs;
-        const qint64 i = load(lib, QStringLiteral("Sunset"));
-        Themes::oldThemeName = QStringLiteral("Sunset");
-        Themes::names[i] = name;
-        QVERIFY(!Themes::updateFile(i, true));
-        QCOMPARE(dialogs.messages.size(), 1);
-        QVERIFY(dialogs.messages.at(0).startsWith(QLatin1String("Could not save Theme. Error: ")));
-        QCOMPARE(Themes::names.at(i), QStringLiteral("Sunset"));
+        const int i = lib.load(QStringLiteral("Sunset"));
+        QVERIFY(!ThemeLibrary::nameProblem(name).isEmpty());
+        const Result r = lib.library.rename(i, name);
+        QVERIFY(!r.ok());
+        QVERIFY2(r.message.startsWith(couldNotSave), qPrintable(r.message));
+        QCOMPARE(lib.library.at(i).name, QStringLiteral("Sunset"));
         QCOMPARE(lib.files(), QStringList{QStringLiteral("Sunset.xojo_theme")});
-        QCOMPARE(QDir(lib.root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        QCOMPARE(QDir(lib.root.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("Diravizi")});
 
-        Themes::addThemeBasedOn(0);
-        Themes::names.last() = name;
-        QVERIFY(!Themes::save(Themes::count() - 1));
+        // Nor can a new theme be stored under such a name.
+        const Result added = lib.library.add(LibraryFixture::theme(name));
+        QVERIFY(!added.ok());
+        QVERIFY2(added.message.startsWith(couldNotSave), qPrintable(added.message));
+        QCOMPARE(lib.library.count(), 2);
         QCOMPARE(lib.files(), QStringList{QStringLiteral("Sunset.xojo_theme")});
+        QCOMPARE(QDir(lib.root.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("Diravizi")});
+    }
+
+    // Libraries and exported files travel to Windows, which cannot store
+    // these names; neighbours of the reserved names stay allowed.
+    void windowsNamesAreRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("problem"); // empty: allowed
+        for (const char *ch : {":", "*", "?", "\"", "<", ">", "|"})
+            QTest::newRow(ch) << QStringLiteral("a%1b").arg(QLatin1String(ch))
+                              << QStringLiteral("A theme name cannot contain \"%1\".").arg(QLatin1String(ch));
+        const QString ending = QStringLiteral("A theme name cannot end with a dot or a space.");
+        QTest::newRow("trailing dot") << "Dusk." << ending;
+        QTest::newRow("trailing space") << "Dusk " << ending;
+        QStringList reserved{"CON", "PRN", "AUX", "NUL", "con", "Nul", "con.txt", "PRN.xojo", "aux.tar.gz", "CON .txt"};
+        for (int n = 1; n <= 9; ++n)
+            reserved << QStringLiteral("COM%1").arg(n) << QStringLiteral("LPT%1").arg(n);
+        reserved << "com1.theme" << "Lpt9.x";
+        for (const QString &name : std::as_const(reserved))
+            QTest::newRow(qPrintable(name))
+                << name << QStringLiteral("\"%1\" cannot be used as a theme name.").arg(name);
+        for (const char *allowed : {"COM0", "LPT10", "CONSOLE", "Con Edison", "x.con", "Dusk.1", "NULL", "A.B"})
+            QTest::newRow(allowed) << QString::fromLatin1(allowed) << QString();
+    }
+    void windowsNamesAreRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, problem);
+        QCOMPARE(ThemeLibrary::nameProblem(name), problem);
+
+        LibraryFixture lib;
+        const int i = lib.load(QStringLiteral("Sunset"));
+        const QByteArray before = lib.read(QStringLiteral("Sunset.xojo_theme"));
+        const Result r = lib.library.rename(i, name);
+        if (problem.isEmpty()) {
+            QVERIFY2(r.ok(), qPrintable(r.message));
+            QCOMPARE(lib.library.at(i).name, name);
+            QCOMPARE(lib.files(), QStringList{name + QStringLiteral(".xojo_theme")});
+            return;
+        }
+        QCOMPARE(r.message, couldNotSave + problem);
+        QCOMPARE(lib.library.at(i).name, QStringLiteral("Sunset"));
+        QCOMPARE(lib.files(), QStringList{QStringLiteral("Sunset.xojo_theme")});
+        QCOMPARE(lib.read(QStringLiteral("Sunset.xojo_theme")), before);
+    }
+
+    // A file made on a system that allows the name stays usable: it is edited
+    // under its own file's name, which only a rename would have to change.
+    void themeFromAFileWithAWindowsOnlyBadNameCanBeEdited()
+    {
+        LibraryFixture lib;
+        lib.put(QStringLiteral("a:b.xojo_theme"), LibraryFixture::themeBytes());
+        QCOMPARE(describeProblems(lib.library.loadFolder()), QString());
+        QCOMPARE(lib.library.names(), (QStringList{QStringLiteral("Xojo Default"), QStringLiteral("a:b")}));
+        Result r = lib.library.setColor(1, Role::Comments, Color::rgb(4, 5, 6));
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        r = lib.library.setFont(1, QStringLiteral("Courier"));
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(lib.library.at(1).name, QStringLiteral("a:b"));
+        QCOMPARE(lib.files(), QStringList{QStringLiteral("a:b.xojo_theme")});
+        const ThemeLibrary::Read back = ThemeLibrary::readThemeFile(lib.path(QStringLiteral("a:b.xojo_theme")));
+        QVERIFY(back.theme);
+        QCOMPARE(back.theme->color(Role::Comments), Color::rgb(4, 5, 6));
+        QCOMPARE(back.theme->font, QStringLiteral("Courier"));
+        // Moving it to a name every system takes is allowed too.
+        QVERIFY(lib.library.rename(1, QStringLiteral("a-b")));
+        QCOMPARE(lib.files(), QStringList{QStringLiteral("a-b.xojo_theme")});
     }
 
     void deleteRemovesTheFileAndTheTheme()
     {
         LibraryFixture lib;
-        FakeDialogs dialogs;
-        load(lib, QStringLiteral("A"));
-        load(lib, QStringLiteral("B"), Color::rgb(7, 7, 7));
-        QVERIFY(Themes::deleteTheme(1));
-        QCOMPARE(Themes::names, (QStringList{QStringLiteral("Xojo Default"), QStringLiteral("B")}));
-        QCOMPARE(Themes::keywords.at(1), Color::rgb(7, 7, 7));
+        lib.load(QStringLiteral("A"));
+        lib.load(QStringLiteral("B"), Color::rgb(7, 7, 7));
+        QVERIFY(lib.library.remove(1));
+        QCOMPARE(lib.library.names(), (QStringList{QStringLiteral("Xojo Default"), QStringLiteral("B")}));
+        QCOMPARE(lib.library.at(1).color(Role::Keywords), Color::rgb(7, 7, 7));
         QCOMPARE(lib.files(), QStringList{QStringLiteral("B.xojo_theme")});
 
         QFile::remove(lib.path(QStringLiteral("B.xojo_theme"))); // removed behind our back
-        QVERIFY(Themes::deleteTheme(1));
-        QCOMPARE(Themes::count(), 1);
-        QVERIFY(dialogs.messages.isEmpty());
+        const Result r = lib.library.remove(1);
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(lib.library.count(), 1);
     }
 
     void deleteThatFailsLeavesTheCollection()
     {
         LibraryFixture lib;
-        FakeDialogs dialogs;
-        const qint64 i = load(lib, QStringLiteral("A"));
+        const int i = lib.load(QStringLiteral("A"));
         // A folder of that name cannot be removed as a file.
         QFile::remove(lib.path(QStringLiteral("A.xojo_theme")));
         QDir(lib.folder()).mkdir(QStringLiteral("A.xojo_theme"));
         QDir(lib.folder()).mkdir(QStringLiteral("A.xojo_theme/inside"));
-        QVERIFY(!Themes::deleteTheme(i));
-        QCOMPARE(Themes::count(), 2);
-        QCOMPARE(dialogs.messages.size(), 1);
+        const Result r = lib.library.remove(i);
+        QVERIFY(!r.ok());
+        QVERIFY2(r.message.startsWith(couldNotDelete) && r.message.size() > couldNotDelete.size(),
+                 qPrintable(r.message));
+        QCOMPARE(lib.library.count(), 2);
+        QVERIFY(QFileInfo(lib.path(QStringLiteral("A.xojo_theme/inside"))).isDir());
     }
 
     void oddEntriesDoNotStopTheScan()
     {
         LibraryFixture lib;
-        FakeDialogs dialogs;
         lib.put(QStringLiteral("Good.xojo_theme"), LibraryFixture::themeBytes());
         QVERIFY(QDir(lib.folder()).mkdir(QStringLiteral("Folder.xojo_theme")));
         QVERIFY(QFile::link(lib.path(QStringLiteral("gone")), lib.path(QStringLiteral("Dangling.xojo_theme"))));
-        lib.put(QStringLiteral("Latin1.xojo_theme"), LibraryFixture::themeBytes(Color{}, QString::fromLatin1("Caf\xe9")).replace("Caf\xc3\xa9", "Caf\xe9"));
+        lib.put(QStringLiteral("Latin1.xojo_theme"),
+                LibraryFixture::themeBytes(Color{}, QString::fromLatin1("Caf\xe9")).replace("Caf\xc3\xa9", "Caf\xe9"));
         QFile big(lib.path(QStringLiteral("x.xojo_theme")));
         QVERIFY(big.open(QIODevice::WriteOnly));
         QVERIFY(big.resize(50 << 20));
         big.close();
         const QStringList before = lib.files();
 
-        Library::loadFolder();
-        QCOMPARE(Themes::names, (QStringList{QStringLiteral("Xojo Default"), QStringLiteral("Good")}));
-        QCOMPARE(dialogs.messages.size(), 3); // dangling link, not UTF-8, too large
-        for (const QString &m : dialogs.messages)
-            QVERIFY2(m.startsWith(QLatin1String("Sorry, but there's something wrong with this theme! Error: ")), qPrintable(m));
+        const QList<FileProblem> problems = lib.library.loadFolder();
+        QCOMPARE(lib.library.names(), (QStringList{QStringLiteral("Xojo Default"), QStringLiteral("Good")}));
+        QStringList problemFiles;
+        for (const FileProblem &p : problems) {
+            problemFiles << p.file;
+            QVERIFY2(p.message.startsWith(QLatin1String("Sorry, but there's something wrong with this theme! Error: ")),
+                     qPrintable(p.message));
+        }
+        // dangling link, not UTF-8, too large
+        QCOMPARE(problemFiles, (QStringList{"Dangling.xojo_theme", "Latin1.xojo_theme", "x.xojo_theme"}));
         QCOMPARE(lib.files(), before);
 
         // A theme whose file turned into a folder cannot be rewritten, and says so.
-        ThemeValues t = Themes::at(1);
-        t.name = QStringLiteral("Folder");
-        Themes::append(t, true);
-        QVERIFY(!Themes::updateFile(2, false));
-        QCOMPARE(dialogs.messages.size(), 4);
-        QVERIFY(QFileInfo(lib.path(QStringLiteral("Folder.xojo_theme"))).isDir());
+        const int later = lib.load(QStringLiteral("Later"));
+        QVERIFY(QFile::remove(lib.path(QStringLiteral("Later.xojo_theme"))));
+        QVERIFY(QDir(lib.folder()).mkdir(QStringLiteral("Later.xojo_theme")));
+        const Result r = lib.library.setColor(later, Role::Comments, Color::rgb(1, 1, 1));
+        QVERIFY2(r.message.startsWith(couldNotSave) && r.message.size() > couldNotSave.size(), qPrintable(r.message));
+        QVERIFY(QFileInfo(lib.path(QStringLiteral("Later.xojo_theme"))).isDir());
         // A new theme never writes through a dangling link.
-        Themes::addThemeBasedOn(1);
-        Themes::names.last() = QStringLiteral("Dangling");
-        QVERIFY(Themes::save(Themes::count() - 1));
-        QCOMPARE(Themes::names.last(), QStringLiteral("Dangling1"));
+        int added = -1;
+        QVERIFY(lib.library.add(LibraryFixture::theme(QStringLiteral("Dangling")), &added));
+        QCOMPARE(lib.library.at(added).name, QStringLiteral("Dangling1"));
         QVERIFY(!QFile::exists(lib.path(QStringLiteral("gone"))));
     }
 
@@ -282,23 +404,23 @@ private slots:
         lib.put(QStringLiteral("Midnight.xojo_theme"), "changed by the user");
         QTest::ignoreMessage(QtDebugMsg, "Restoring original themes");
         QTest::ignoreMessage(QtDebugMsg, "Theme with name already exists, overwriting");
-        Themes::restoreBuiltin();
-        QStringList expected = Library::builtinThemeFiles();
+        lib.library.restoreBuiltin(resourcesFolder());
+        QStringList expected = ThemeLibrary::builtinThemeFiles();
         expected.sort();
         QCOMPARE(lib.files(), expected);
         QFile shipped(resourcesFolder() + QStringLiteral("/themes/Midnight.xojo_theme"));
         QVERIFY(shipped.open(QIODevice::ReadOnly));
         QCOMPARE(lib.read(QStringLiteral("Midnight.xojo_theme")), shipped.readAll());
-        QCOMPARE(Themes::count(), 1); // loads nothing by itself
+        QCOMPARE(lib.library.count(), 1); // loads nothing by itself
     }
 
     void builtinThemesAreInTheWritersLayout()
     {
-        for (const QString &name : Library::builtinThemeFiles()) {
+        for (const QString &name : ThemeLibrary::builtinThemeFiles()) {
             QFile file(resourcesFolder() + QStringLiteral("/themes/") + name);
             QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(name));
             const QByteArray bytes = file.readAll();
-            const auto parsed = ThemeFormat::parse(bytes, Themes::defaultTheme());
+            const auto parsed = ThemeFormat::parse(bytes, Theme::defaults());
             QCOMPARE(parsed.outcome, ThemeFormat::ParseResult::Ok);
             QCOMPARE(ThemeFormat::write(parsed.theme), bytes);
         }
@@ -307,7 +429,7 @@ private slots:
     void loadFolderReadsThemeFilesByName()
     {
         LibraryFixture lib;
-        FakeDialogs dialogs;
+        QSignalSpy reset(&lib.library, &ThemeLibrary::themesReset);
         const QByteArray t = LibraryFixture::themeBytes();
         lib.put(QStringLiteral("b.xojo_theme"), t);
         lib.put(QStringLiteral("A.xojo_theme"), t);
@@ -316,17 +438,347 @@ private slots:
         lib.put(QStringLiteral("notes.txt"), t);
         lib.put(QStringLiteral("Diravizi Preferences"), "{\"Version\":\"3.0.0\"}");
         lib.put(QStringLiteral("Broken.xojo_theme"), "nothing\nhere\n");
-        lib.put(QStringLiteral("Sunset.xojo_theme.Ab12Cd"), t); // an interrupted write
-        Library::loadFolder();
-        QCOMPARE(Themes::names, (QStringList{QStringLiteral("Xojo Default"), QString(), QStringLiteral("A"),
-                                             QStringLiteral("b")}));
-        QCOMPARE(dialogs.messages, QStringList{QStringLiteral("This is not a valid Xojo theme!")});
-        for (qint64 i = 1; i < Themes::count(); ++i)
-            QVERIFY(Themes::hasLibraryFile(i));
-        // The leftover of an interrupted write is set aside, not lost.
-        QVERIFY(!lib.has(QStringLiteral("Sunset.xojo_theme.Ab12Cd")));
-        QCOMPARE(lib.read(QStringLiteral(".recovered/Sunset.xojo_theme.Ab12Cd")), t);
+        lib.put(QStringLiteral("Sunset.xojo_theme.Ab12Cd"), t); // looks like another program's temporary file
+        lib.put(QStringLiteral(".Sunset.xojo_theme.diravizi-Ab12Cd"), t); // our own interrupted write
+        const QList<FileProblem> problems = lib.library.loadFolder();
+        QCOMPARE(lib.library.names(), (QStringList{QStringLiteral("Xojo Default"), QString(), QStringLiteral("A"),
+                                                   QStringLiteral("b")}));
+        QCOMPARE(problems.size(), 1);
+        QCOMPARE(problems.at(0).file, QStringLiteral("Broken.xojo_theme"));
+        QCOMPARE(problems.at(0).message, QStringLiteral("This is not a valid Xojo theme!"));
+        QCOMPARE(reset.size(), 1);
+        for (int i = 1; i < lib.library.count(); ++i)
+            QVERIFY(lib.library.hasLibraryFile(i));
+        // Only our own leftover is set aside, and not lost.
+        QVERIFY(!lib.has(QStringLiteral(".Sunset.xojo_theme.diravizi-Ab12Cd")));
+        QCOMPARE(lib.read(QStringLiteral(".recovered/.Sunset.xojo_theme.diravizi-Ab12Cd")), t);
+        QCOMPARE(lib.read(QStringLiteral("Sunset.xojo_theme.Ab12Cd")), t);
         QVERIFY(lib.has(QStringLiteral("Dark.xojo_theme.bak")));
+    }
+
+    void duplicateAppendsAnIndependentCopy()
+    {
+        LibraryFixture lib;
+        Theme other = LibraryFixture::theme(QStringLiteral("Other"), Color::rgb(4, 4, 4), QStringLiteral("Menlo"), 14);
+        other.setColor(Role::Comments, Color::rgb(9, 9, 9));
+        QVERIFY(lib.library.add(other));
+        const QByteArray otherBytes = lib.read(QStringLiteral("Other.xojo_theme"));
+
+        QVERIFY(lib.library.duplicate(1));
+        QVERIFY(lib.library.duplicate(1));
+        QCOMPARE(lib.library.count(), 4);
+        Theme copy = lib.library.at(2);
+        QCOMPARE(copy.name, QStringLiteral("New Theme"));
+        // Each copy owns a file from the start, so the second takes the next free name.
+        QCOMPARE(lib.library.at(3).name, QStringLiteral("New Theme1"));
+        copy.name = other.name;
+        QCOMPARE(copy, other);
+        QCOMPARE(lib.read(QStringLiteral("New Theme.xojo_theme")), otherBytes);
+
+        QVERIFY(lib.library.setColor(2, Role::Comments, Color::rgb(1, 1, 1)));
+        QCOMPARE(lib.library.at(1).color(Role::Comments), Color::rgb(9, 9, 9));
+        QCOMPARE(lib.library.at(3).color(Role::Comments), Color::rgb(9, 9, 9));
+        QCOMPARE(lib.read(QStringLiteral("Other.xojo_theme")), otherBytes);
+        QCOMPARE(lib.library.at(0), Theme::defaults());
+    }
+
+    void removeClosesTheGap()
+    {
+        LibraryFixture lib;
+        QList<quint64> ids;
+        for (int i = 1; i <= 3; ++i) {
+            Theme t = LibraryFixture::theme(QString::number(i), Color::rgb(quint8(i), 0, 0), QStringLiteral("F"), i);
+            if (i == 3) {
+                QVERIFY(lib.library.add(t));
+            } else {
+                // Shown from elsewhere, without a library file.
+                const QString outside = lib.put(lib.root.filePath(t.name + QStringLiteral(".xojo_theme")),
+                                                ThemeFormat::write(t));
+                QVERIFY(lib.library.open(outside));
+            }
+            ids << lib.library.idAt(i);
+        }
+        QSignalSpy removed(&lib.library, &ThemeLibrary::themeRemoved);
+        QVERIFY(lib.library.remove(1));
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(removed.at(0).at(0).toInt(), 1);
+        QCOMPARE(lib.library.count(), 3);
+        const Theme moved = lib.library.at(1);
+        QCOMPARE(moved.name, QStringLiteral("2"));
+        QCOMPARE(moved.size, qint64(2));
+        for (const Color c : moved.colors)
+            QCOMPARE(c, Color::rgb(2, 0, 0));
+        QCOMPARE(lib.library.at(2).name, QStringLiteral("3"));
+        QCOMPARE(lib.library.idAt(1), ids.at(1));
+        QCOMPARE(lib.library.idAt(2), ids.at(2));
+        QCOMPARE(lib.library.indexOfId(ids.at(0)), -1);
+        QVERIFY(!lib.library.hasLibraryFile(1));
+        QVERIFY(lib.library.hasLibraryFile(2));
+        QCOMPARE(lib.library.filePath(2), lib.path(QStringLiteral("3.xojo_theme")));
+    }
+
+    // A file of the library handed over again (a double-click in the file
+    // manager, a second command line) is that theme, not a second row.
+    void openSelectsTheThemeOfALibraryFile_data()
+    {
+        QTest::addColumn<QString>("spelling");
+        QTest::newRow("its path") << "%1/Sunset.xojo_theme";
+        QTest::newRow("dot segment") << "%1/./Sunset.xojo_theme";
+        QTest::newRow("up and back") << "%1/../Diravizi/Sunset.xojo_theme";
+        QTest::newRow("relative") << "Sunset.xojo_theme";
+        QTest::newRow("link elsewhere") << "link";
+    }
+    void openSelectsTheThemeOfALibraryFile()
+    {
+        QFETCH(QString, spelling);
+        LibraryFixture lib;
+        lib.put(QStringLiteral("Midnight.xojo_theme"), LibraryFixture::themeBytes(Color::rgb(9, 9, 9)));
+        lib.put(QStringLiteral("Sunset.xojo_theme"), LibraryFixture::themeBytes());
+        QCOMPARE(describeProblems(lib.library.loadFolder()), QString());
+        const int sunset = int(lib.library.names().indexOf(QStringLiteral("Sunset")));
+        QCOMPARE(sunset, 2);
+        const Snapshot before = Snapshot::of(lib);
+        Signals sent(&lib.library);
+
+        QString path = spelling.contains(QLatin1String("%1")) ? spelling.arg(lib.folder()) : spelling;
+        if (spelling == QLatin1String("link")) {
+            path = lib.root.filePath(QStringLiteral("Shortcut.xojo_theme"));
+            QVERIFY(QFile::link(lib.path(QStringLiteral("Sunset.xojo_theme")), path));
+        }
+        const QString cwd = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(lib.folder()));
+        int index = -1;
+        const Result r = lib.library.open(path, &index);
+        int last = -1;
+        const QList<FileProblem> problems = lib.library.openFiles({path, path}, &last);
+        QDir::setCurrent(cwd);
+
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(index, sunset);
+        QVERIFY(problems.isEmpty());
+        QCOMPARE(last, sunset);
+        QCOMPARE(Snapshot::of(lib), before);
+        QCOMPARE(sent.total(), 0);
+    }
+
+    // A file dropped into the folder by hand is read in once, then selected.
+    void openAdoptsAFolderFileOnce()
+    {
+        LibraryFixture lib;
+        const QString dropped = lib.put(QStringLiteral("Dropped.xojo_theme"), LibraryFixture::themeBytes());
+        int first = -1, second = -1;
+        QVERIFY(lib.library.open(dropped, &first));
+        QCOMPARE(lib.library.filePath(first), dropped);
+        QVERIFY(lib.library.open(dropped, &second));
+        QCOMPARE(second, first);
+        QCOMPARE(lib.library.count(), 2);
+        // It is the theme's own file: a rename moves it instead of copying it.
+        QVERIFY(lib.library.rename(first, QStringLiteral("Kept")));
+        QCOMPARE(lib.files(), QStringList{QStringLiteral("Kept.xojo_theme")});
+    }
+
+    // Whatever the order of operations, no two rows own one file and every
+    // owned file holds exactly its row's theme.
+    void randomOperationsKeepOneFilePerTheme_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed : {11u, 2026u, 90210u})
+            QTest::newRow(qPrintable(QString::number(seed))) << seed;
+    }
+    void randomOperationsKeepOneFilePerTheme()
+    {
+        QFETCH(quint32, seed);
+        LibraryFixture lib;
+        QRandomGenerator rng(seed);
+        const QStringList names{"Sunset", "sunset", "Dusk", "Dusk1", "New Theme", "Midnight", "A", "a"};
+        QDir(lib.root.path()).mkdir(QStringLiteral("outside"));
+        auto pick = [&rng](const auto &list) { return list.at(qsizetype(rng.bounded(quint32(list.size())))); };
+        auto randomColor = [&rng] { return Color::fromPacked(rng.generate()); };
+        auto anyFile = [&] {
+            // Sometimes a file of the folder (the library's own, or one dropped in by hand), mostly one from
+            // elsewhere. Nothing here rewrites a file a row owns.
+            const QString fileName = pick(names) + QStringLiteral(".xojo_theme");
+            if (rng.bounded(3) == 0) {
+                if (Files::entryExists(lib.path(fileName)))
+                    return lib.path(fileName);
+                return lib.put(fileName, LibraryFixture::themeBytes(randomColor()));
+            }
+            return lib.put(lib.root.filePath(QStringLiteral("outside/") + fileName),
+                           LibraryFixture::themeBytes(randomColor()));
+        };
+        QList<QPair<int, Theme>> deleted;
+        QMap<QString, int> succeeded;
+
+        for (int step = 0; step < 300; ++step) {
+            const int row = int(rng.bounded(quint32(lib.library.count())));
+            QString op;
+            Result r;
+            // Kept to a few dozen rows, so that names keep clashing.
+            switch (lib.library.count() > 24 ? 3 : rng.bounded(8)) {
+            case 0: op = QStringLiteral("open"); r = lib.library.open(anyFile()); break;
+            case 1: op = QStringLiteral("rename"); r = lib.library.rename(row, pick(names)); break;
+            case 2: op = QStringLiteral("duplicate"); r = lib.library.duplicate(row); break;
+            case 3:
+                op = QStringLiteral("remove");
+                if (row > 0)
+                    deleted.append({row, lib.library.at(row)});
+                r = lib.library.remove(row);
+                if (!r && row > 0)
+                    deleted.removeLast();
+                break;
+            case 4:
+                op = QStringLiteral("setColor");
+                r = lib.library.setColor(row, Role(rng.bounded(roleCount)), randomColor());
+                break;
+            case 5: op = QStringLiteral("importFile"); r = lib.library.importFile(anyFile()); break;
+            case 6:
+                op = QStringLiteral("insert");
+                if (!deleted.isEmpty()) {
+                    const auto [at, theme] = deleted.takeLast();
+                    r = lib.library.insert(at, theme);
+                }
+                break;
+            default: op = QStringLiteral("openFiles"); lib.library.openFiles({anyFile(), anyFile()}); break;
+            }
+            if (r)
+                ++succeeded[op];
+            const QString where = QStringLiteral("step %1 (%2): ").arg(step).arg(op);
+
+            QCOMPARE(lib.library.at(0), Theme::defaults());
+            for (int i = 1; i < lib.library.count(); ++i) {
+                const QString file = lib.library.filePath(i);
+                if (file.isEmpty())
+                    continue;
+                for (int j = i + 1; j < lib.library.count(); ++j) {
+                    const QString other = lib.library.filePath(j);
+                    QVERIFY2(other.isEmpty() || (other != file && !Files::sameFile(file, other)),
+                             qPrintable(where + QStringLiteral("rows %1 and %2 own %3").arg(i).arg(j).arg(file)));
+                }
+                QVERIFY2(Files::isRegularFile(file), qPrintable(where + file + QStringLiteral(" is gone")));
+                const ThemeLibrary::Read read = ThemeLibrary::readThemeFile(file);
+                QVERIFY2(read.theme, qPrintable(where + file + QStringLiteral(": ") + read.message));
+                QVERIFY2(*read.theme == lib.library.at(i),
+                         qPrintable(where + file + QStringLiteral(" does not hold row %1").arg(i)));
+            }
+        }
+        // Every kind of operation had its say.
+        for (const char *op : {"open", "rename", "duplicate", "remove", "setColor", "importFile", "insert"})
+            QVERIFY2(succeeded.value(QLatin1String(op)) > 0, op);
+    }
+
+    // A failed operation changes nothing: not the rows, not their files, not
+    // the disk, and tells no view anything.
+    void failedOperationChangesNothing_data()
+    {
+        QTest::addColumn<QString>("operation");
+        for (const char *op : {"setColor", "setFont", "setSize", "setValues", "rename", "duplicate", "add", "insert",
+                               "importFile", "remove", "unknown row"})
+            QTest::newRow(op) << QString::fromLatin1(op);
+    }
+    void failedOperationChangesNothing()
+    {
+        QFETCH(QString, operation);
+        LibraryFixture lib;
+        lib.load(QStringLiteral("Midnight"), Color::rgb(9, 9, 9));
+        const int i = lib.load(QStringLiteral("Sunset"));
+        const QString outside = lib.put(lib.root.filePath(QStringLiteral("Outside.xojo_theme")),
+                                        LibraryFixture::themeBytes(Color::rgb(5, 5, 5)));
+        if (operation == QLatin1String("remove")) {
+            // A file that turned into a folder cannot be removed.
+            QVERIFY(QFile::remove(lib.path(QStringLiteral("Sunset.xojo_theme"))));
+            QVERIFY(QDir(lib.folder()).mkpath(QStringLiteral("Sunset.xojo_theme/inside")));
+        } else {
+            AtomicFile::setFailureHookForTesting(
+                [](const QString &) { return QStringLiteral("Input/output error"); });
+        }
+        const Snapshot before = Snapshot::of(lib);
+        Signals sent(&lib.library);
+
+        Theme values = lib.library.at(i);
+        values.setColor(Role::Background, Color::rgb(0, 0, 0));
+        values.name = QStringLiteral("Other");
+        Result r;
+        if (operation == QLatin1String("setColor"))
+            r = lib.library.setColor(i, Role::Strings, Color::rgb(8, 8, 8));
+        else if (operation == QLatin1String("setFont"))
+            r = lib.library.setFont(i, QStringLiteral("Courier"));
+        else if (operation == QLatin1String("setSize"))
+            r = lib.library.setSize(i, 99);
+        else if (operation == QLatin1String("setValues"))
+            r = lib.library.setValues(i, values);
+        else if (operation == QLatin1String("rename"))
+            r = lib.library.rename(i, QStringLiteral("Dusk"));
+        else if (operation == QLatin1String("duplicate"))
+            r = lib.library.duplicate(i);
+        else if (operation == QLatin1String("add"))
+            r = lib.library.add(values);
+        else if (operation == QLatin1String("insert"))
+            r = lib.library.insert(1, values);
+        else if (operation == QLatin1String("importFile"))
+            r = lib.library.importFile(outside);
+        else if (operation == QLatin1String("remove"))
+            r = lib.library.remove(i);
+        else
+            r = lib.library.setColor(lib.library.count(), Role::Strings, Color::rgb(8, 8, 8));
+
+        QVERIFY(!r.ok());
+        QVERIFY(!r.message.isEmpty());
+        QCOMPARE(Snapshot::of(lib), before);
+        QCOMPARE(sent.total(), 0);
+        QCOMPARE(lib.read(outside), LibraryFixture::themeBytes(Color::rgb(5, 5, 5)));
+    }
+
+    // Undoing a delete puts the theme back at its row, under its name or, if
+    // that was taken since, the next free one.
+    void insertPutsAThemeBack_data()
+    {
+        QTest::addColumn<bool>("nameTaken");
+        QTest::newRow("name free") << false;
+        QTest::newRow("name taken since") << true;
+    }
+    void insertPutsAThemeBack()
+    {
+        QFETCH(bool, nameTaken);
+        LibraryFixture lib;
+        lib.load(QStringLiteral("A"));
+        const int b = lib.load(QStringLiteral("B"), Color::rgb(7, 7, 7));
+        lib.load(QStringLiteral("C"));
+        const Theme removed = lib.library.at(b);
+        const QByteArray bytes = lib.read(QStringLiteral("B.xojo_theme"));
+        QVERIFY(lib.library.remove(b));
+        QVERIFY(!lib.has(QStringLiteral("B.xojo_theme")));
+        if (nameTaken)
+            QVERIFY(lib.library.add(LibraryFixture::theme(QStringLiteral("B"), Color::rgb(8, 8, 8))));
+        const QByteArray takenBytes = lib.read(QStringLiteral("B.xojo_theme"));
+
+        QSignalSpy inserted(&lib.library, &ThemeLibrary::themeInserted);
+        const Result r = lib.library.insert(b, removed);
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QVERIFY(!inserted.isEmpty());
+        QCOMPARE(inserted.last().at(0).toInt(), b);
+        const QString name = nameTaken ? QStringLiteral("B1") : QStringLiteral("B");
+        Theme expected = removed;
+        expected.name = name;
+        QCOMPARE(lib.library.at(b), expected);
+        QCOMPARE(lib.library.filePath(b), lib.path(name + QStringLiteral(".xojo_theme")));
+        QCOMPARE(lib.read(name + QStringLiteral(".xojo_theme")), bytes);
+        QStringList order{QStringLiteral("Xojo Default"), QStringLiteral("A"), name, QStringLiteral("C")};
+        if (nameTaken) {
+            order << QStringLiteral("B");
+            QCOMPARE(lib.read(QStringLiteral("B.xojo_theme")), takenBytes);
+        }
+        QCOMPARE(lib.library.names(), order);
+    }
+
+    // Row 0 stays the default theme's; a row past the end is the end.
+    void insertKeepsToTheRows()
+    {
+        LibraryFixture lib;
+        lib.load(QStringLiteral("A"));
+        QVERIFY(lib.library.insert(0, LibraryFixture::theme(QStringLiteral("First"))));
+        QVERIFY(lib.library.insert(99, LibraryFixture::theme(QStringLiteral("Last"))));
+        QCOMPARE(lib.library.names(), (QStringList{"Xojo Default", "First", "A", "Last"}));
+        QCOMPARE(lib.library.at(0), Theme::defaults());
     }
 };
 

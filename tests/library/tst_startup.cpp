@@ -1,10 +1,11 @@
-#include "fakedialogs.h"
-#include "library/appcore.h"
-#include "library/library.h"
+#include "library/startup.h"
+#include "library/themelibrary.h"
 #include "libraryfixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,17 +16,22 @@ struct Start
     QTemporaryDir appSupport;
     QString folder() const { return appSupport.filePath(QStringLiteral("Diravizi")); }
     QString prefs() const { return folder() + QStringLiteral("/Diravizi Preferences"); }
+    QString file(const QString &name) const { return folder() + QLatin1Char('/') + name; }
     QByteArray read(const QString &path) const
     {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
+    void put(const QString &path, const QByteArray &bytes) const
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(path));
+    }
 };
 
-void resetCollection()
-{
-    Themes::clear();
-}
+const QString notATheme = QStringLiteral("This is not a valid Xojo theme!");
 
 } // namespace
 
@@ -33,52 +39,51 @@ class TestStartup : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { resetCollection(); }
-    void cleanup() { resetCollection(); }
-
     void firstStartCreatesFolderPrefsAndBuiltins()
     {
         Start s;
-        FakeDialogs dialogs;
-        AppCore app(s.appSupport.path(), resourcesFolder());
+        ThemeLibrary library;
+        StartUp app(s.appSupport.path(), resourcesFolder());
         QTest::ignoreMessage(QtDebugMsg, "Restoring original themes");
-        app.openLibrary();
+        QCOMPARE(app.openLibrary(library), QString());
         QVERIFY(app.firstLaunch);
         QCOMPARE(app.dataFolder, s.folder());
+        QCOMPARE(library.folder(), s.folder());
         QCOMPARE(s.read(s.prefs()), QByteArray("{\"Version\":\"3.0.0\"}"));
-        QStringList expected = Library::builtinThemeFiles();
+        QStringList expected = ThemeLibrary::builtinThemeFiles();
         expected << QStringLiteral("Diravizi Preferences");
         expected.sort();
         QCOMPARE(QDir(s.folder()).entryList(QDir::Files, QDir::Name), expected);
 
         QStringList names;
-        for (const QString &file : Library::builtinThemeFiles())
+        for (const QString &file : ThemeLibrary::builtinThemeFiles())
             names << file.chopped(11);
         names.sort(Qt::CaseInsensitive);
         names.prepend(QStringLiteral("Xojo Default"));
-        QCOMPARE(Themes::names, names);
-        QCOMPARE(Themes::at(0), Themes::defaultTheme());
-        QVERIFY(dialogs.messages.isEmpty());
+        QCOMPARE(library.names(), names);
+        QCOMPARE(library.at(0), Theme::defaults());
+        for (int i = 1; i < library.count(); ++i)
+            QVERIFY(library.hasLibraryFile(i));
     }
 
     void secondStartLoadsWithoutRestoring()
     {
         Start s;
-        FakeDialogs dialogs;
         {
-            AppCore first(s.appSupport.path(), resourcesFolder());
+            ThemeLibrary library;
+            StartUp first(s.appSupport.path(), resourcesFolder());
             QTest::ignoreMessage(QtDebugMsg, "Restoring original themes");
-            first.openLibrary();
+            QCOMPARE(first.openLibrary(library), QString());
         }
-        QVERIFY(QFile::remove(s.folder() + QStringLiteral("/Midnight.xojo_theme"))); // the user deleted it
+        QVERIFY(QFile::remove(s.file(QStringLiteral("Midnight.xojo_theme")))); // the user deleted it
         const QDateTime prefsTime = QFileInfo(s.prefs()).lastModified();
-        resetCollection();
 
-        AppCore second(s.appSupport.path(), resourcesFolder());
-        second.openLibrary();
+        ThemeLibrary library;
+        StartUp second(s.appSupport.path(), resourcesFolder());
+        QCOMPARE(second.openLibrary(library), QString());
         QVERIFY(!second.firstLaunch);
-        QCOMPARE(Themes::count(), 7);
-        QVERIFY(!Themes::names.contains(QStringLiteral("Midnight")));
+        QCOMPARE(library.count(), 7);
+        QVERIFY(!library.names().contains(QStringLiteral("Midnight")));
         QCOMPARE(QFileInfo(s.prefs()).lastModified(), prefsTime);
         QCOMPARE(second.prefsDict.value(QStringLiteral("Version")).toString(), QStringLiteral("3.0.0"));
     }
@@ -86,13 +91,13 @@ private slots:
     void missingPrefsAreWrittenAgainWithoutAFirstStart()
     {
         Start s;
-        FakeDialogs dialogs;
         QVERIFY(QDir().mkpath(s.folder()));
-        AppCore app(s.appSupport.path(), resourcesFolder());
-        app.openLibrary();
+        ThemeLibrary library;
+        StartUp app(s.appSupport.path(), resourcesFolder());
+        QCOMPARE(app.openLibrary(library), QString());
         QVERIFY(!app.firstLaunch);
         QCOMPARE(s.read(s.prefs()), QByteArray("{\"Version\":\"3.0.0\"}"));
-        QCOMPARE(Themes::count(), 1); // an empty library: the default theme alone
+        QCOMPARE(library.count(), 1); // an empty library: the default theme alone
     }
 
     void unreadablePrefsAreLeftAlone_data()
@@ -106,31 +111,23 @@ private slots:
     {
         QFETCH(QByteArray, content);
         Start s;
-        FakeDialogs dialogs;
-        QVERIFY(QDir().mkpath(s.folder()));
-        QFile f(s.prefs());
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(content);
-        f.close();
-        AppCore app(s.appSupport.path(), resourcesFolder());
+        s.put(s.prefs(), content);
+        ThemeLibrary library;
+        StartUp app(s.appSupport.path(), resourcesFolder());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("are not a JSON object"));
-        app.openLibrary();
+        QCOMPARE(app.openLibrary(library), QString());
         QVERIFY(app.prefsDict.isEmpty());
         QCOMPARE(s.read(s.prefs()), content);
-        QCOMPARE(Themes::count(), 1);
+        QCOMPARE(library.count(), 1);
     }
 
     void prefsMembersAreKept()
     {
         Start s;
-        FakeDialogs dialogs;
-        QVERIFY(QDir().mkpath(s.folder()));
-        QFile f(s.prefs());
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("{\"Version\":\"2.0\",\"Other\":5}");
-        f.close();
-        AppCore app(s.appSupport.path(), resourcesFolder());
-        app.openLibrary();
+        s.put(s.prefs(), "{\"Version\":\"2.0\",\"Other\":5}");
+        ThemeLibrary library;
+        StartUp app(s.appSupport.path(), resourcesFolder());
+        QCOMPARE(app.openLibrary(library), QString());
         QCOMPARE(app.prefsDict.value(QStringLiteral("Other")).toInt(), 5);
         QCOMPARE(app.prefsDict.value(QStringLiteral("Version")).toString(), QStringLiteral("2.0"));
     }
@@ -138,33 +135,94 @@ private slots:
     void folderThatCannotBeCreatedGivesTheDefaultThemeAlone()
     {
         Start s;
-        FakeDialogs dialogs;
-        QFile blocker(s.folder()); // a file where the folder should be
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
-        AppCore app(s.appSupport.path(), resourcesFolder());
-        app.openLibrary();
-        QCOMPARE(Themes::names, QStringList{QStringLiteral("Xojo Default")});
-        QCOMPARE(dialogs.messages.size(), 1);
+        s.put(s.folder(), QByteArray()); // a file where the folder should be
+        ThemeLibrary library;
+        StartUp app(s.appSupport.path(), resourcesFolder());
+        const QString message = app.openLibrary(library);
+        QCOMPARE(message, QStringLiteral("The theme library folder \"%1\" could not be created, so themes cannot be "
+                                         "kept. Only the default theme is available.")
+                              .arg(QDir::toNativeSeparators(s.folder())));
+        QCOMPARE(library.names(), QStringList{QStringLiteral("Xojo Default")});
         QVERIFY(QFileInfo(s.folder()).isFile());
+        // Nothing can be kept, and trying says so instead of writing elsewhere.
+        QVERIFY(!library.add(LibraryFixture::theme(QStringLiteral("Mine"))));
+        QCOMPARE(library.count(), 1);
     }
 
     void openDocumentAppendsWithoutCopying()
     {
         Start s;
-        FakeDialogs dialogs;
         QVERIFY(QDir().mkpath(s.folder()));
-        AppCore app(s.appSupport.path(), resourcesFolder());
-        app.openLibrary();
+        ThemeLibrary library;
+        StartUp app(s.appSupport.path(), resourcesFolder());
+        QCOMPARE(app.openLibrary(library), QString());
         const QString outside = s.appSupport.filePath(QStringLiteral("Shared.xojo_theme"));
-        QFile f(outside);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(LibraryFixture::themeBytes());
-        f.close();
-        QVERIFY(app.Event_OpenDocument(outside));
-        QCOMPARE(Themes::names.last(), QStringLiteral("Shared"));
-        QVERIFY(!Themes::hasLibraryFile(Themes::count() - 1));
-        QVERIFY(!QFile::exists(s.folder() + QStringLiteral("/Shared.xojo_theme")));
+        s.put(outside, LibraryFixture::themeBytes());
+        int index = -1;
+        QVERIFY(library.open(outside, &index));
+        QCOMPARE(index, library.count() - 1);
+        QCOMPARE(library.names().last(), QStringLiteral("Shared"));
+        QVERIFY(!library.hasLibraryFile(index));
+        QVERIFY(!QFile::exists(s.file(QStringLiteral("Shared.xojo_theme"))));
+    }
+
+    // Only what our own interrupted writes leave is set aside: other
+    // programs' backups and temporary files are the user's.
+    void startMovesOnlyOurOwnLeftovers()
+    {
+        Start s;
+        const QByteArray theme = LibraryFixture::themeBytes();
+        s.put(s.file(QStringLiteral("Midnight.xojo_theme")), theme);
+        s.put(s.file(QStringLiteral("Midnight.xojo_theme.backup")), "backup");
+        s.put(s.file(QStringLiteral("Midnight.xojo_theme.Ab12Cd")), "someone else's");
+        s.put(s.file(QStringLiteral(".Midnight.xojo_theme.diravizi-Ab12Cd")), theme);
+        ThemeLibrary library;
+        StartUp app(s.appSupport.path(), resourcesFolder());
+        QCOMPARE(app.openLibrary(library), QString());
+        QCOMPARE(library.names(), (QStringList{QStringLiteral("Xojo Default"), QStringLiteral("Midnight")}));
+        QCOMPARE(s.read(s.file(QStringLiteral("Midnight.xojo_theme.backup"))), QByteArray("backup"));
+        QCOMPARE(s.read(s.file(QStringLiteral("Midnight.xojo_theme.Ab12Cd"))), QByteArray("someone else's"));
+        QVERIFY(!QFileInfo::exists(s.file(QStringLiteral(".Midnight.xojo_theme.diravizi-Ab12Cd"))));
+        QCOMPARE(s.read(s.file(QStringLiteral(".recovered/.Midnight.xojo_theme.diravizi-Ab12Cd"))), theme);
+        QCOMPARE(QDir(s.file(QStringLiteral(".recovered"))).entryList(QDir::AllEntries | QDir::Hidden
+                                                                       | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral(".Midnight.xojo_theme.diravizi-Ab12Cd")});
+    }
+
+    // Broken files found at start-up are told in one message: one file as its
+    // own message always read, several in one list naming each file.
+    void brokenFilesGiveOneMessage_data()
+    {
+        QTest::addColumn<QStringList>("broken");
+        QTest::addColumn<QString>("message");
+        const QString reason =
+            QStringLiteral("Sorry, but there's something wrong with this theme! Error: the line \"Code Font Size\" "
+                           "is missing");
+        QTest::newRow("none") << QStringList() << QString();
+        QTest::newRow("one") << QStringList{"Alpha.xojo_theme"} << notATheme;
+        QTest::newRow("two") << QStringList{"Beta.xojo_theme", "Alpha.xojo_theme"}
+                             << QStringLiteral("2 theme files could not be read:\n\nAlpha.xojo_theme: %1\n"
+                                               "Beta.xojo_theme: %2")
+                                    .arg(notATheme, reason);
+        QTest::newRow("three") << QStringList{"Gamma.xojo_theme", "Beta.xojo_theme", "Alpha.xojo_theme"}
+                               << QStringLiteral("3 theme files could not be read:\n\nAlpha.xojo_theme: %1\n"
+                                                 "Beta.xojo_theme: %2\nGamma.xojo_theme: %1")
+                                      .arg(notATheme, reason);
+    }
+    void brokenFilesGiveOneMessage()
+    {
+        QFETCH(QStringList, broken);
+        QFETCH(QString, message);
+        Start s;
+        s.put(s.prefs(), "{}");
+        s.put(s.file(QStringLiteral("Good.xojo_theme")), LibraryFixture::themeBytes());
+        const QByteArray noSize = LibraryFixture::themeBytes().replace("<pref name=\"Code Font Size\"", "<x");
+        for (const QString &name : broken)
+            s.put(s.file(name), name.startsWith(u'B') ? noSize : QByteArray("not\na theme\n"));
+        ThemeLibrary library;
+        StartUp app(s.appSupport.path(), resourcesFolder());
+        QCOMPARE(app.openLibrary(library), message);
+        QCOMPARE(library.names(), (QStringList{QStringLiteral("Xojo Default"), QStringLiteral("Good")}));
     }
 };
 

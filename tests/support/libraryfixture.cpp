@@ -2,29 +2,26 @@
 
 #include "format/themeformat.h"
 #include "library/atomicfile.h"
-#include "library/library.h"
-#include "model/globalmodule.h"
 
 #include <QDir>
 #include <QFile>
 
-LibraryFixture::LibraryFixture(bool withDefault)
+namespace {
+QString libraryFolderIn(const QTemporaryDir &root)
 {
-    Themes::clear();
-    GlobalModule::currentTheme = 0;
-    GlobalModule::appIsUpdatingUI = false;
     QDir(root.path()).mkpath(QStringLiteral("Diravizi"));
-    Library::setDataFolder(folder());
-    Library::setResourcesFolder(resourcesFolder());
-    if (withDefault)
-        Themes::createDefault();
+    return root.filePath(QStringLiteral("Diravizi"));
+}
+} // namespace
+
+LibraryFixture::LibraryFixture()
+    : library(libraryFolderIn(root))
+{
 }
 
 LibraryFixture::~LibraryFixture()
 {
     AtomicFile::setFailureHookForTesting({});
-    Themes::clear();
-    Library::setDataFolder(QString());
 }
 
 QString LibraryFixture::folder() const
@@ -61,16 +58,33 @@ bool LibraryFixture::has(const QString &fileName) const
 
 QStringList LibraryFixture::files() const
 {
-    return QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot,
+                                    QDir::Name);
+}
+
+int LibraryFixture::load(const QString &name, Color color)
+{
+    const QString file = put(name + ThemeFormat::extension, themeBytes(color));
+    int index = -1;
+    const Result r = library.open(file, &index);
+    if (!r || library.filePath(index).isEmpty())
+        qFatal("cannot load test theme %s: %s", qPrintable(file), qPrintable(r.message));
+    return index;
+}
+
+Theme LibraryFixture::theme(const QString &name, Color color, const QString &font, qint64 size)
+{
+    Theme t;
+    t.name = name;
+    t.colors.fill(color);
+    t.font = font;
+    t.size = size;
+    return t;
 }
 
 QByteArray LibraryFixture::themeBytes(Color color, const QString &font, qint64 size)
 {
-    ThemeValues t;
-    t.colors.fill(color);
-    t.font = font;
-    t.size = size;
-    return ThemeFormat::write(t);
+    return ThemeFormat::write(theme(QString(), color, font, size));
 }
 
 QString resourcesFolder()

@@ -1,34 +1,44 @@
 #pragma once
 
-#include "model/themes.h"
+#include "library/themelibrary.h"
+#include "model/theme.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
-// A fresh collection and an empty temporary library folder, set up as the
-// program's own; everything is undone when it goes out of scope.
+// An empty temporary library folder and a ThemeLibrary on it, holding the
+// default theme alone until the test reads something. Nothing global: the
+// failure hook a test installs is taken away when the fixture goes.
 class LibraryFixture
 {
 public:
-    // withDefault: put the default theme at index 0, as start-up does.
-    explicit LibraryFixture(bool withDefault = true);
+    LibraryFixture();
     ~LibraryFixture();
 
     QTemporaryDir root;
-    QString folder() const;                      // the library folder
+    QString folder() const;                      // the library folder, root/Diravizi
     QString path(const QString &fileName) const; // a file in it
+    ThemeLibrary library;
 
     // Writes bytes to a file of the library folder (or elsewhere, by full path).
     QString put(const QString &fileName, const QByteArray &bytes) const;
     QByteArray read(const QString &fileName) const;
     bool has(const QString &fileName) const;
-    QStringList files() const; // sorted names of the folder's entries
+    QStringList files() const; // sorted names of the folder's entries, hidden ones and folders too
+
+    // Puts "<name>.xojo_theme" into the folder and reads it in as the
+    // library's own file; returns its row.
+    int load(const QString &name, Color color = Color::rgb(1, 2, 3));
 
     // A theme in the writer's layout, with every colour of the role table set
     // to `color` and the given font and size.
     static QByteArray themeBytes(Color color = Color::rgb(1, 2, 3), const QString &font = QStringLiteral("Menlo"),
                                  qint64 size = 12);
+    // The theme themeBytes() writes, under a name.
+    static Theme theme(const QString &name, Color color = Color::rgb(1, 2, 3),
+                       const QString &font = QStringLiteral("Menlo"), qint64 size = 12);
 };
 
 QString resourcesFolder(); // the source tree's resources/

@@ -1,17 +1,14 @@
-#include "model/globalmodule.h"
+#include "format/hexcolor.h"
 
 #include <QTest>
 
-using GlobalModule::colorToText;
-using GlobalModule::hexToColor;
-
 Q_DECLARE_METATYPE(Color)
 
-class TestGlobalModule : public QObject
+class TestHexColor : public QObject
 {
     Q_OBJECT
 private slots:
-    void colorToText_data()
+    void toText_data()
     {
         QTest::addColumn<Color>("color");
         QTest::addColumn<QString>("text");
@@ -22,14 +19,14 @@ private slots:
         QTest::newRow("leading zero") << Color::rgb(10, 1, 15) << "0A010F00";
         QTest::newRow("all ones") << Color{255, 255, 255, 255} << "FFFFFFFF";
     }
-    void colorToText()
+    void toText()
     {
         QFETCH(Color, color);
         QFETCH(QString, text);
-        QCOMPARE(GlobalModule::colorToText(color), text);
+        QCOMPARE(HexColor::toText(color), text);
     }
 
-    void hexToColor_data()
+    void fromText_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("ok");
@@ -47,12 +44,12 @@ private slots:
         QTest::newRow("six chars") << "0000FF" << false << Color{};
         QTest::newRow("empty") << "" << false << Color{};
     }
-    void hexToColor()
+    void fromText()
     {
         QFETCH(QString, text);
         QFETCH(bool, ok);
         QFETCH(Color, color);
-        const auto result = GlobalModule::hexToColor(text);
+        const auto result = HexColor::fromText(text);
         QCOMPARE(result.has_value(), ok);
         if (ok)
             QCOMPARE(*result, color);
@@ -64,9 +61,9 @@ private slots:
             const quint8 b = quint8(v);
             for (const Color c : {Color{b, 0, 0, 0}, Color{0, b, 0, 0}, Color{0, 0, b, 0}, Color{0, 0, 0, b},
                                   Color{b, quint8(255 - b), b, quint8(v * 7)}}) {
-                const QString text = GlobalModule::colorToText(c);
+                const QString text = HexColor::toText(c);
                 QCOMPARE(text.size(), 8);
-                QCOMPARE(GlobalModule::hexToColor(text), std::optional<Color>(c));
+                QCOMPARE(HexColor::fromText(text), std::optional<Color>(c));
             }
         }
     }
@@ -79,5 +76,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestGlobalModule)
-#include "tst_globalmodule.moc"
+QTEST_APPLESS_MAIN(TestHexColor)
+#include "tst_hexcolor.moc"
