@@ -22,7 +22,7 @@ bool isSpace(char c)
 // few bytes matter outside strings, so the scan skips the rest fast.
 Failure blankComments(QByteArray &text, int maxNesting)
 {
-    static constexpr auto special = [] {
+    static constexpr auto significant = [] {
         std::array<bool, 256> table{};
         for (char c : {'"', '/', '{', '[', '}', ']'})
             table[uchar(c)] = true;
@@ -33,7 +33,7 @@ Failure blankComments(QByteArray &text, int maxNesting)
     int depth = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char c = d[i];
-        if (!special[uchar(c)])
+        if (!significant[uchar(c)])
             continue;
         if (c == '"') {
             // The closing quote is the next one after an even run of backslashes.
