@@ -1,0 +1,142 @@
+#include "themeassembly.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+QString refuseBytes(const QByteArray &bytes)
+{
+    if (bytes.size() > ForeignLimits::maxBytes)
+        return QStringLiteral("the file is larger than %1 MiB").arg(ForeignLimits::maxBytes / (1024 * 1024));
+    if (!QByteArrayView(bytes).isValidUtf8())
+        return QStringLiteral("the file is not UTF-8 text");
+    return {};
+}
+
+QString describeValue(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::String: {
+        const QString text = value.toString();
+        return QLatin1Char('"') + (text.size() > 40 ? text.left(40) + QChar(0x2026) : text) + QLatin1Char('"');
+    }
+    case QJsonValue::Double:
+        return QStringLiteral("a number");
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Array:
+        return QStringLiteral("a list");
+    case QJsonValue::Object:
+        return QStringLiteral("an object");
+    default:
+        return QStringLiteral("null");
+    }
+}
+
+QString formatLabel(const QString &format)
+{
+    if (format == QLatin1String("vscode"))
+        return QStringLiteral("VS Code theme");
+    if (format == QLatin1String("textmate"))
+        return QStringLiteral("TextMate theme");
+    if (format == QLatin1String("base16"))
+        return QStringLiteral("base16 scheme");
+    if (format == QLatin1String("kde"))
+        return QStringLiteral("KDE theme");
+    return QStringLiteral("Theme file");
+}
+
+Conversion conversionError(const QString &format, const QString &what)
+{
+    Conversion c;
+    c.format = format;
+    c.error = formatLabel(format) + QStringLiteral(": ") + what;
+    return c;
+}
+
+ThemeAssembly::ThemeAssembly(const QString &format) : format(format) { }
+
+void ThemeAssembly::offer(Role role, ForeignColor color, const QString &source)
+{
+    if (has(role))
+        return;
+    found[size_t(role)] = color;
+    sources[size_t(role)] = source;
+}
+
+void ThemeAssembly::warn(const QString &text)
+{
+    if (warnings.contains(text))
+        return;
+    // A hostile file can hold millions of bad values; a few tell the story.
+    if (warnings.size() < ForeignLimits::maxWarnings)
+        warnings.append(text);
+    else
+        ++droppedWarnings;
+}
+
+Conversion ThemeAssembly::finish(const QString &name, const QString &filePath) const
+{
+    if (std::none_of(found.begin(), found.end(), [](const auto &c) { return c.has_value(); }))
+        return conversionError(format, QStringLiteral("none of the colours this program uses is in the file"));
+
+    const Color black = Color::rgb(0, 0, 0), white = Color::rgb(255, 255, 255);
+    auto given = [this](Role r) { return found[size_t(r)]; };
+
+    Color background = white;
+    if (const auto bg = given(Role::Background))
+        background = opaque(*bg);
+    else if (const auto source = given(Role::Source))
+        background = isLight(opaque(*source)) ? black : white;
+
+    Conversion c;
+    c.ok = true;
+    c.format = format;
+    c.sources = sources;
+    c.warnings = warnings;
+    if (droppedWarnings > 0)
+        c.warnings.append(QStringLiteral("… and %1 more values that are not colours").arg(droppedWarnings));
+
+    Theme &t = c.theme;
+    const Theme defaults = Theme::defaults();
+    t.font = defaults.font;
+    t.size = defaults.size;
+    t.name = name.trimmed();
+    if (t.name.isEmpty())
+        t.name = QFileInfo(filePath).completeBaseName();
+    if (t.name.isEmpty())
+        t.name = formatLabel(format);
+    for (const RoleInfo &info : roleTable) {
+        if (const auto color = given(info.role))
+            t.setColor(info.role, info.role == Role::Background ? background : blendOver(*color, background));
+    }
+
+    // Each rule only reads roles settled before it.
+    auto derive = [&](Role role, auto rule) {
+        if (has(role))
+            return;
+        t.setColor(role, rule());
+        c.guessed.append(role);
+    };
+    auto color = [&t](Role r) { return t.color(r); };
+    derive(Role::Background, [&] { return background; });
+    derive(Role::Source, [&] { return isLight(background) ? black : white; });
+    derive(Role::Keywords, [&] { return color(Role::Source); });
+    derive(Role::Strings, [&] { return color(Role::Source); });
+    derive(Role::Integers, [&] { return color(Role::Source); });
+    derive(Role::Floats, [&] { return color(Role::Integers); });
+    derive(Role::Comments, [&] { return mixColors(color(Role::Source), background, 0.5); });
+    derive(Role::Autocomplete, [&] { return mixColors(color(Role::Source), background, 0.5); });
+    derive(Role::Cursor, [&] { return color(Role::Source); });
+    derive(Role::Matched, [&] { return mixColors(background, color(Role::Source), 0.25); });
+    // Nothing else in a theme says how an error looks.
+    derive(Role::Unmatched, [&] { return roleInfo(Role::Unmatched).defaultColor; });
+    derive(Role::Debugger, [&] { return mixColors(background, color(Role::Source), 0.125); });
+    derive(Role::Urls, [&] {
+        if (has(Role::Keywords))
+            return color(Role::Keywords);
+        return has(Role::Strings) ? color(Role::Strings) : color(Role::Source);
+    });
+    derive(Role::Blocks, [&] { return mixColors(background, color(Role::Keywords), 0.3); });
+    std::sort(c.guessed.begin(), c.guessed.end());
+    return c;
+}
