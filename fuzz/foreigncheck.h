@@ -1,0 +1,51 @@
+// What every conversion of another editor's theme must hold, whatever the
+// bytes: a failure names the format; a theme has a name, opaque colours, and
+// a source for exactly the roles not reported as guessed.
+#pragma once
+
+#include "format/foreigntheme.h"
+
+#include <QLatin1String>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace ForeignCheck {
+
+[[noreturn]] inline void fail(const char *what)
+{
+    std::fprintf(stderr, "invariant broken: %s\n", what);
+    std::abort();
+}
+
+inline void check(const Conversion &c, const char *format, const char *label)
+{
+    if (c.format != QLatin1String(format))
+        fail("wrong format");
+    if (!c.ok) {
+        if (!c.error.startsWith(QLatin1String(label) + QLatin1String(": "))
+            || c.error.size() <= qsizetype(strlen(label)) + 2)
+            fail("error does not name the format and the fault");
+        return;
+    }
+    if (!c.error.isEmpty())
+        fail("accepted with an error");
+    if (c.theme.name.trimmed().isEmpty())
+        fail("no name");
+    if (c.guessed.size() >= roleCount)
+        fail("every role guessed");
+    for (qsizetype i = 1; i < c.guessed.size(); ++i) {
+        if (!(c.guessed.at(i - 1) < c.guessed.at(i)))
+            fail("guessed roles out of order or repeated");
+    }
+    for (const RoleInfo &info : roleTable) {
+        if (c.theme.color(info.role).alpha != 0)
+            fail("colour not opaque");
+        if (c.sources[size_t(info.role)].isEmpty() != c.guessed.contains(info.role))
+            fail("source and guess disagree");
+    }
+    if (c.warnings.size() > 21)
+        fail("warnings not capped");
+}
+
+} // namespace ForeignCheck
