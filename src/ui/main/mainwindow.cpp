@@ -79,8 +79,8 @@ MainWindow::MainWindow(ThemeLibrary &library, Dialogs &dialogs, Pictures &pictur
     selectTheme(0);
 
     // The first size is the smallest; a size the user chose comes back.
-    adjustSize();
-    resize(sizeHint().expandedTo(minimumSizeHint()));
+    ensurePolished();
+    resize(minimumSizeHint());
     if (!settings || !restoreGeometry(settings->value(geometryKey).toByteArray())) {
         if (QScreen *screen = QGuiApplication::primaryScreen())
             move(screen->availableGeometry().center() - rect().center());
@@ -99,10 +99,16 @@ void MainWindow::buildLayout()
 {
     auto *content = new QWidget(this);
     content->setObjectName(QStringLiteral("content"));
-    content->setMinimumSize(firstContentSize);
     setCentralWidget(content);
     auto *grid = new QGridLayout(content);
     grid->setContentsMargins(20, 14, 20, 20);
+    // Behind the whole grid, a box of the first size: the content is never
+    // smaller, nor smaller than its controls need where fonts are larger.
+    const QMargins margins = grid->contentsMargins();
+    grid->addItem(new QSpacerItem(firstContentSize.width() - margins.left() - margins.right(),
+                                  firstContentSize.height() - margins.top() - margins.bottom(),
+                                  QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  0, 0, 3, 3);
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(6);
 
