@@ -21,6 +21,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -604,7 +605,11 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         const bool isRedo = key->matches(QKeySequence::Redo) || key->keyCombination() == QKeyCombination(Qt::CTRL | Qt::Key_Y)
                             || key->keyCombination() == QKeyCombination(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
         if ((isUndo && !MainMenuBar::focusedTextCanUndo()) || (isRedo && !MainMenuBar::focusedTextCanRedo())) {
-            if (qobject_cast<QLineEdit *>(watched) && watched->isWidgetType()
+            // An editable combo box's field is asked through the box.
+            QObject *field = watched;
+            if (auto *combo = qobject_cast<QComboBox *>(watched))
+                field = combo->lineEdit();
+            if (qobject_cast<QLineEdit *>(field) && watched->isWidgetType()
                 && static_cast<QWidget *>(watched)->window() == this) {
                 event->ignore();
                 return true;
