@@ -43,3 +43,7 @@ target_compile_definitions(tst_install PRIVATE
 add_dependencies(tst_install diravizi diravizi-cli)
 add_test(NAME tst_install COMMAND tst_install)
 set_tests_properties(tst_install PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+diravizi_gui_test(tst_history ${CMAKE_CURRENT_LIST_DIR}/ui/main/tst_history.cpp)
+diravizi_gui_test(tst_keyboard ${CMAKE_CURRENT_LIST_DIR}/ui/main/tst_keyboard.cpp)
+diravizi_gui_test(tst_preview ${CMAKE_CURRENT_LIST_DIR}/ui/main/tst_preview.cpp)
+diravizi_gui_test(tst_view ${CMAKE_CURRENT_LIST_DIR}/ui/main/tst_view.cpp)

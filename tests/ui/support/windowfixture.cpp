@@ -110,6 +110,14 @@ QStringList WindowFixture::files() const
     return QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+QMap<QString, QByteArray> WindowFixture::snapshot() const
+{
+    QMap<QString, QByteArray> contents;
+    for (const QString &name : QDir(folder()).entryList(QDir::Files | QDir::Hidden))
+        contents.insert(name, read(name));
+    return contents;
+}
+
 QString WindowFixture::outsideFile(const QString &fileName, const QByteArray &bytes) const
 {
     return put(root.filePath(QStringLiteral("outside/") + fileName), bytes);

@@ -12,6 +12,7 @@
 #include "ui/main/themelist.h"
 #include "ui/swatches/swatchpanel.h"
 
+#include <QMap>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <memory>
@@ -59,6 +60,7 @@ public:
     QByteArray read(const QString &fileName) const;
     bool has(const QString &fileName) const;
     QStringList files() const; // sorted entries of the library folder
+    QMap<QString, QByteArray> snapshot() const; // every file of the library folder
     // A file outside the library.
     QString outsideFile(const QString &fileName, const QByteArray &bytes) const;
 
