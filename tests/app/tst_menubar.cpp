@@ -233,6 +233,7 @@ private slots:
                                             "redo"})
             connect(item(*bar, n), &QAction::triggered, this, [&triggered, n] { ++triggered[n]; });
         window.show();
+        window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
 
         QTest::keySequence(&window, keys);
@@ -262,6 +263,7 @@ private slots:
         other->move(0, 100);
         const TextControl control = makeControl(kind, central, QStringLiteral("abc"));
         window.show();
+        window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         control.widget->setFocus();
         QVERIFY(control.widget->hasFocus());
@@ -288,6 +290,7 @@ private slots:
         QLineEdit line(QStringLiteral("fixed"));
         line.setReadOnly(true);
         line.show();
+        line.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&line));
         line.setFocus();
         QApplication::clipboard()->setText(QStringLiteral("pasted"));

@@ -147,6 +147,7 @@ private slots:
         FakeDialogs dialogs;
         QPointer<AboutWindow> about = new AboutWindow(pictures, dialogs);
         about->show();
+        about->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(about));
         auto *button = about->findChild<QPushButton *>(QStringLiteral("emailButton"));
         button->setFocus();

@@ -74,6 +74,8 @@ void rightClickRow(WindowFixture &env, int row, const std::function<void(QMenu *
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
     QApplication::sendEvent(viewport, &event);
     QTRY_VERIFY(looked);
+    // The offscreen platform makes the menu the active window; the window
+    // comes back to the front as it does on a desktop.
     env.showWindow();
 }
 
@@ -776,7 +778,7 @@ void TestMainWindow::contextMenuActions()
     QCOMPARE(env.library.count(), 5);
     QCOMPARE(env.library.at(4).colors, env.library.at(2).colors);
 
-    env.list()->commitName(); // the new theme keeps its name
+    env.list()->commitName(); // the copy keeps its name
     rightClickRow(env, 4, [](QMenu *menu) {
         QVERIFY(menu);
         chooseItem(menu, QStringLiteral("Export"));
