@@ -137,7 +137,8 @@ private slots:
         QCOMPARE(version, QStringLiteral("diravizi-cli 3.0.0"));
 
         // It reads a theme shipped beside it.
-        const Run show = run(cli, {QStringLiteral("show"), at(QStringLiteral("share/diravizi/themes/Midnight.xojo_theme"))});
+        const QString midnight = at(QStringLiteral("share/diravizi/themes/Midnight.xojo_theme"));
+        const Run show = run(cli, {QStringLiteral("show"), midnight});
         QVERIFY2(show.exitCode == 0, qPrintable(show.output));
         QVERIFY2(show.output.contains(QStringLiteral("Midnight")), qPrintable(show.output));
     }

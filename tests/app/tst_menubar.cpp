@@ -158,7 +158,8 @@ private slots:
     {
         MainMenuBar bar;
         QCOMPARE(bar.redo->shortcuts(),
-                 (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}));
+                 (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                                      QKeySequence(Qt::CTRL | Qt::Key_Y)}));
     }
 
     void menusInOrder()

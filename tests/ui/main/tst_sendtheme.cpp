@@ -215,7 +215,7 @@ private slots:
         s.env.w().sendTheme(ide);
 
         QCOMPARE(s.env.dialogs.messages.size(), 1);
-        QVERIFY(s.env.dialogs.messages[0].startsWith(QStringLiteral("Could not apply the theme to the Xojo IDE. Error: ")));
+        QVERIFY(s.env.dialogs.messages[0].startsWith(IdeBridge::couldNotApply));
         QVERIFY(s.env.dialogs.messages[0].size() > 52);
         QCOMPARE(s.env.library.at(0), Theme::defaults());
     }

@@ -25,7 +25,9 @@ Theme measuredTheme()
     Theme t;
     t.font = QStringLiteral("Menlo");
     t.size = 12;
-    const auto set = [&t](Role role, int r, int g, int b) { t.setColor(role, Color::rgb(quint8(r), quint8(g), quint8(b))); };
+    const auto set = [&t](Role role, int r, int g, int b) {
+        t.setColor(role, Color::rgb(quint8(r), quint8(g), quint8(b)));
+    };
     set(Role::Background, 255, 255, 255);
     set(Role::Keywords, 118, 118, 118);   // 4.54:1
     set(Role::Strings, 148, 148, 148);    // 3.03:1

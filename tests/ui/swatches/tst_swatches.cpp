@@ -106,7 +106,10 @@ struct Setup
             QStringLiteral("\"%1\" %2=\"([^\"]*)\"").arg(SizeRole::prefName, SizeRole::attribute));
         return line.match(QString::fromUtf8(fileBytes())).captured(1);
     }
-    QStringList files() const { return QDir(root.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot); }
+    QStringList files() const
+    {
+        return QDir(root.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot);
+    }
     QLabel *labelWithText(const QString &text)
     {
         for (QLabel *l : panel.findChildren<QLabel *>()) {
