@@ -63,6 +63,7 @@ private slots:
         QTest::addColumn<QString>("path");
         const QStringList files{
             "bin/diravizi",
+            "bin/diravizi-cli",
             "share/diravizi/themes/Midnight.xojo_theme",
             "share/diravizi/themes/XDC 2016.xojo_theme",
             "share/diravizi/images/AboutWindow_icon.png",
@@ -117,6 +118,31 @@ private slots:
         QVERIFY2(version.output.trimmed().endsWith(QStringLiteral(" 3.0.0")), qPrintable(version.output));
     }
 
+    void installedCommandLineToolRuns()
+    {
+        const QString cli = at(QStringLiteral("bin/diravizi-cli"));
+        QVERIFY(QFileInfo(cli).isExecutable());
+        // No window system at all: the tool is the core alone.
+        QProcess bare;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        bare.setProcessEnvironment(env);
+        bare.start(cli, {QStringLiteral("--version")});
+        QVERIFY(bare.waitForFinished(20000));
+        QCOMPARE(bare.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(bare.exitCode(), 0);
+        const QString version = QString::fromLocal8Bit(bare.readAllStandardOutput()).trimmed();
+        QCOMPARE(version, QStringLiteral("diravizi-cli 3.0.0"));
+
+        // It reads a theme shipped beside it.
+        const QString midnight = at(QStringLiteral("share/diravizi/themes/Midnight.xojo_theme"));
+        const Run show = run(cli, {QStringLiteral("show"), midnight});
+        QVERIFY2(show.exitCode == 0, qPrintable(show.output));
+        QVERIFY2(show.output.contains(QStringLiteral("Midnight")), qPrintable(show.output));
+    }
+
     void installedProgramFindsItsResources()
     {
         // A first start copies the built-in themes from the resources beside
@@ -126,6 +152,7 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
         program.setProcessEnvironment(env);
         program.start(at(QStringLiteral("bin/diravizi")), {});
         QVERIFY(program.waitForStarted());

@@ -1,17 +1,38 @@
 #include "app/app.h"
-#include "app/mainmenubar.h"
-#include "app/startup.h"
-#include "fakedialogs.h"
 #include "format/themeformat.h"
-#include "library/library.h"
-#include "libraryfixture.h"
-#include "model/globalmodule.h"
+#include "library/themelibrary.h"
+#include "ui/main/mainmenubar.h"
 #include "ui/main/mainwindow.h"
+#include "ui/main/themelist.h"
+#include "ui/swatches/swatchpanel.h"
 
-#include <QListWidget>
-#include <QMenuBar>
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+namespace {
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+QByteArray themeBytes(Color color)
+{
+    Theme t;
+    t.colors.fill(color);
+    t.font = QStringLiteral("Menlo");
+    t.size = 12;
+    return ThemeFormat::write(t);
+}
+
+} // namespace
 
 // The whole start-up as the program runs it: menu bar, library, main window,
 // and the theme files named on the command line.
@@ -21,54 +42,65 @@ class TestStartUp : public QObject
 private slots:
     void commandLineFilesShowUpInTheList()
     {
-        const QString home = qEnvironmentVariable("XDG_DATA_HOME");
-        FakeDialogs dialogs;
-        Themes::clear();
-        const QString shared = home + QStringLiteral("/Shared.xojo_theme");
-        QFile f(shared);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(LibraryFixture::themeBytes(Color::rgb(9, 8, 7)));
-        f.close();
-        const QString broken = home + QStringLiteral("/Broken.xojo_theme");
-        QFile b(broken);
-        QVERIFY(b.open(QIODevice::WriteOnly));
-        b.write("not a theme\n");
-        b.close();
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QString shared = home.filePath(QStringLiteral("Shared.xojo_theme"));
+        write(shared, themeBytes(Color::rgb(9, 8, 7)));
+        const QString broken = home.filePath(QStringLiteral("Broken.xojo_theme"));
+        write(broken, "not a theme\n");
+        const QString appSupport = home.filePath(QStringLiteral("support"));
+        QVERIFY(QDir().mkpath(appSupport));
+
+        // The program's real dialogs: what they say is read off the screen.
+        QStringList messages;
+        QTimer answerer;
+        connect(&answerer, &QTimer::timeout, this, [&messages] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                messages << box->text();
+                box->accept();
+            }
+        });
+        answerer.start(20);
 
         auto &app = *static_cast<App *>(QCoreApplication::instance());
-        Library::setResourcesFolder(resourcesFolder());
         QTest::ignoreMessage(QtDebugMsg, "Restoring original themes");
-        const auto window = startUp(app, {shared, broken});
+        app.start({shared, broken}, appSupport);
+        answerer.stop();
+        MainWindow *window = app.window();
+        QVERIFY(window);
         QVERIFY(window->isVisible());
-        QVERIFY(app.firstLaunch);
-        QCOMPARE(Themes::count(), 1 + 7 + 1);
-        QCOMPARE(Themes::names.last(), QStringLiteral("Shared"));
-        QCOMPARE(dialogs.messages, QStringList{QStringLiteral("This is not a valid Xojo theme!")});
+        const QString dataFolder = appSupport + QStringLiteral("/Diravizi");
+        // A first start: the built-in themes were copied into a new library.
+        QCOMPARE(QDir(dataFolder).entryList({QStringLiteral("*.xojo_theme")}, QDir::Files).size(), 7);
+        QCOMPARE(app.library().count(), 1 + 7 + 1);
+        QCOMPARE(app.library().names().last(), QStringLiteral("Shared"));
+        QCOMPARE(messages, QStringList{QStringLiteral("This is not a valid Xojo theme!")});
 
         // Shown and selected at once; not copied into the library.
-        QListWidget *list = window->lstThemes;
+        ThemeList *list = window->themeList;
         QCOMPARE(list->count(), 9);
         QCOMPARE(list->item(8)->text(), QStringLiteral("Shared"));
-        QCOMPARE(list->currentRow(), 8);
-        QCOMPARE(GlobalModule::currentTheme, qint64(8));
-        QVERIFY(!QFile::exists(app.dataFolder + QStringLiteral("/Shared.xojo_theme")));
+        QCOMPARE(list->selectedRow(), 8);
+        QCOMPARE(window->swatches->shownId(), app.library().idAt(8));
+        QVERIFY(!QFile::exists(dataFolder + QStringLiteral("/Shared.xojo_theme")));
 
         // The menu bar is the window's, with the Close item hidden.
         auto *bar = qobject_cast<MainMenuBar *>(window->menuBar());
         QVERIFY(bar);
-        QVERIFY(!bar->item(QStringLiteral("WindowClose"))->isVisible());
-        bar->item(QStringLiteral("FileNew"))->trigger();
-        QCOMPARE(Themes::names.last(), QStringLiteral("New Theme"));
-        QVERIFY(QFile::exists(app.dataFolder + QStringLiteral("/New Theme.xojo_theme")));
+        QVERIFY(!bar->closeWindow->isVisible());
+        bar->newTheme->trigger();
+        QCOMPARE(app.library().names().last(), QStringLiteral("New Theme"));
+        QVERIFY(QFile::exists(dataFolder + QStringLiteral("/New Theme.xojo_theme")));
     }
 };
 
 int main(int argc, char **argv)
 {
-    // The application finds its library folder when it is created: point the
-    // user's data folder at a temporary one first.
+    // The application opens its settings when it is created: point the
+    // user's folders at temporary ones first.
     QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
     App app(argc, argv);
     TestStartUp test;
     return QTest::qExec(&test, argc, argv);

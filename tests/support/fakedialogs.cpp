@@ -1,14 +1,6 @@
 #include "fakedialogs.h"
 
-FakeDialogs::FakeDialogs()
-{
-    Dialogs::install(this);
-}
-
-FakeDialogs::~FakeDialogs()
-{
-    Dialogs::install(nullptr);
-}
+#include <utility>
 
 void FakeDialogs::message(const QString &text)
 {
@@ -21,10 +13,10 @@ bool FakeDialogs::confirm(const Confirmation &question)
     return confirmAnswers.isEmpty() ? false : confirmAnswers.dequeue();
 }
 
-QString FakeDialogs::openFile(const QString &nameFilter)
+QStringList FakeDialogs::openFiles(const QString &nameFilter)
 {
     openFilters.append(nameFilter);
-    return openAnswers.isEmpty() ? QString() : openAnswers.dequeue();
+    return openAnswers.isEmpty() ? QStringList() : openAnswers.dequeue();
 }
 
 QString FakeDialogs::saveFile(const QString &proposedName)
@@ -33,9 +25,12 @@ QString FakeDialogs::saveFile(const QString &proposedName)
     return saveAnswers.isEmpty() ? QString() : saveAnswers.dequeue();
 }
 
-std::optional<Color> FakeDialogs::pickColor(Color, const QString &prompt)
+std::optional<Color> FakeDialogs::pickColor(Color initial, const QString &prompt)
 {
     colorPrompts.append(prompt);
+    initialColors.append(initial);
+    if (whilePicking)
+        std::exchange(whilePicking, nullptr)();
     return colorAnswers.isEmpty() ? std::nullopt : colorAnswers.dequeue();
 }
 

@@ -1,35 +1,38 @@
 #pragma once
 
-#include "model/dialogs.h"
+#include "ui/common/dialogs.h"
 
 #include <QList>
 #include <QQueue>
 #include <QStringList>
+#include <QUrl>
+#include <functional>
 
 // Answers dialogs from queues the test fills, and records what was asked.
-// An empty queue answers "cancel".
+// An empty queue answers "cancel". Handed to a window's constructor.
 class FakeDialogs : public Dialogs
 {
 public:
-    FakeDialogs();
-    ~FakeDialogs() override;
-
     QStringList messages;
     QList<Confirmation> confirmations;
     QStringList proposedSaveNames;
     QStringList openFilters;
     QStringList colorPrompts;
+    QList<Color> initialColors;
     int beeps = 0;
     QList<QUrl> openedUrls;
 
     QQueue<bool> confirmAnswers;
-    QQueue<QString> openAnswers;
+    QQueue<QStringList> openAnswers;
     QQueue<QString> saveAnswers;
     QQueue<std::optional<Color>> colorAnswers;
+    // Runs while the colour picker is open, before it answers: what the
+    // user or the system does meanwhile.
+    std::function<void()> whilePicking;
 
     void message(const QString &text) override;
     bool confirm(const Confirmation &question) override;
-    QString openFile(const QString &nameFilter) override;
+    QStringList openFiles(const QString &nameFilter) override;
     QString saveFile(const QString &proposedName) override;
     std::optional<Color> pickColor(Color initial, const QString &prompt) override;
     void beep() override;

@@ -22,6 +22,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -80,8 +81,8 @@ MainWindow::MainWindow(ThemeLibrary &library, Dialogs &dialogs, Pictures &pictur
     selectTheme(0);
 
     // The first size is the smallest; a size the user chose comes back.
-    adjustSize();
-    resize(sizeHint().expandedTo(minimumSizeHint()));
+    ensurePolished();
+    resize(minimumSizeHint());
     if (!settings || !restoreGeometry(settings->value(geometryKey).toByteArray())) {
         if (QScreen *screen = QGuiApplication::primaryScreen())
             move(screen->availableGeometry().center() - rect().center());
@@ -101,10 +102,16 @@ void MainWindow::buildLayout()
 {
     auto *content = new QWidget(this);
     content->setObjectName(QStringLiteral("content"));
-    content->setMinimumSize(firstContentSize);
     setCentralWidget(content);
     auto *grid = new QGridLayout(content);
     grid->setContentsMargins(20, 14, 20, 20);
+    // Behind the whole grid, a box of the first size: the content is never
+    // smaller, nor smaller than its controls need where fonts are larger.
+    const QMargins margins = grid->contentsMargins();
+    grid->addItem(new QSpacerItem(firstContentSize.width() - margins.left() - margins.right(),
+                                  firstContentSize.height() - margins.top() - margins.bottom(),
+                                  QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  0, 0, 3, 3);
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(6);
 
@@ -622,7 +629,11 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         const bool isRedo = key->matches(QKeySequence::Redo) || key->keyCombination() == QKeyCombination(Qt::CTRL | Qt::Key_Y)
                             || key->keyCombination() == QKeyCombination(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
         if ((isUndo && !MainMenuBar::focusedTextCanUndo()) || (isRedo && !MainMenuBar::focusedTextCanRedo())) {
-            if (qobject_cast<QLineEdit *>(watched) && watched->isWidgetType()
+            // An editable combo box's field is asked through the box.
+            QObject *field = watched;
+            if (auto *combo = qobject_cast<QComboBox *>(watched))
+                field = combo->lineEdit();
+            if (qobject_cast<QLineEdit *>(field) && watched->isWidgetType()
                 && static_cast<QWidget *>(watched)->window() == this) {
                 event->ignore();
                 return true;

@@ -78,6 +78,8 @@ public:
         if (next->themeId() != themeId())
             return false;
         after = next->after;
+        // Typed back to where it started: no change, so no step.
+        setObsolete(after == before);
         return true;
     }
 

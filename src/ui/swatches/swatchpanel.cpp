@@ -306,7 +306,11 @@ void SwatchPanel::refreshFont()
     }
     sizeLabel->setText(sizeCaption);
     sizes->show();
-    sizes->setEditText(QString::number(theme.size));
+    // A size being typed is stored at every digit; the box keeps it as typed
+    // ("012"), with the caret where it was.
+    bool typedIsSize = false;
+    if (!sizes->hasFocus() || sizes->currentText().toLongLong(&typedIsSize) != theme.size || !typedIsSize)
+        sizes->setEditText(QString::number(theme.size));
 }
 
 void SwatchPanel::pickColor(Role role)

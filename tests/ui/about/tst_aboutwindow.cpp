@@ -1,8 +1,7 @@
-#include "app/pictures.h"
 #include "fakedialogs.h"
-#include "library/library.h"
-#include "libraryfixture.h"
+
 #include "ui/about/aboutwindow.h"
+#include "ui/common/pictures.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -11,6 +10,11 @@
 #include <QTest>
 
 namespace {
+
+QString resourcesFolder()
+{
+    return QStringLiteral(DIRAVIZI_SOURCE_RESOURCES);
+}
 
 // Whether every pixel of the widget's rendering is white.
 bool allWhite(QWidget *w)
@@ -23,50 +27,58 @@ bool allWhite(QWidget *w)
     return true;
 }
 
+PictureCanvas *canvas(AboutWindow &about, const char *name)
+{
+    return dynamic_cast<PictureCanvas *>(about.findChild<QWidget *>(QLatin1String(name)));
+}
+
 } // namespace
 
 class TestAboutWindow : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { Library::setResourcesFolder(resourcesFolder()); }
-
-    // Runs first: pictures are cached for the run once they could be loaded.
     void missingPicturesLeaveCanvasesBlank()
     {
         QTemporaryDir empty;
-        Library::setResourcesFolder(empty.path());
-        AboutWindow about;
+        Pictures pictures(empty.path());
+        FakeDialogs dialogs;
+        AboutWindow about(pictures, dialogs);
         about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&about));
-        for (const char *name : {"canIcon", "canZododade"}) {
-            auto *canvas = about.findChild<PictureCanvas *>(QLatin1String(name));
-            QVERIFY(canvas);
-            QVERIFY(canvas->picture().isNull());
-            QVERIFY(allWhite(canvas));
+        for (const char *name : {"icon", "logo"}) {
+            PictureCanvas *shown = canvas(about, name);
+            QVERIFY(shown);
+            QVERIFY(shown->picture().isNull());
+            QVERIFY(allWhite(shown));
         }
     }
 
     void picturesShown()
     {
-        AboutWindow about;
+        Pictures pictures(resourcesFolder());
+        FakeDialogs dialogs;
+        AboutWindow about(pictures, dialogs);
         about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&about));
-        for (const char *name : {"canIcon", "canZododade"}) {
-            auto *canvas = about.findChild<PictureCanvas *>(QLatin1String(name));
-            QVERIFY(canvas);
-            QVERIFY(!canvas->picture().isNull());
-            QVERIFY(!allWhite(canvas));
+        for (const char *name : {"icon", "logo"}) {
+            PictureCanvas *shown = canvas(about, name);
+            QVERIFY(shown);
+            QVERIFY(!shown->picture().isNull());
+            QVERIFY(!allWhite(shown));
         }
-        // A second window takes the pictures from the cache.
-        const int opened = Pictures::filesOpened();
-        AboutWindow again;
-        QCOMPARE(Pictures::filesOpened(), opened);
+        // A second window takes the pictures from the ones kept.
+        const int opened = pictures.filesOpened();
+        QVERIFY(opened > 0);
+        AboutWindow again(pictures, dialogs);
+        QCOMPARE(pictures.filesOpened(), opened);
     }
 
     void window()
     {
-        AboutWindow about;
+        Pictures pictures(resourcesFolder());
+        FakeDialogs dialogs;
+        AboutWindow about(pictures, dialogs);
         about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&about));
         QCOMPARE(about.windowTitle(), QStringLiteral("About Diravizi"));
@@ -76,7 +88,7 @@ private slots:
         QVERIFY(!(about.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QVERIFY(about.testAttribute(Qt::WA_DeleteOnClose));
         QCOMPARE(about.palette().color(QPalette::Window), QColor(Qt::white));
-        QCOMPARE(about.findChild<QLabel *>(QStringLiteral("lblVersion"))->text(), QStringLiteral("Version 3.0.0"));
+        QCOMPARE(about.findChild<QLabel *>(QStringLiteral("version"))->text(), QStringLiteral("Version 3.0.0"));
     }
 
     void controls_data()
@@ -84,21 +96,23 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("geometry");
         QTest::addColumn<QString>("text");
-        QTest::newRow("canIcon") << "canIcon" << QRect(42, 35, 180, 180) << "";
-        QTest::newRow("lblTimer") << "lblTimer" << QRect(266, 50, 163, 54) << "Diravizi";
-        QTest::newRow("lblVersion") << "lblVersion" << QRect(266, 107, 100, 20) << "Version 3.0.0";
-        QTest::newRow("Label2") << "Label2" << QRect(266, 130, 163, 20) << "Developed by: Zododade";
-        QTest::newRow("Label7") << "Label7" << QRect(266, 153, 306, 63) << "";
-        QTest::newRow("canZododade") << "canZododade" << QRect(480, 18, 100, 77) << "";
-        QTest::newRow("Rectangle1") << "Rectangle1" << QRect(0, 243, 600, 53) << "";
-        QTest::newRow("btnEmail") << "btnEmail" << QRect(500, 260, 80, 20) << "Email Me";
+        QTest::newRow("icon") << "icon" << QRect(42, 35, 180, 180) << "";
+        QTest::newRow("product name") << "productName" << QRect(266, 50, 163, 54) << "Diravizi";
+        QTest::newRow("version") << "version" << QRect(266, 107, 100, 20) << "Version 3.0.0";
+        QTest::newRow("developer") << "developer" << QRect(266, 130, 163, 20) << "Developed by: Zododade";
+        QTest::newRow("thanks") << "thanks" << QRect(266, 153, 306, 63) << "";
+        QTest::newRow("logo") << "logo" << QRect(480, 18, 100, 77) << "";
+        QTest::newRow("footer") << "footer" << QRect(0, 243, 600, 53) << "";
+        QTest::newRow("email button") << "emailButton" << QRect(500, 260, 80, 20) << "Email Me";
     }
     void controls()
     {
         QFETCH(QString, name);
         QFETCH(QRect, geometry);
         QFETCH(QString, text);
-        AboutWindow about;
+        Pictures pictures(resourcesFolder());
+        FakeDialogs dialogs;
+        AboutWindow about(pictures, dialogs);
         about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&about));
         QWidget *control = about.findChild<QWidget *>(name);
@@ -117,21 +131,25 @@ private slots:
 
     void bandIsGreyAndButtonOnTop()
     {
-        AboutWindow about;
+        Pictures pictures(resourcesFolder());
+        FakeDialogs dialogs;
+        AboutWindow about(pictures, dialogs);
         about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&about));
         const QImage image = about.grab().toImage();
         QCOMPARE(image.pixelColor(10, 280), QColor(0xCC, 0xCC, 0xCC));
-        QCOMPARE(about.childAt(540, 270), about.findChild<QPushButton *>(QStringLiteral("btnEmail")));
+        QCOMPARE(about.childAt(540, 270), about.findChild<QPushButton *>(QStringLiteral("emailButton")));
     }
 
     void enterAndEscapeDoNotSendMail()
     {
+        Pictures pictures(resourcesFolder());
         FakeDialogs dialogs;
-        QPointer<AboutWindow> about = new AboutWindow;
+        QPointer<AboutWindow> about = new AboutWindow(pictures, dialogs);
         about->show();
+        about->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(about));
-        auto *button = about->findChild<QPushButton *>(QStringLiteral("btnEmail"));
+        auto *button = about->findChild<QPushButton *>(QStringLiteral("emailButton"));
         button->setFocus();
         QVERIFY(button->hasFocus());
         QVERIFY(!button->isDefault() && !button->autoDefault());
@@ -149,11 +167,12 @@ private slots:
 
     void emailMeOpensMailLink()
     {
+        Pictures pictures(resourcesFolder());
         FakeDialogs dialogs;
-        AboutWindow about;
+        AboutWindow about(pictures, dialogs);
         about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&about));
-        QTest::mouseClick(about.findChild<QPushButton *>(QStringLiteral("btnEmail")), Qt::LeftButton);
+        QTest::mouseClick(about.findChild<QPushButton *>(QStringLiteral("emailButton")), Qt::LeftButton);
         QCOMPARE(dialogs.openedUrls, QList<QUrl>{QUrl(QStringLiteral("mailto:diravizi@zododade.com"))});
         QVERIFY(about.isVisible());
         QVERIFY(dialogs.messages.isEmpty());

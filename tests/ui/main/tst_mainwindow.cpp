@@ -1,116 +1,27 @@
-#include "ui/main/codesample.h"
-#include "ui/main/maintoolbar.h"
-#include "ui/main/mainwindow.h"
+#include "windowfixture.h"
 
-#include "app/pictures.h"
-#include "fakedialogs.h"
 #include "format/themeformat.h"
 #include "library/atomicfile.h"
-#include "library/library.h"
-#include "libraryfixture.h"
-#include "model/globalmodule.h"
-#include "model/links.h"
-#include "model/messages.h"
-#include "ui/swatches/swatchescontainer.h"
+#include "library/messages.h"
+#include "ui/common/links.h"
+#include "ui/common/qtcolor.h"
+#include "ui/main/codepreview.h"
+#include "ui/main/codesample.h"
+#include "ui/main/maintoolbar.h"
+#include "ui/swatches/swatchpanel.h"
 
 #include <QAction>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMimeData>
-#include <QTextBlock>
 #include <QTextCursor>
-#include <QTextEdit>
-#include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
-#include <memory>
-
 namespace {
-
-// A library holding the default theme and the given themes, and the window
-// opened on it. Theme i (1-based) has every colour set to (i, 2i, 3i).
-struct Env
-{
-    explicit Env(const QStringList &themes = {QStringLiteral("Alpha"), QStringLiteral("Beta"),
-                                               QStringLiteral("Gamma")})
-    {
-        for (int i = 0; i < themes.size(); ++i) {
-            const quint8 n = quint8(i + 1);
-            const QString path = lib.put(themes.at(i) + QStringLiteral(".xojo_theme"),
-                                         LibraryFixture::themeBytes(Color::rgb(n, 2 * n, 3 * n)));
-            if (!Themes::import(path))
-                qFatal("cannot load test theme");
-        }
-        window = std::make_unique<MainWindow>();
-        window->show();
-        if (!QTest::qWaitForWindowActive(window.get()))
-            qWarning("window not active");
-    }
-
-    LibraryFixture lib;
-    FakeDialogs dialogs;
-    std::unique_ptr<MainWindow> window;
-    QTemporaryDir outside; // files that are not in the library
-
-    MainWindow &w() { return *window; }
-    QListWidget *list() { return window->lstThemes; }
-
-    QPoint rowCenter(int row) { return list()->visualItemRect(list()->item(row)).center(); }
-    void clickRow(int row, Qt::KeyboardModifiers modifiers = {}, Qt::MouseButton button = Qt::LeftButton)
-    {
-        QTest::mouseClick(list()->viewport(), button, modifiers, rowCenter(row));
-    }
-    int selectedRow()
-    {
-        const auto selected = list()->selectedItems();
-        return selected.size() == 1 ? list()->row(selected.first()) : -1;
-    }
-    QStringList rowTexts()
-    {
-        QStringList texts;
-        for (int i = 0; i < list()->count(); ++i)
-            texts.append(list()->item(i)->text());
-        return texts;
-    }
-    QLineEdit *nameEditor(int row)
-    {
-        return qobject_cast<QLineEdit *>(list()->indexWidget(list()->model()->index(row, 0)));
-    }
-    // Double-clicks the row and types a new name into its editor.
-    QLineEdit *typeName(int row, const QString &name)
-    {
-        clickRow(row);
-        QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, rowCenter(row));
-        QLineEdit *editor = nameEditor(row);
-        if (!editor)
-            return nullptr;
-        editor->selectAll();
-        QTest::keyClicks(editor, name);
-        return editor;
-    }
-    void rename(int row, const QString &name)
-    {
-        QLineEdit *editor = typeName(row, name);
-        QVERIFY(editor);
-        QTest::keyClick(editor, Qt::Key_Return);
-        // Return commits once the editor has had its say, from the event loop.
-        QTRY_VERIFY(!nameEditor(row));
-    }
-    QString outsideFile(const QString &fileName, const QByteArray &bytes)
-    {
-        return lib.put(outside.filePath(fileName), bytes);
-    }
-};
-
-QColor opaque(Color c)
-{
-    return QColor(c.red, c.green, c.blue);
-}
 
 // The colour of the character at `position` (not meaningful for line breaks).
 QColor colourAt(QTextEdit *text, int position)
@@ -127,20 +38,65 @@ QFont fontAt(QTextEdit *text, int position)
     return cursor.charFormat().font();
 }
 
-QList<Color> *arrayOf(const QString &roleKey)
+Role roleLabelled(const QString &label)
 {
-    for (const ColorRole &role : colorRoles) {
-        if (role.roleKey == roleKey)
-            return role.array;
+    for (const RoleInfo &info : roleTable) {
+        if (info.label == label)
+            return info.role;
     }
-    qFatal("unknown role %s", qPrintable(roleKey));
+    qFatal("unknown role %s", qPrintable(label));
 }
 
-// Every colour of theme `theme` different from every other.
-void giveDistinctColours(qint64 theme)
+// Every colour of a theme different from every other.
+void giveDistinctColours(ThemeLibrary &library, int index)
 {
-    for (size_t r = 0; r < colorRoles.size(); ++r)
-        (*colorRoles[r].array)[theme] = Color::rgb(quint8(10 + 15 * r), quint8(200 - 9 * r), quint8(7 * r + 1));
+    Theme t = library.at(index);
+    for (int r = 0; r < roleCount; ++r)
+        t.setColor(Role(r), Color::rgb(quint8(10 + 15 * r), quint8(200 - 9 * r), quint8(7 * r + 1)));
+    if (!library.setValues(index, t))
+        qFatal("cannot store distinct colours");
+}
+
+// Right-clicks a row of the list; while its menu is open, `inMenu` gets it
+// (nullptr when none opened) and may pick an item; otherwise it closes.
+void rightClickRow(WindowFixture &env, int row, const std::function<void(QMenu *)> &inMenu)
+{
+    bool looked = false;
+    QTimer::singleShot(0, env.list(), [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        inMenu(menu);
+        if (menu && menu->isVisible())
+            menu->close();
+        looked = true;
+    });
+    QWidget *viewport = env.list()->viewport();
+    const QPoint at = env.rowCenter(row);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &event);
+    QTRY_VERIFY(looked);
+    // The offscreen platform makes the menu the active window; the window
+    // comes back to the front as it does on a desktop.
+    env.showWindow();
+}
+
+QStringList itemTexts(QMenu *menu)
+{
+    QStringList texts;
+    for (QAction *item : menu->actions())
+        texts.append(item->isSeparator() ? QStringLiteral("-") : item->text());
+    return texts;
+}
+
+void chooseItem(QMenu *menu, const QString &text)
+{
+    for (QAction *item : menu->actions()) {
+        if (item->text() == text) {
+            menu->setActiveAction(item);
+            QTest::keyClick(menu, Qt::Key_Return);
+            return;
+        }
+    }
+    QFAIL(qPrintable(QStringLiteral("no menu item ") + text));
 }
 
 } // namespace
@@ -150,20 +106,21 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
 private slots:
-    // First, so that no window has asked for a picture yet.
     void picturesAreOpenedOnce();
 
     void toolbarItems();
     void toolbarButtons_data();
     void toolbarButtons();
-    void windowIsFixed();
-    void controlGeometry_data();
-    void controlGeometry();
+    void windowCanBeResized();
+    void controlsAreNeverSquashed();
+    void controlLayout_data();
+    void controlLayout();
+    void extraSpaceGoesToPreviewAndList();
 
     void startsOnDefaultTheme();
-    void selectingRowsRunsSelectionSteps();
-    void keysDoNotMoveSelection_data();
-    void keysDoNotMoveSelection();
+    void selectingRowsShowsTheTheme();
+    void keysMoveSelection_data();
+    void keysMoveSelection();
     void selectionCannotBeCleared();
     void defaultRowIsGrey();
 
@@ -194,7 +151,7 @@ private slots:
     void contextMenuItems_data();
     void contextMenuItems();
     void contextMenuActions();
-    void themeAddedIsShownSelected();
+    void openedFileIsShownSelected();
     void droppedFilesAreImported();
     void menuHandlers();
 
@@ -211,176 +168,248 @@ private slots:
 
 void TestMainWindow::picturesAreOpenedOnce()
 {
-    LibraryFixture lib;
-    const int before = Pictures::filesOpened();
-    QVERIFY(!Pictures::get(QStringLiteral("MainWindow_new")).isNull());
-    const int afterFirst = Pictures::filesOpened();
-    QCOMPARE(afterFirst - before, 2); // normal and double resolution
-    Pictures::get(QStringLiteral("MainWindow_new"));
-    QCOMPARE(Pictures::filesOpened(), afterFirst);
+    Pictures pictures(resourcesFolder());
+    QCOMPARE(pictures.filesOpened(), 0);
+    QVERIFY(!pictures.get(QStringLiteral("MainWindow_new")).isNull());
+    const int afterFirst = pictures.filesOpened();
+    QCOMPARE(afterFirst, 2); // normal and double resolution
+    pictures.get(QStringLiteral("MainWindow_new"));
+    QCOMPARE(pictures.filesOpened(), afterFirst);
 
-    MainToolbar first;
-    const int afterToolbar = Pictures::filesOpened();
+    MainToolbar first(pictures);
+    const int afterToolbar = pictures.filesOpened();
     QCOMPARE(afterToolbar - afterFirst, 6); // the three pictures not asked for yet
-    MainToolbar second;
-    QCOMPARE(Pictures::filesOpened(), afterToolbar);
-    QVERIFY(!second.ExportButton->icon().isNull());
+    MainToolbar second(pictures);
+    QCOMPARE(pictures.filesOpened(), afterToolbar);
+    QVERIFY(!second.exportButton->icon().isNull());
 }
 
 void TestMainWindow::toolbarItems()
 {
-    LibraryFixture lib;
-    MainToolbar bar;
-    QStringList names;
-    for (QAction *item : bar.actions())
-        names.append(item->objectName());
-    QCOMPARE(names, QStringList({"NewButton", "DeleteButton", "ImportButton", "ExportButton", "ToolItem6",
-                                 "ToolItem8", "ToolItem9", "ToolItem10", "ToolItem11"}));
+    Pictures pictures(resourcesFolder());
+    MainToolbar bar(pictures);
+    const QList<QAction *> items = bar.actions();
+    QCOMPARE(items.size(), 9);
+    QCOMPARE(items.mid(0, 4),
+             (QList<QAction *>{bar.newButton, bar.deleteButton, bar.importButton, bar.exportButton}));
     QVERIFY(!bar.isMovable());
     QVERIFY(!bar.isFloatable());
     QCOMPARE(bar.toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
     QCOMPARE(bar.iconSize(), QSize(32, 32));
-    QCOMPARE(bar.ToolItem6->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
-    for (QWidget *space : {bar.ToolItem8, bar.ToolItem9, bar.ToolItem10, bar.ToolItem11})
+    QWidget *flexible = bar.widgetForAction(items.at(4));
+    QVERIFY(flexible);
+    QCOMPARE(flexible->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+    for (int i = 5; i < 9; ++i) {
+        QWidget *space = bar.widgetForAction(items.at(i));
+        QVERIFY(space);
         QCOMPARE(space->minimumWidth(), space->maximumWidth());
-    QCOMPARE(bar.ToolItem10->objectName(), QStringLiteral("ToolItem10"));
+    }
 }
 
 void TestMainWindow::toolbarButtons_data()
 {
-    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("button");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("helpTag");
-    QTest::newRow("new") << "NewButton" << "New" << "Create a new theme based on the selected one";
-    QTest::newRow("delete") << "DeleteButton" << "Delete" << "Delete the selected theme";
-    QTest::newRow("import") << "ImportButton" << "Import" << "Import a .xojo_theme file";
-    QTest::newRow("export") << "ExportButton" << "Export"
-                            << "Export a .xojo_theme file for use in the Xojo IDE or to share";
+    QTest::newRow("new") << 0 << "New" << "Create a new theme based on the selected one";
+    QTest::newRow("delete") << 1 << "Delete" << "Delete the selected theme";
+    QTest::newRow("import") << 2 << "Import" << "Import a .xojo_theme file";
+    QTest::newRow("export") << 3 << "Export" << "Export a .xojo_theme file for use in the Xojo IDE or to share";
 }
 
 void TestMainWindow::toolbarButtons()
 {
-    QFETCH(QString, name);
+    QFETCH(int, button);
     QFETCH(QString, caption);
     QFETCH(QString, helpTag);
-    LibraryFixture lib;
-    MainToolbar bar;
-    auto *button = bar.findChild<QAction *>(name);
-    QVERIFY(button);
-    QCOMPARE(button->text(), caption);
-    QCOMPARE(button->toolTip(), helpTag);
-    QVERIFY(!button->icon().isNull());
-    QVERIFY(button->isEnabled());
+    Pictures pictures(resourcesFolder());
+    MainToolbar bar(pictures);
+    QAction *item = QList<QAction *>{bar.newButton, bar.deleteButton, bar.importButton, bar.exportButton}.at(button);
+    QVERIFY(item);
+    QCOMPARE(item->text(), caption);
+    QCOMPARE(item->toolTip(), helpTag);
+    QVERIFY(!item->icon().isNull());
+    QVERIFY(item->isEnabled());
 }
 
-void TestMainWindow::windowIsFixed()
+void TestMainWindow::windowCanBeResized()
 {
-    Env env;
+    WindowFixture env;
     MainWindow &w = env.w();
     QCOMPARE(w.windowTitle(), QStringLiteral("Diravizi"));
-    QCOMPARE(w.centralWidget()->size(), QSize(943, 491));
-    QCOMPARE(w.minimumSize(), w.maximumSize());
-    QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
-    QVERIFY(w.windowFlags() & Qt::WindowMinimizeButtonHint);
-    QCOMPARE(w.tolMain->objectName(), QStringLiteral("tolMain"));
-    QCOMPARE(w.toolBarArea(w.tolMain), Qt::TopToolBarArea);
-    QVERIFY(w.centralWidget()->geometry().top() >= w.tolMain->geometry().bottom());
+    QCOMPARE(MainWindow::firstContentSize, QSize(943, 491));
+    QCOMPARE(w.toolbar->objectName(), QStringLiteral("mainToolbar"));
+    QCOMPARE(w.toolBarArea(w.toolbar), Qt::TopToolBarArea);
+    QVERIFY(w.centralWidget()->geometry().top() >= w.toolbar->geometry().bottom());
+
+    // The first size is the smallest: 943 x 491, or what the controls need
+    // where the fonts are larger, and then not a pixel more.
+    const QSize first = w.centralWidget()->size();
+    QCOMPARE(first, w.centralWidget()->minimumSizeHint());
+    QVERIFY(first.width() >= 943 && first.height() >= 491);
+    QVERIFY(first.width() == 943 || w.preview->width() == w.preview->minimumSizeHint().width());
+    QVERIFY(first.height() == 491 || w.swatches->height() == w.swatches->minimumSizeHint().height());
+    QVERIFY(w.swatches->height() >= w.swatches->minimumSizeHint().height());
+
+    // Not fixed: larger goes, smaller than the first size does not.
+    QVERIFY(w.minimumSize() != w.maximumSize());
+    w.resize(w.size() + QSize(150, 90));
+    QTRY_COMPARE(w.centralWidget()->size(), first + QSize(150, 90));
+    w.resize(w.size() - QSize(400, 300));
+    QTRY_COMPARE(w.centralWidget()->size(), first);
+    w.showMaximized();
+    QTRY_VERIFY(w.windowState() & Qt::WindowMaximized);
+    QVERIFY(w.centralWidget()->width() >= first.width());
+    QVERIFY(w.centralWidget()->height() >= first.height());
 }
 
-void TestMainWindow::controlGeometry_data()
+void TestMainWindow::controlsAreNeverSquashed()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("geometry");
-    QTest::newRow("sblThemes") << "sblThemes" << QRect(20, 18, 100, 18);
-    QTest::newRow("sblPreview") << "sblPreview" << QRect(199, 18, 212, 18);
-    QTest::newRow("sblExample") << "sblExample" << QRect(441, 18, 100, 18);
-    QTest::newRow("lstThemes") << "lstThemes" << QRect(20, 37, 167, 434);
-    QTest::newRow("conSwatches") << "conSwatches" << QRect(199, 37, 230, 434);
-    QTest::newRow("txtExample") << "txtExample" << QRect(441, 37, 482, 434);
+    // An editable theme shows more controls than the default theme: the
+    // window makes room for them rather than clipping them.
+    WindowFixture env;
+    MainWindow &w = env.w();
+    Theme faint = env.library.at(1);
+    faint.setColor(Role::Background, Color::rgb(255, 255, 255));
+    QVERIFY(env.library.setValues(1, faint)); // a long, wrapped summary
+    env.clickRow(1);
+    w.resize(w.minimumSize());
+    QTRY_VERIFY(w.swatches->height() >= w.swatches->minimumSizeHint().height());
+    QVERIFY(w.themeList->height() >= w.themeList->minimumSizeHint().height());
+    QVERIFY(w.preview->width() >= w.preview->minimumSizeHint().width());
+    QVERIFY(w.centralWidget()->width() >= 943 && w.centralWidget()->height() >= 491);
 }
 
-void TestMainWindow::controlGeometry()
+void TestMainWindow::controlLayout_data()
 {
-    QFETCH(QString, name);
-    QFETCH(QRect, geometry);
-    Env env;
-    auto *control = env.w().centralWidget()->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
-    QVERIFY(control);
-    QCOMPARE(control->geometry(), geometry);
-    if (auto *label = qobject_cast<QLabel *>(control))
-        QCOMPARE(label->font().pointSize(), 11);
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("themes") << 0 << "Themes";
+    QTest::newRow("swatches") << 1 << "Preview";
+    QTest::newRow("preview") << 2 << "Example";
+}
+
+void TestMainWindow::controlLayout()
+{
+    QFETCH(int, column);
+    QFETCH(QString, heading);
+    WindowFixture env;
+    MainWindow &w = env.w();
+    const QList<QLabel *> headings{w.themesHeading, w.swatchesHeading, w.previewHeading};
+    const QList<QWidget *> controls{w.themeList, w.swatches, w.preview};
+    QLabel *label = headings.at(column);
+    QWidget *control = controls.at(column);
+    QCOMPARE(label->text(), heading);
+    QVERIFY(label->font().bold());
+    QCOMPARE(label->parentWidget(), w.centralWidget());
+    QVERIFY(control->isVisible());
+    // The heading stands over its control, at its left edge.
+    QCOMPARE(label->geometry().left(), control->geometry().left());
+    QVERIFY(label->geometry().bottom() < control->geometry().top());
+    // Side by side, left to right, inside the content.
+    const QRect content = w.centralWidget()->rect();
+    QVERIFY(content.contains(control->geometry()));
+    if (column > 0)
+        QVERIFY(controls.at(column - 1)->geometry().right() < control->geometry().left());
+    // The filter sits between the themes heading and the list.
+    if (column == 0) {
+        QVERIFY(w.filterField->geometry().top() > label->geometry().bottom());
+        QVERIFY(w.filterField->geometry().bottom() < control->geometry().top());
+    }
+}
+
+void TestMainWindow::extraSpaceGoesToPreviewAndList()
+{
+    WindowFixture env;
+    MainWindow &w = env.w();
+    const QRect list = w.themeList->geometry();
+    const QRect swatches = w.swatches->geometry();
+    const QRect preview = w.preview->geometry();
+    const QSize first = w.centralWidget()->size();
+    w.resize(w.size() + QSize(200, 150));
+    QTRY_COMPARE(w.centralWidget()->size(), first + QSize(200, 150));
+    QCOMPARE(w.preview->width(), preview.width() + 200);
+    QCOMPARE(w.themeList->width(), list.width());
+    QCOMPARE(w.swatches->width(), swatches.width());
+    QCOMPARE(w.themeList->height(), list.height() + 150);
+    QVERIFY(w.themeList->geometry().right() < w.swatches->geometry().left());
+    QVERIFY(w.swatches->geometry().right() < w.preview->geometry().left());
 }
 
 void TestMainWindow::startsOnDefaultTheme()
 {
-    Env env;
+    WindowFixture env;
     MainWindow &w = env.w();
-    QCOMPARE(env.rowTexts(), Themes::names);
+    QCOMPARE(env.rowTexts(), env.library.names());
     QCOMPARE(env.selectedRow(), 0);
-    QCOMPARE(GlobalModule::currentTheme, 0);
-    QCOMPARE(Themes::oldThemeName, QStringLiteral("Xojo Default"));
-    QVERIFY(!w.tolMain->DeleteButton->isEnabled());
-    QVERIFY(w.tolMain->NewButton->isEnabled());
-    QVERIFY(!GlobalModule::appIsUpdatingUI);
-    QCOMPARE(colourAt(w.txtExample, 41), QColor(0, 0, 255)); // "Const" in the default keywords colour
+    QCOMPARE(w.swatches->shownId(), env.library.idAt(0));
+    QCOMPARE(w.swatches->shownTheme().name, QStringLiteral("Xojo Default"));
+    QVERIFY(!w.toolbar->deleteButton->isEnabled());
+    QVERIFY(w.toolbar->newButton->isEnabled());
+    QCOMPARE(colourAt(w.preview, 41), QColor(0, 0, 255)); // "Const" in the default keywords colour
 }
 
-void TestMainWindow::selectingRowsRunsSelectionSteps()
+void TestMainWindow::selectingRowsShowsTheTheme()
 {
-    Env env;
+    WindowFixture env;
     MainWindow &w = env.w();
     env.clickRow(2);
     QCOMPARE(env.selectedRow(), 2);
-    QCOMPARE(GlobalModule::currentTheme, 2);
-    QCOMPARE(Themes::oldThemeName, QStringLiteral("Beta"));
-    QVERIFY(w.tolMain->DeleteButton->isEnabled());
-    QCOMPARE(colourAt(w.txtExample, 41), opaque(Themes::keywords.at(2)));
+    QCOMPARE(w.swatches->shownId(), env.library.idAt(2));
+    QCOMPARE(w.swatches->shownTheme().name, QStringLiteral("Beta"));
+    QVERIFY(w.toolbar->deleteButton->isEnabled());
+    QCOMPARE(colourAt(w.preview, 41), toQColor(env.library.at(2).color(Role::Keywords)));
 
     env.clickRow(0);
-    QCOMPARE(GlobalModule::currentTheme, 0);
-    QVERIFY(!w.tolMain->DeleteButton->isEnabled());
-    QCOMPARE(colourAt(w.txtExample, 41), QColor(0, 0, 255));
+    QCOMPARE(w.swatches->shownId(), env.library.idAt(0));
+    QVERIFY(!w.toolbar->deleteButton->isEnabled());
+    QCOMPARE(colourAt(w.preview, 41), QColor(0, 0, 255));
 }
 
-void TestMainWindow::keysDoNotMoveSelection_data()
+void TestMainWindow::keysMoveSelection_data()
 {
     QTest::addColumn<int>("key");
-    QTest::newRow("down") << int(Qt::Key_Down);
-    QTest::newRow("up") << int(Qt::Key_Up);
-    QTest::newRow("end") << int(Qt::Key_End);
-    QTest::newRow("home") << int(Qt::Key_Home);
-    QTest::newRow("page down") << int(Qt::Key_PageDown);
-    QTest::newRow("letter") << int(Qt::Key_G); // would jump to "Gamma"
+    QTest::addColumn<int>("row");
+    QTest::newRow("down") << int(Qt::Key_Down) << 2;
+    QTest::newRow("up") << int(Qt::Key_Up) << 0;
+    QTest::newRow("end") << int(Qt::Key_End) << 3;
+    QTest::newRow("home") << int(Qt::Key_Home) << 0;
+    QTest::newRow("page down") << int(Qt::Key_PageDown) << 3;
+    QTest::newRow("page up") << int(Qt::Key_PageUp) << 0;
+    QTest::newRow("letter") << int(Qt::Key_G) << 1; // does not jump to "Gamma"
 }
 
-void TestMainWindow::keysDoNotMoveSelection()
+void TestMainWindow::keysMoveSelection()
 {
     QFETCH(int, key);
-    Env env;
+    QFETCH(int, row);
+    WindowFixture env;
     env.clickRow(1);
     env.list()->setFocus();
     QTest::keyClick(env.list(), Qt::Key(key));
-    QCOMPARE(env.selectedRow(), 1);
-    QCOMPARE(GlobalModule::currentTheme, 1);
+    QCOMPARE(env.selectedRow(), row);
+    QCOMPARE(env.w().swatches->shownId(), env.library.idAt(row));
 }
 
 void TestMainWindow::selectionCannotBeCleared()
 {
-    Env env;
+    WindowFixture env;
     env.clickRow(2);
     const QRect last = env.list()->visualItemRect(env.list()->item(env.list()->count() - 1));
     QTest::mouseClick(env.list()->viewport(), Qt::LeftButton, {}, QPoint(last.center().x(), last.bottom() + 40));
     QCOMPARE(env.selectedRow(), 2);
     env.clickRow(2, Qt::ControlModifier);
     QCOMPARE(env.selectedRow(), 2);
+    QCOMPARE(env.w().swatches->shownId(), env.library.idAt(2));
+    // A right-click selects the row it is on, for the menu that follows.
     env.clickRow(1, {}, Qt::RightButton);
-    QCOMPARE(env.selectedRow(), 2);
-    QCOMPARE(GlobalModule::currentTheme, 2);
+    QCOMPARE(env.selectedRow(), 1);
+    QCOMPARE(env.list()->selectedItems().size(), 1);
 }
 
 void TestMainWindow::defaultRowIsGrey()
 {
-    Env env;
+    WindowFixture env;
     env.clickRow(1);
     const QImage image = env.list()->viewport()->grab().toImage();
     const qreal ratio = image.devicePixelRatio();
@@ -394,47 +423,46 @@ void TestMainWindow::defaultRowIsGrey()
 
 void TestMainWindow::newFromDefaultThenColourEdit()
 {
-    Env env;
+    WindowFixture env;
     MainWindow &w = env.w();
-    const ThemeValues defaultBefore = Themes::at(0);
-    w.tolMain->NewButton->trigger();
+    const Theme defaultBefore = env.library.at(0);
+    w.toolbar->newButton->trigger();
 
-    QCOMPARE(Themes::count(), 5);
+    QCOMPARE(env.library.count(), 5);
     QCOMPARE(env.rowTexts().last(), QStringLiteral("New Theme"));
     QCOMPARE(env.selectedRow(), 4);
-    QCOMPARE(GlobalModule::currentTheme, 4);
-    QVERIFY(w.tolMain->DeleteButton->isEnabled());
+    QCOMPARE(w.swatches->shownId(), env.library.idAt(4));
+    QVERIFY(w.toolbar->deleteButton->isEnabled());
     QVERIFY(env.nameEditor(4));
-    QVERIFY(env.lib.has(QStringLiteral("New Theme.xojo_theme")));
-    QVERIFY(!GlobalModule::appIsUpdatingUI);
+    QVERIFY(env.has(QStringLiteral("New Theme.xojo_theme")));
     QTest::keyClick(env.nameEditor(4), Qt::Key_Escape);
     QVERIFY(!env.nameEditor(4));
 
     const Color picked = Color::rgb(12, 34, 56);
     env.dialogs.colorAnswers.enqueue(picked);
-    w.conSwatches->swatchClicked(colorRoles[0].roleKey);
-    QCOMPARE(colorRoles[0].array->at(4), picked);
-    QCOMPARE(Themes::at(0), defaultBefore);
-    QCOMPARE(colourAt(w.txtExample, 41), opaque(picked));
+    w.swatches->pickColor(Role::Keywords);
+    QCOMPARE(env.library.at(4).color(Role::Keywords), picked);
+    QCOMPARE(env.library.at(0), defaultBefore);
+    QCOMPARE(colourAt(w.preview, 41), toQColor(picked));
 }
 
 void TestMainWindow::newCopiesSelectedTheme()
 {
-    Env env;
+    WindowFixture env;
     env.clickRow(2);
-    const ThemeValues beta = Themes::at(2);
+    const Theme beta = env.library.at(2);
     env.w().createTheme();
-    ThemeValues copy = Themes::at(4);
+    Theme copy = env.library.at(4);
     QCOMPARE(copy.name, QStringLiteral("New Theme"));
     copy.name = beta.name;
     QCOMPARE(copy, beta);
-    QCOMPARE(Themes::oldThemeName, QStringLiteral("New Theme"));
+    QCOMPARE(env.w().swatches->shownTheme().name, QStringLiteral("New Theme"));
 
     // A second copy cannot take the first one's file.
     QTest::keyClick(env.nameEditor(4), Qt::Key_Escape);
     env.w().createTheme();
     QCOMPARE(env.rowTexts().last(), QStringLiteral("New Theme1"));
-    QVERIFY(env.lib.has(QStringLiteral("New Theme1.xojo_theme")));
+    QVERIFY(env.has(QStringLiteral("New Theme1.xojo_theme")));
 }
 
 void TestMainWindow::deleteSelectsRowAbove_data()
@@ -451,87 +479,87 @@ void TestMainWindow::deleteSelectsRowAbove()
     QFETCH(QStringList, themes);
     QFETCH(int, row);
     QFETCH(bool, deleteEnabled);
-    Env env(themes);
+    WindowFixture env(themes);
     MainWindow &w = env.w();
     env.clickRow(row);
-    const QString name = Themes::names.at(row);
+    const QString name = env.library.at(row).name;
     env.dialogs.confirmAnswers.enqueue(true);
-    w.tolMain->DeleteButton->trigger();
+    w.toolbar->deleteButton->trigger();
 
     QCOMPARE(env.dialogs.confirmations.size(), 1);
     const Dialogs::Confirmation &asked = env.dialogs.confirmations.first();
     QCOMPARE(asked.actionCaption, QStringLiteral("Delete Theme"));
     QCOMPARE(asked.cancelCaption, QStringLiteral("Cancel"));
     QCOMPARE(asked.message, QStringLiteral("Are you sure you want to delete ") + name + QStringLiteral("?"));
-    QCOMPARE(asked.explanation, QStringLiteral("This theme will be deleted immediately. You can't undo this action."));
+    QCOMPARE(asked.explanation, QStringLiteral("This theme will be deleted immediately. You can take it back with "
+                                               "Undo while Diravizi is open."));
 
-    QVERIFY(!Themes::names.contains(name));
-    QVERIFY(!env.lib.has(name + QStringLiteral(".xojo_theme")));
-    QCOMPARE(env.rowTexts(), Themes::names);
+    QVERIFY(!env.library.names().contains(name));
+    QVERIFY(!env.has(name + QStringLiteral(".xojo_theme")));
+    QCOMPARE(env.rowTexts(), env.library.names());
     QCOMPARE(env.selectedRow(), row - 1);
-    QCOMPARE(GlobalModule::currentTheme, row - 1);
-    QCOMPARE(Themes::oldThemeName, Themes::names.at(row - 1));
-    QCOMPARE(w.tolMain->DeleteButton->isEnabled(), deleteEnabled);
-    QVERIFY(!GlobalModule::appIsUpdatingUI);
+    QCOMPARE(w.swatches->shownId(), env.library.idAt(row - 1));
+    QCOMPARE(w.swatches->shownTheme().name, env.library.at(row - 1).name);
+    QCOMPARE(w.toolbar->deleteButton->isEnabled(), deleteEnabled);
 }
 
 void TestMainWindow::deleteCancelledChangesNothing()
 {
-    Env env;
+    WindowFixture env;
     env.clickRow(2);
-    const QStringList files = env.lib.files();
+    const QStringList files = env.files();
     env.dialogs.confirmAnswers.enqueue(false);
     env.w().deleteTheme();
     QCOMPARE(env.dialogs.confirmations.size(), 1);
-    QCOMPARE(Themes::count(), 4);
-    QCOMPARE(env.lib.files(), files);
+    QCOMPARE(env.library.count(), 4);
+    QCOMPARE(env.files(), files);
     QCOMPARE(env.selectedRow(), 2);
-    QVERIFY(!GlobalModule::appIsUpdatingUI);
+    QVERIFY(!env.w().history->canUndo());
     env.clickRow(3);
-    QCOMPARE(GlobalModule::currentTheme, 3);
+    QCOMPARE(env.w().swatches->shownId(), env.library.idAt(3));
 }
 
 void TestMainWindow::deleteButtonDisabledOnDefault()
 {
-    Env env;
+    WindowFixture env;
     env.dialogs.confirmAnswers.enqueue(true);
-    QWidget *button = env.w().tolMain->widgetForAction(env.w().tolMain->DeleteButton);
+    QWidget *button = env.w().toolbar->widgetForAction(env.w().toolbar->deleteButton);
     QVERIFY(button);
     QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY(env.dialogs.confirmations.isEmpty());
-    QCOMPARE(Themes::count(), 4);
+    QCOMPARE(env.library.count(), 4);
 }
 
 void TestMainWindow::renameMovesFile()
 {
-    Env env;
-    const QByteArray betaBytes = env.lib.read(QStringLiteral("Beta.xojo_theme"));
-    env.rename(2, QStringLiteral("Dusk"));
+    WindowFixture env;
+    const QByteArray betaBytes = env.read(QStringLiteral("Beta.xojo_theme"));
+    QVERIFY(env.rename(2, QStringLiteral("Dusk")));
 
-    QCOMPARE(Themes::names.at(2), QStringLiteral("Dusk"));
-    QCOMPARE(env.rowTexts(), Themes::names);
-    QVERIFY(!env.lib.has(QStringLiteral("Beta.xojo_theme")));
-    QCOMPARE(env.lib.read(QStringLiteral("Dusk.xojo_theme")), betaBytes);
+    QCOMPARE(env.library.at(2).name, QStringLiteral("Dusk"));
+    QCOMPARE(env.rowTexts(), env.library.names());
+    QVERIFY(!env.has(QStringLiteral("Beta.xojo_theme")));
+    QCOMPARE(env.read(QStringLiteral("Dusk.xojo_theme")), betaBytes);
     QCOMPARE(env.selectedRow(), 2);
-    QCOMPARE(Themes::oldThemeName, QStringLiteral("Dusk"));
+    QCOMPARE(env.w().swatches->shownTheme().name, QStringLiteral("Dusk"));
     QVERIFY(!env.nameEditor(2));
     QVERIFY(!(env.list()->item(2)->flags() & Qt::ItemIsEditable));
 }
 
 void TestMainWindow::renameToTakenNameThenAgain()
 {
-    Env env;
-    env.rename(2, QStringLiteral("Alpha"));
-    QCOMPARE(Themes::names.at(2), QStringLiteral("Alpha1"));
+    WindowFixture env;
+    QVERIFY(env.rename(2, QStringLiteral("Alpha")));
+    QCOMPARE(env.library.at(2).name, QStringLiteral("Alpha1"));
     QCOMPARE(env.list()->item(2)->text(), QStringLiteral("Alpha1"));
-    QCOMPARE(Themes::oldThemeName, QStringLiteral("Alpha1"));
-    QVERIFY(env.lib.has(QStringLiteral("Alpha1.xojo_theme")));
+    QCOMPARE(env.w().swatches->shownTheme().name, QStringLiteral("Alpha1"));
+    QVERIFY(env.has(QStringLiteral("Alpha1.xojo_theme")));
 
     // Straight away, without selecting anything else.
-    env.rename(2, QStringLiteral("Ember"));
-    QCOMPARE(Themes::names.at(2), QStringLiteral("Ember"));
-    QCOMPARE(env.lib.files(), QStringList({"Alpha.xojo_theme", "Ember.xojo_theme", "Gamma.xojo_theme"}));
-    QCOMPARE(env.lib.read(QStringLiteral("Alpha.xojo_theme")), LibraryFixture::themeBytes(Color::rgb(1, 2, 3)));
+    QVERIFY(env.rename(2, QStringLiteral("Ember")));
+    QCOMPARE(env.library.at(2).name, QStringLiteral("Ember"));
+    QCOMPARE(env.files(), QStringList({"Alpha.xojo_theme", "Ember.xojo_theme", "Gamma.xojo_theme"}));
+    QCOMPARE(env.read(QStringLiteral("Alpha.xojo_theme")), themeBytes(Color::rgb(1, 2, 3)));
 }
 
 void TestMainWindow::renameRefused_data()
@@ -540,64 +568,68 @@ void TestMainWindow::renameRefused_data()
     QTest::newRow("slash") << "a/b";
     QTest::newRow("backslash") << "x\\y";
     QTest::newRow("dot dot") << "..";
+    QTest::newRow("colon") << "a:b";
+    QTest::newRow("device name") << "CON";
 }
 
 void TestMainWindow::renameRefused()
 {
     QFETCH(QString, typed);
-    Env env;
-    const QStringList files = env.lib.files();
-    env.rename(2, typed);
-    QCOMPARE(env.dialogs.messages, QStringList{Library::nameProblem(typed)});
-    QCOMPARE(Themes::names.at(2), QStringLiteral("Beta"));
+    WindowFixture env;
+    const QStringList files = env.files();
+    QVERIFY(env.rename(2, typed));
+    QVERIFY(!ThemeLibrary::nameProblem(typed).isEmpty());
+    QCOMPARE(env.dialogs.messages, QStringList{ThemeLibrary::nameProblem(typed)});
+    QCOMPARE(env.library.at(2).name, QStringLiteral("Beta"));
     QCOMPARE(env.list()->item(2)->text(), QStringLiteral("Beta"));
-    QCOMPARE(env.lib.files(), files);
-    QCOMPARE(Themes::oldThemeName, QStringLiteral("Beta"));
+    QCOMPARE(env.files(), files);
+    QCOMPARE(env.w().swatches->shownTheme().name, QStringLiteral("Beta"));
+    QVERIFY(!env.w().history->canUndo());
 }
 
 void TestMainWindow::renameEscapeChangesNothing()
 {
-    Env env;
+    WindowFixture env;
     QLineEdit *editor = env.typeName(2, QStringLiteral("Nope"));
     QVERIFY(editor);
     QTest::keyClick(editor, Qt::Key_Escape);
-    QCOMPARE(Themes::names.at(2), QStringLiteral("Beta"));
+    QCOMPARE(env.library.at(2).name, QStringLiteral("Beta"));
     QCOMPARE(env.list()->item(2)->text(), QStringLiteral("Beta"));
-    QVERIFY(env.lib.has(QStringLiteral("Beta.xojo_theme")));
+    QVERIFY(env.has(QStringLiteral("Beta.xojo_theme")));
     QVERIFY(!(env.list()->item(2)->flags() & Qt::ItemIsEditable));
     // The list still works as before.
-    env.rename(2, QStringLiteral("Later"));
-    QVERIFY(env.lib.has(QStringLiteral("Later.xojo_theme")));
+    QVERIFY(env.rename(2, QStringLiteral("Later")));
+    QVERIFY(env.has(QStringLiteral("Later.xojo_theme")));
 }
 
 void TestMainWindow::renameCommittedByClickingAnotherRow()
 {
-    Env env;
+    WindowFixture env;
     QVERIFY(env.typeName(2, QStringLiteral("Dawn")));
     env.clickRow(3);
-    QCOMPARE(Themes::names.at(2), QStringLiteral("Dawn"));
-    QVERIFY(env.lib.has(QStringLiteral("Dawn.xojo_theme")));
-    QVERIFY(!env.lib.has(QStringLiteral("Beta.xojo_theme")));
-    QCOMPARE(env.rowTexts(), Themes::names);
+    QCOMPARE(env.library.at(2).name, QStringLiteral("Dawn"));
+    QVERIFY(env.has(QStringLiteral("Dawn.xojo_theme")));
+    QVERIFY(!env.has(QStringLiteral("Beta.xojo_theme")));
+    QCOMPARE(env.rowTexts(), env.library.names());
     QCOMPARE(env.selectedRow(), 3);
-    QCOMPARE(Themes::oldThemeName, QStringLiteral("Gamma"));
+    QCOMPARE(env.w().swatches->shownTheme().name, QStringLiteral("Gamma"));
 }
 
 void TestMainWindow::commandWhileRenamingKeepsTypedName()
 {
-    Env env;
+    WindowFixture env;
     QVERIFY(env.typeName(2, QStringLiteral("Zed")));
-    env.w().tolMain->NewButton->trigger();
-    QCOMPARE(Themes::names.at(2), QStringLiteral("Zed"));
-    QVERIFY(env.lib.has(QStringLiteral("Zed.xojo_theme")));
-    QVERIFY(!env.lib.has(QStringLiteral("Beta.xojo_theme")));
-    QCOMPARE(Themes::names.last(), QStringLiteral("New Theme"));
-    QCOMPARE(Themes::at(4).colors, Themes::at(2).colors);
+    env.w().toolbar->newButton->trigger();
+    QCOMPARE(env.library.at(2).name, QStringLiteral("Zed"));
+    QVERIFY(env.has(QStringLiteral("Zed.xojo_theme")));
+    QVERIFY(!env.has(QStringLiteral("Beta.xojo_theme")));
+    QCOMPARE(env.library.names().last(), QStringLiteral("New Theme"));
+    QCOMPARE(env.library.at(4).colors, env.library.at(2).colors);
 }
 
 void TestMainWindow::doubleClickOnDefaultDoesNothing()
 {
-    Env env;
+    WindowFixture env;
     QTest::mouseDClick(env.list()->viewport(), Qt::LeftButton, {}, env.rowCenter(0));
     QVERIFY(!env.nameEditor(0));
     QVERIFY(!(env.list()->item(0)->flags() & Qt::ItemIsEditable));
@@ -605,84 +637,85 @@ void TestMainWindow::doubleClickOnDefaultDoesNothing()
 
 void TestMainWindow::importAddsCopy()
 {
-    Env env;
-    const QByteArray bytes = LibraryFixture::themeBytes(Color::rgb(9, 8, 7), QStringLiteral("Courier"), 14);
-    env.dialogs.openAnswers.enqueue(env.outsideFile(QStringLiteral("Harbour.xojo_theme"), bytes));
-    env.w().tolMain->ImportButton->trigger();
+    WindowFixture env;
+    const QByteArray bytes = themeBytes(Color::rgb(9, 8, 7), QStringLiteral("Courier"), 14);
+    env.dialogs.openAnswers.enqueue({env.outsideFile(QStringLiteral("Harbour.xojo_theme"), bytes)});
+    env.w().toolbar->importButton->trigger();
 
     QCOMPARE(env.dialogs.openFilters, QStringList{"Xojo themes (*.xojo_theme)"});
-    QCOMPARE(Themes::names.last(), QStringLiteral("Harbour"));
-    QCOMPARE(Themes::keywords.last(), Color::rgb(9, 8, 7));
-    QCOMPARE(env.lib.read(QStringLiteral("Harbour.xojo_theme")), bytes);
-    QVERIFY(Themes::hasLibraryFile(4));
+    QCOMPARE(env.library.names().last(), QStringLiteral("Harbour"));
+    QCOMPARE(env.library.at(4).color(Role::Keywords), Color::rgb(9, 8, 7));
+    QCOMPARE(env.read(QStringLiteral("Harbour.xojo_theme")), bytes);
+    QVERIFY(env.library.hasLibraryFile(4));
     QCOMPARE(env.selectedRow(), 4);
-    QCOMPARE(GlobalModule::currentTheme, 4);
+    QCOMPARE(env.w().swatches->shownId(), env.library.idAt(4));
     QVERIFY(env.nameEditor(4));
-    QVERIFY(!GlobalModule::appIsUpdatingUI);
     // The copy is the theme's own: a rename moves it.
-    env.rename(4, QStringLiteral("Port"));
-    QVERIFY(!env.lib.has(QStringLiteral("Harbour.xojo_theme")));
-    QCOMPARE(env.lib.read(QStringLiteral("Port.xojo_theme")), ThemeFormat::write(Themes::at(4)));
+    QVERIFY(env.rename(4, QStringLiteral("Port")));
+    QVERIFY(!env.has(QStringLiteral("Harbour.xojo_theme")));
+    QCOMPARE(env.read(QStringLiteral("Port.xojo_theme")), ThemeFormat::write(env.library.at(4)));
 }
 
 void TestMainWindow::importRejectedChangesNothing()
 {
-    Env env;
+    WindowFixture env;
     env.clickRow(2);
-    const QStringList files = env.lib.files();
-    env.dialogs.openAnswers.enqueue(env.outsideFile(QStringLiteral("Junk.xojo_theme"), "not a theme\n"));
+    const QStringList files = env.files();
+    env.dialogs.openAnswers.enqueue({env.outsideFile(QStringLiteral("Junk.xojo_theme"), "not a theme\n")});
     env.w().importTheme();
     QCOMPARE(env.dialogs.messages.size(), 1); // the reader's own message
-    QCOMPARE(Themes::count(), 4);
-    QCOMPARE(env.lib.files(), files);
+    QCOMPARE(env.library.count(), 4);
+    QCOMPARE(env.files(), files);
     QCOMPARE(env.selectedRow(), 2);
     QVERIFY(!env.nameEditor(2));
-    QVERIFY(!GlobalModule::appIsUpdatingUI);
+    QVERIFY(!env.w().history->canUndo());
 }
 
 void TestMainWindow::importNameClashKeepsExistingFile()
 {
-    Env env;
-    const QByteArray existing = env.lib.read(QStringLiteral("Alpha.xojo_theme"));
-    const QByteArray incoming = LibraryFixture::themeBytes(Color::rgb(200, 100, 50));
-    env.dialogs.openAnswers.enqueue(env.outsideFile(QStringLiteral("Alpha.xojo_theme"), incoming));
+    WindowFixture env;
+    const QByteArray existing = env.read(QStringLiteral("Alpha.xojo_theme"));
+    const QByteArray incoming = themeBytes(Color::rgb(200, 100, 50));
+    env.dialogs.openAnswers.enqueue({env.outsideFile(QStringLiteral("Alpha.xojo_theme"), incoming)});
     env.w().importTheme();
-    QCOMPARE(env.lib.read(QStringLiteral("Alpha.xojo_theme")), existing);
-    QCOMPARE(env.lib.read(QStringLiteral("Alpha1.xojo_theme")), incoming);
-    QCOMPARE(Themes::names.last(), QStringLiteral("Alpha1"));
+    QCOMPARE(env.read(QStringLiteral("Alpha.xojo_theme")), existing);
+    QCOMPARE(env.read(QStringLiteral("Alpha1.xojo_theme")), incoming);
+    QCOMPARE(env.library.names().last(), QStringLiteral("Alpha1"));
     QCOMPARE(env.list()->item(4)->text(), QStringLiteral("Alpha1"));
-    QCOMPARE(Themes::oldThemeName, QStringLiteral("Alpha1"));
-    QVERIFY(Themes::hasLibraryFile(4));
+    QCOMPARE(env.w().swatches->shownTheme().name, QStringLiteral("Alpha1"));
+    QVERIFY(env.library.hasLibraryFile(4));
     QVERIFY(env.dialogs.messages.isEmpty());
 }
 
 void TestMainWindow::importCancelled()
 {
-    Env env;
+    WindowFixture env;
     env.clickRow(1);
-    const QStringList files = env.lib.files();
+    const QStringList files = env.files();
     env.w().importTheme();
     QCOMPARE(env.dialogs.openFilters.size(), 1);
-    QCOMPARE(Themes::count(), 4);
-    QCOMPARE(env.lib.files(), files);
+    QCOMPARE(env.library.count(), 4);
+    QCOMPARE(env.files(), files);
     QCOMPARE(env.selectedRow(), 1);
-    QVERIFY(!GlobalModule::appIsUpdatingUI);
     env.clickRow(3);
-    QCOMPARE(GlobalModule::currentTheme, 3);
-    QCOMPARE(colourAt(env.w().txtExample, 41), opaque(Themes::keywords.at(3)));
+    QCOMPARE(env.w().swatches->shownId(), env.library.idAt(3));
+    QCOMPARE(colourAt(env.w().preview, 41), toQColor(env.library.at(3).color(Role::Keywords)));
 }
 
 void TestMainWindow::importCopyFailure()
 {
-    Env env;
-    const QStringList files = env.lib.files();
+    WindowFixture env;
+    const QStringList files = env.files();
+    const QStringList names = env.library.names();
     AtomicFile::setFailureHookForTesting([](const QString &) { return QStringLiteral("disk full"); });
-    env.dialogs.openAnswers.enqueue(env.outsideFile(QStringLiteral("Harbour.xojo_theme"), LibraryFixture::themeBytes()));
+    env.dialogs.openAnswers.enqueue({env.outsideFile(QStringLiteral("Harbour.xojo_theme"), themeBytes())});
     env.w().importTheme();
     QCOMPARE(env.dialogs.messages, QStringList{Messages::couldNotSave + QStringLiteral("disk full")});
-    QCOMPARE(env.lib.files(), files);
-    QCOMPARE(Themes::names.last(), QStringLiteral("Harbour"));
-    QVERIFY(!Themes::hasLibraryFile(4));
+    QCOMPARE(env.files(), files);
+    // Nothing half done: no theme without its file.
+    QCOMPARE(env.library.names(), names);
+    QCOMPARE(env.rowTexts(), names);
+    QVERIFY(!env.w().history->canUndo());
 }
 
 void TestMainWindow::exportWritesChosenFile_data()
@@ -695,13 +728,13 @@ void TestMainWindow::exportWritesChosenFile_data()
 void TestMainWindow::exportWritesChosenFile()
 {
     QFETCH(int, row);
-    Env env;
+    WindowFixture env;
     env.clickRow(row);
-    const QString target = env.outside.filePath(QStringLiteral("out.xojo_theme"));
+    const QString target = env.root.filePath(QStringLiteral("outside/out.xojo_theme"));
     env.dialogs.saveAnswers.enqueue(target);
-    env.w().tolMain->ExportButton->trigger();
-    QCOMPARE(env.dialogs.proposedSaveNames, QStringList{Themes::names.at(row) + QStringLiteral(".xojo_theme")});
-    QCOMPARE(env.lib.read(target), ThemeFormat::write(Themes::at(row)));
+    env.w().toolbar->exportButton->trigger();
+    QCOMPARE(env.dialogs.proposedSaveNames, QStringList{env.library.at(row).name + QStringLiteral(".xojo_theme")});
+    QCOMPARE(env.read(target), ThemeFormat::write(env.library.at(row)));
 }
 
 void TestMainWindow::contextMenuItems_data()
@@ -718,61 +751,71 @@ void TestMainWindow::contextMenuItems()
     QFETCH(int, row);
     QFETCH(bool, shown);
     QFETCH(QStringList, items);
-    Env env;
-    env.clickRow(row);
-    QMenu menu;
-    // The click position does not matter: the menu is about the selected row.
-    const QPoint elsewhere = env.rowCenter(1);
-    QCOMPARE(env.w().lstThemes_ConstructContextualMenu(&menu, elsewhere.x(), elsewhere.y()), shown);
+    WindowFixture env;
+    env.clickRow(1);
+    // The menu is about the row it was opened on, which is selected first.
+    bool opened = false;
     QStringList texts;
-    for (QAction *item : menu.actions())
-        texts.append(item->isSeparator() ? QStringLiteral("-") : item->text());
+    int selectedWhileOpen = -1;
+    rightClickRow(env, row, [&](QMenu *menu) {
+        opened = menu != nullptr;
+        if (menu)
+            texts = itemTexts(menu);
+        selectedWhileOpen = env.selectedRow();
+    });
+    QCOMPARE(opened, shown);
     QCOMPARE(texts, items);
+    QCOMPARE(selectedWhileOpen, row);
 }
 
 void TestMainWindow::contextMenuActions()
 {
-    Env env;
-    MainWindow &w = env.w();
-    env.clickRow(2);
-    QAction duplicate(QStringLiteral("Duplicate"));
-    QVERIFY(!w.lstThemes_ContextualMenuAction(&duplicate));
-    QCOMPARE(Themes::count(), 5);
-    QCOMPARE(Themes::at(4).colors, Themes::at(2).colors);
+    WindowFixture env;
+    rightClickRow(env, 2, [](QMenu *menu) {
+        QVERIFY(menu);
+        chooseItem(menu, QStringLiteral("Duplicate"));
+    });
+    QCOMPARE(env.library.count(), 5);
+    QCOMPARE(env.library.at(4).colors, env.library.at(2).colors);
 
-    QTest::keyClick(env.nameEditor(4), Qt::Key_Escape);
-    QAction exportItem(QStringLiteral("Export"));
-    w.lstThemes_ContextualMenuAction(&exportItem);
+    env.list()->commitName(); // the copy keeps its name
+    rightClickRow(env, 4, [](QMenu *menu) {
+        QVERIFY(menu);
+        chooseItem(menu, QStringLiteral("Export"));
+    });
     QCOMPARE(env.dialogs.proposedSaveNames, QStringList{"New Theme.xojo_theme"});
 
-    QAction deleteItem(QStringLiteral("Delete"));
     env.dialogs.confirmAnswers.enqueue(true);
-    w.lstThemes_ContextualMenuAction(&deleteItem);
-    QCOMPARE(Themes::count(), 4);
+    rightClickRow(env, 4, [](QMenu *menu) {
+        QVERIFY(menu);
+        chooseItem(menu, QStringLiteral("Delete"));
+    });
+    QCOMPARE(env.library.count(), 4);
     QCOMPARE(env.selectedRow(), 3);
 }
 
-void TestMainWindow::themeAddedIsShownSelected()
+void TestMainWindow::openedFileIsShownSelected()
 {
-    Env env;
+    WindowFixture env;
     env.clickRow(1);
-    QVERIFY(Themes::import(env.outsideFile(QStringLiteral("Opened.xojo_theme"), LibraryFixture::themeBytes())));
-    env.w().themeAdded(Themes::count() - 1);
-    QCOMPARE(env.rowTexts(), Themes::names);
+    env.w().openFiles({env.outsideFile(QStringLiteral("Opened.xojo_theme"), themeBytes())});
+    QCOMPARE(env.rowTexts(), env.library.names());
     QCOMPARE(env.rowTexts().last(), QStringLiteral("Opened"));
     QCOMPARE(env.selectedRow(), 4);
-    QCOMPARE(GlobalModule::currentTheme, 4);
-    QCOMPARE(Themes::oldThemeName, QStringLiteral("Opened"));
-    QVERIFY(env.w().tolMain->DeleteButton->isEnabled());
+    QCOMPARE(env.w().swatches->shownId(), env.library.idAt(4));
+    QCOMPARE(env.w().swatches->shownTheme().name, QStringLiteral("Opened"));
+    QVERIFY(env.w().toolbar->deleteButton->isEnabled());
     QVERIFY(!env.nameEditor(4));
-    QVERIFY(!GlobalModule::appIsUpdatingUI);
+    // Shown, not copied into the library.
+    QVERIFY(!env.has(QStringLiteral("Opened.xojo_theme")));
+    QVERIFY(!env.library.hasLibraryFile(4));
 }
 
 void TestMainWindow::droppedFilesAreImported()
 {
-    Env env;
-    const QByteArray first = LibraryFixture::themeBytes(Color::rgb(1, 1, 1));
-    const QByteArray second = LibraryFixture::themeBytes(Color::rgb(2, 2, 2));
+    WindowFixture env;
+    const QByteArray first = themeBytes(Color::rgb(1, 1, 1));
+    const QByteArray second = themeBytes(Color::rgb(2, 2, 2));
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(env.outsideFile(QStringLiteral("One.xojo_theme"), first)),
                   QUrl::fromLocalFile(env.outsideFile(QStringLiteral("notes.txt"), "hello")),
@@ -787,15 +830,15 @@ void TestMainWindow::droppedFilesAreImported()
     QApplication::sendEvent(viewport, &drop);
     QVERIFY(drop.isAccepted());
 
-    QCOMPARE(Themes::names.mid(4), QStringList({"One", "Two"}));
-    QCOMPARE(env.lib.read(QStringLiteral("One.xojo_theme")), first);
-    QCOMPARE(env.lib.read(QStringLiteral("Two.xojo_theme")), second);
-    QVERIFY(!env.lib.has(QStringLiteral("notes.txt")));
+    QCOMPARE(env.library.names().mid(4), QStringList({"One", "Two"}));
+    QCOMPARE(env.read(QStringLiteral("One.xojo_theme")), first);
+    QCOMPARE(env.read(QStringLiteral("Two.xojo_theme")), second);
+    QVERIFY(!env.has(QStringLiteral("notes.txt")));
     QCOMPARE(env.selectedRow(), 5);
     QVERIFY(env.nameEditor(5));
 
     QMimeData textOnly;
-    textOnly.setUrls({QUrl::fromLocalFile(env.outside.filePath(QStringLiteral("notes.txt")))});
+    textOnly.setUrls({QUrl::fromLocalFile(env.root.filePath(QStringLiteral("outside/notes.txt")))});
     QDragEnterEvent refused(at, Qt::CopyAction, &textOnly, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &refused);
     QVERIFY(!refused.isAccepted());
@@ -803,39 +846,33 @@ void TestMainWindow::droppedFilesAreImported()
 
 void TestMainWindow::menuHandlers()
 {
-    Env env;
-    MainWindow &w = env.w();
-    QMenuBar bar;
-    QMenu *file = bar.addMenu(QStringLiteral("File"));
-    for (const char *name : {"FileNew", "FileImport", "FileExport"})
-        file->addAction(QLatin1String(name))->setObjectName(QLatin1String(name));
-    QMenu *help = bar.addMenu(QStringLiteral("Help"));
-    // An item owned elsewhere is found through the menus all the same.
-    QAction website(QStringLiteral("Website"));
-    website.setObjectName(QStringLiteral("HelpDiraviziWebsite"));
-    help->addAction(&website);
-    w.AddMenuHandlers(&bar);
-    w.AddMenuHandlers(&bar); // connecting twice must not run commands twice
+    WindowFixture env;
+    MainMenuBar *bar = env.menus;
+    QCOMPARE(env.w().menuBar(), bar);
 
-    bar.findChild<QAction *>(QStringLiteral("FileNew"))->trigger();
-    QCOMPARE(Themes::count(), 5);
+    bar->newTheme->trigger();
+    QCOMPARE(env.library.count(), 5);
     QTest::keyClick(env.nameEditor(4), Qt::Key_Escape);
-    bar.findChild<QAction *>(QStringLiteral("FileImport"))->trigger();
+    bar->duplicateTheme->trigger();
+    QCOMPARE(env.library.count(), 6);
+    QCOMPARE(env.w().history->undoText(), QStringLiteral("Duplicate New Theme"));
+    QTest::keyClick(env.nameEditor(5), Qt::Key_Escape);
+    bar->importTheme->trigger();
     QCOMPARE(env.dialogs.openFilters.size(), 1);
-    bar.findChild<QAction *>(QStringLiteral("FileExport"))->trigger();
-    QCOMPARE(env.dialogs.proposedSaveNames, QStringList{"New Theme.xojo_theme"});
-    website.trigger();
+    bar->exportTheme->trigger();
+    QCOMPARE(env.dialogs.proposedSaveNames, QStringList{"New Theme1.xojo_theme"});
+    bar->website->trigger();
     QCOMPARE(env.dialogs.openedUrls, QList<QUrl>{QUrl(QString(Links::website))});
-
-    QMenuBar empty;
-    w.AddMenuHandlers(&empty); // nothing to connect, nothing breaks
+    bar->find->trigger();
+    QTRY_VERIFY(env.w().filterField->hasFocus());
 }
 
 void TestMainWindow::previewSample()
 {
-    Env env;
-    const QString text = env.w().txtExample->toPlainText();
-    QCOMPARE(text.size(), 516);
+    WindowFixture env;
+    const QString whole = env.w().preview->toPlainText();
+    QCOMPARE(whole, CodeSample::text.toString() + CodeSample::extraText.toString());
+    const QString text = whole.left(516);
     QCOMPARE(text, CodeSample::text.toString());
     const QStringList lines = text.split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 16);
@@ -846,10 +883,12 @@ void TestMainWindow::previewSample()
     QCOMPARE(lines.at(11).at(0), QChar(0x23A1));
     for (int blank : {3, 6, 8})
         QCOMPARE(lines.at(blank), QStringLiteral("  "));
-    QVERIFY(env.w().txtExample->isReadOnly());
-    QCOMPARE(env.w().txtExample->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(env.w().txtExample->lineWrapMode(), QTextEdit::WidgetWidth);
-    QVERIFY(env.w().txtExample->tabChangesFocus());
+    // The extra lines start on a line of their own.
+    QCOMPARE(whole.at(516), QLatin1Char('\n'));
+    QVERIFY(env.w().preview->isReadOnly());
+    QCOMPARE(env.w().preview->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(env.w().preview->lineWrapMode(), QTextEdit::WidgetWidth);
+    QVERIFY(env.w().preview->tabChangesFocus());
 }
 
 void TestMainWindow::previewRuns_data()
@@ -904,12 +943,12 @@ void TestMainWindow::previewRuns()
     QFETCH(int, start);
     QFETCH(QString, covered);
     QFETCH(QString, role);
-    Env env;
-    giveDistinctColours(2);
+    WindowFixture env;
+    giveDistinctColours(env.library, 2);
     env.clickRow(2);
-    QTextEdit *text = env.w().txtExample;
+    QTextEdit *text = env.w().preview;
     QCOMPARE(text->toPlainText().mid(start, covered.size()), covered);
-    const QColor expected = opaque(arrayOf(role)->at(2));
+    const QColor expected = toQColor(env.library.at(2).color(roleLabelled(role)));
     for (int p = start; p < start + covered.size(); ++p)
         QCOMPARE(colourAt(text, p), expected);
     // The characters just outside are some other run's (or a blank's).
@@ -920,13 +959,13 @@ void TestMainWindow::previewRuns()
 void TestMainWindow::previewColourChange_data()
 {
     QTest::addColumn<QString>("role");
-    QTest::addColumn<QString>("changed"); // the recoloured characters, '|' between stretches
+    QTest::addColumn<QString>("changed"); // the recoloured characters of the sample, '|' between stretches
     QTest::newRow("comments") << "Comments" << "  // So let's see what this looks like|// Unmatched Block Brace";
     QTest::newRow("integers") << "Integer Numbers" << "86400|0|1590|10";
     QTest::newRow("floats") << "Floating Point Numbers" << "1999.99";
     QTest::newRow("unmatched") << "Unmatched Block Braces" << QString(QChar(0x23A1));
     for (const char *unused : {"Autocomplete", "Code Editor Cursor Color", "Matched Block Braces",
-                               "Debugger Highlight", "URLs", "Blocks", "Code Editor Background"})
+                               "Debugger Highlight", "URLs", "Block Highlights", "Code Editor Background"})
         QTest::newRow(unused) << unused << "";
 }
 
@@ -934,17 +973,17 @@ void TestMainWindow::previewColourChange()
 {
     QFETCH(QString, role);
     QFETCH(QString, changed);
-    Env env;
-    giveDistinctColours(2);
+    WindowFixture env;
+    giveDistinctColours(env.library, 2);
     env.clickRow(2);
-    QTextEdit *text = env.w().txtExample;
-    const QString sample = text->toPlainText();
+    QTextEdit *text = env.w().preview;
+    // The sixteen lines of the sample; the lines after them have tests of their own.
+    const QString sample = text->toPlainText().left(CodeSample::extraStart);
     QList<QColor> before;
     for (int p = 0; p < sample.size(); ++p)
         before.append(colourAt(text, p));
 
-    (*arrayOf(role))[2] = Color::rgb(1, 254, 99);
-    env.w().updateExample();
+    QVERIFY(env.library.setColor(2, roleLabelled(role), Color::rgb(1, 254, 99)));
     QString recoloured;
     int last = -2;
     for (int p = 0; p < sample.size(); ++p) {
@@ -982,25 +1021,27 @@ void TestMainWindow::previewFont()
     QFETCH(qint64, size);
     QFETCH(QString, family);
     QFETCH(qreal, points);
-    Env env;
-    Themes::fonts[1] = font;
-    Themes::fontsizes[1] = size;
+    WindowFixture env;
+    Theme values = env.library.at(1);
+    values.font = font;
+    values.size = size;
+    QVERIFY(env.library.setValues(1, values));
     env.clickRow(1);
-    QTextEdit *text = env.w().txtExample;
+    QTextEdit *text = env.w().preview;
     for (int p : {0, 41, 300, 515}) {
         const QFont shown = fontAt(text, p);
         QCOMPARE(shown.family(), family);
         QCOMPARE(shown.pointSizeF(), points);
     }
-    QCOMPARE(Themes::fontsizes.at(1), size); // only the drawing is limited
+    QCOMPARE(env.library.at(1).size, size); // only the drawing is limited
 }
 
 void TestMainWindow::previewBackground()
 {
-    Env env;
-    QTextEdit *text = env.w().txtExample;
+    WindowFixture env;
+    QTextEdit *text = env.w().preview;
     QCOMPARE(text->palette().color(QPalette::Base), QColor(Qt::white));
-    Themes::background[3] = Color::rgb(20, 30, 40, 128);
+    QVERIFY(env.library.setColor(3, Role::Background, Color::rgb(20, 30, 40, 128)));
     env.clickRow(3);
     QCOMPARE(text->palette().color(QPalette::Base), QColor(20, 30, 40));
     const QImage image = text->viewport()->grab().toImage();
@@ -1010,10 +1051,8 @@ void TestMainWindow::previewBackground()
 
 void TestMainWindow::previewSelectionHiddenWithoutFocus()
 {
-    Env env;
-    env.w().show();
-    QVERIFY(QTest::qWaitForWindowActive(&env.w()));
-    QTextEdit *text = env.w().txtExample;
+    WindowFixture env;
+    QTextEdit *text = env.w().preview;
     text->setFocus();
     QTRY_VERIFY(text->hasFocus());
     QTextCursor c = text->textCursor();
@@ -1022,7 +1061,7 @@ void TestMainWindow::previewSelectionHiddenWithoutFocus()
     text->setTextCursor(c);
     QCOMPARE(text->textCursor().selectedText(), QStringLiteral("Const"));
 
-    env.w().lstThemes->setFocus();
+    env.w().themeList->setFocus();
     QTRY_VERIFY(!text->hasFocus());
     QVERIFY(!text->textCursor().hasSelection());
     text->setFocus();

@@ -2,16 +2,17 @@
 // way a real one is: to the widget that took the press.
 #define QTEST_QPA_MOUSE_HANDLING
 
-#include "fakedialogs.h"
+#include "windowfixture.h"
+
+#include "format/hexcolor.h"
 #include "format/themeformat.h"
-#include "libraryfixture.h"
-#include "model/globalmodule.h"
-#include "model/roles.h"
-#include "model/themes.h"
-#include "ui/swatches/swatchescontainer.h"
+#include "ui/swatches/swatch.h"
+#include "ui/swatches/swatchpanel.h"
 
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,59 +20,85 @@
 #include <QRegularExpression>
 #include <QTest>
 
+Q_DECLARE_METATYPE(Color)
+
 namespace {
 
 const QColor panelBackground(255, 0, 255);
 const QColor outerFrame(0xB3, 0xB3, 0xB3);
 const QColor innerFrame(0x66, 0x66, 0x66);
+const QColor readOnlyInnerFrame(0x99, 0x99, 0x99);
 const QString sunsetFile = QStringLiteral("Sunset.xojo_theme");
 
-// Also remembers the colour each picker started from.
-class RecordingDialogs : public FakeDialogs
-{
-public:
-    QList<Color> initialColors;
-    std::optional<Color> pickColor(Color initial, const QString &prompt) override
-    {
-        initialColors.append(initial);
-        return FakeDialogs::pickColor(initial, prompt);
-    }
-};
-
-// A library with the default theme and one editable theme, "Sunset", that owns
-// its library file, and a panel over them with a distinct background.
+// A library with the default theme and one editable theme, "Sunset", that
+// owns its library file, and a panel over them with a distinct background.
+// What the panel reports is stored in the library and shown again, as the
+// main window does.
 struct Setup
 {
     explicit Setup(const QString &font = QStringLiteral("Menlo"), qint64 size = 9)
     {
-        imported = Themes::import(lib.put(sunsetFile, LibraryFixture::themeBytes(Color::rgb(1, 2, 3), font, size)));
+        library.setFolder(root.path());
+        opened = bool(library.open(put(themeBytes(Color::rgb(1, 2, 3), font, size))));
         QPalette pal = panel.palette();
         pal.setColor(QPalette::Window, panelBackground);
         panel.setPalette(pal);
         panel.setAutoFillBackground(true);
+        QObject::connect(&panel, &SwatchPanel::colorChosen, [this](quint64 id, Role role, Color color) {
+            store(id, [&](int i) { return library.setColor(i, role, color); });
+        });
+        QObject::connect(&panel, &SwatchPanel::fontChosen, [this](quint64 id, const QString &font) {
+            store(id, [&](int i) { return library.setFont(i, font); });
+        });
+        QObject::connect(&panel, &SwatchPanel::sizeChosen, [this](quint64 id, qint64 size) {
+            store(id, [&](int i) { return library.setSize(i, size); });
+        });
     }
 
-    // Shows the panel and selects a theme as the main window does.
-    bool select(qint64 theme)
+    void store(quint64 id, const std::function<Result(int)> &change)
     {
-        if (!imported || Themes::count() != 2 || !Themes::hasLibraryFile(1))
+        ++changes;
+        const int i = library.indexOfId(id);
+        const Result r = change(i);
+        if (!r)
+            dialogs.message(r.message);
+        if (panel.shownId() == id)
+            panel.showTheme(id, library.at(i));
+    }
+
+    // Shows the panel with a theme of the library, or with none (-1).
+    bool select(int theme)
+    {
+        if (!opened || library.count() != 2 || !library.hasLibraryFile(1))
             return false;
         panel.show();
-        if (!QTest::qWaitForWindowExposed(&panel))
+        panel.activateWindow();
+        if (!QTest::qWaitForWindowActive(&panel))
             return false;
-        GlobalModule::currentTheme = theme;
-        panel.update();
+        if (theme < 0)
+            panel.showTheme(0, Theme());
+        else
+            panel.showTheme(library.idAt(theme), library.at(theme));
+        // No swatch has the focus frame.
+        if (QWidget *focused = QApplication::focusWidget())
+            focused->clearFocus();
         return true;
     }
 
-    QWidget *swatch(const ColorRole &role) { return panel.findChild<QWidget *>(QLatin1String(role.swatchControl)); }
-    QComboBox *combo(const char *name) { return panel.findChild<QComboBox *>(QLatin1String(name)); }
-    QLabel *label(const char *name) { return panel.findChild<QLabel *>(QLatin1String(name)); }
-    QByteArray fileBytes() const { return lib.read(sunsetFile); }
-    ThemeValues fileTheme() const
+    QString put(const QByteArray &bytes) const
     {
-        return ThemeFormat::parse(fileBytes(), Themes::defaultTheme()).theme;
+        const QString path = root.filePath(sunsetFile);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
     }
+    QByteArray fileBytes() const
+    {
+        QFile file(root.filePath(sunsetFile));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    Theme fileTheme() const { return ThemeFormat::parse(fileBytes(), Theme::defaults()).theme; }
     // The size as written, digit for digit.
     QString fileSizeText() const
     {
@@ -79,39 +106,56 @@ struct Setup
             QStringLiteral("\"%1\" %2=\"([^\"]*)\"").arg(SizeRole::prefName, SizeRole::attribute));
         return line.match(QString::fromUtf8(fileBytes())).captured(1);
     }
+    QStringList files() const
+    {
+        return QDir(root.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+    QLabel *labelWithText(const QString &text)
+    {
+        for (QLabel *l : panel.findChildren<QLabel *>()) {
+            if (l->text() == text)
+                return l;
+        }
+        return nullptr;
+    }
+    Swatch *swatch(Role role) const { return panel.swatch(role); }
+    void setStored(Role role, Color color)
+    {
+        if (!library.setColor(1, role, color))
+            qFatal("cannot store a colour");
+        panel.showTheme(library.idAt(1), library.at(1));
+    }
 
-    LibraryFixture lib;
-    RecordingDialogs dialogs;
-    int examples = 0;
-    SwatchesContainer panel{[this] { ++examples; }};
-    bool imported = false;
+    QTemporaryDir root;
+    ThemeLibrary library;
+    FakeDialogs dialogs;
+    SwatchPanel panel{dialogs};
+    int changes = 0; // changes the panel reported
+    bool opened = false;
 };
 
-QRgb rgbOf(const QColor &c)
+// Checks every pixel of a 44 x 20 swatch: a light frame on the edge, a band
+// of background, the dark frame, then the colour. A read-only swatch has a
+// dotted light frame and a lighter dark one.
+QString swatchPixelProblem(const QImage &image, const QColor &fill, bool readOnly = false)
 {
-    return c.rgb();
-}
-
-// Checks every pixel of a 50 × 20 swatch: light frame on the edge, a
-// four-pixel band of background, the dark frame, then the colour.
-QString swatchPixelProblem(const QImage &image, const QColor &fill)
-{
-    if (image.size() != QSize(50, 20))
+    if (image.size() != QSize(44, 20))
         return QStringLiteral("size %1 x %2").arg(image.width()).arg(image.height());
     for (int y = 0; y < 20; ++y) {
-        for (int x = 0; x < 50; ++x) {
-            QColor expected = panelBackground;
-            if (x == 0 || y == 0 || x == 49 || y == 19)
-                expected = outerFrame;
-            else if (x >= 6 && x <= 43 && y >= 6 && y <= 13)
-                expected = fill;
-            else if (x >= 5 && x <= 44 && y >= 5 && y <= 14)
-                expected = innerFrame;
-            if (image.pixel(x, y) != rgbOf(expected))
+        for (int x = 0; x < 44; ++x) {
+            QList<QColor> expected{panelBackground};
+            if (x == 0 || y == 0 || x == 43 || y == 19)
+                expected = readOnly ? QList<QColor>{outerFrame, panelBackground} : QList<QColor>{outerFrame};
+            else if (x >= 6 && x <= 37 && y >= 6 && y <= 13)
+                expected = {fill};
+            else if (x >= 5 && x <= 38 && y >= 5 && y <= 14)
+                expected = {readOnly ? readOnlyInnerFrame : innerFrame};
+            const QColor actual = image.pixelColor(x, y);
+            if (!expected.contains(actual))
                 return QStringLiteral("pixel (%1, %2) is %3, expected %4")
                     .arg(x)
                     .arg(y)
-                    .arg(QColor(image.pixel(x, y)).name(), expected.name());
+                    .arg(actual.name(), expected.first().name());
         }
     }
     return QString();
@@ -126,131 +170,190 @@ private slots:
     void rowsFollowTheRoleTable()
     {
         Setup s;
-        const int tops[] = {8, 34, 60, 86, 112, 137, 162, 187, 212, 237, 262, 287, 312, 337};
-        const int widths[] = {61, 46, 107, 148, 82, 69, 88, 160, 160, 140, 160, 123, 38, 120};
-        for (size_t r = 0; r < colorRoles.size(); ++r) {
-            const ColorRole &role = colorRoles[r];
-            QLabel *label = s.label(role.labelControl);
-            QWidget *swatch = s.swatch(role);
-            QVERIFY2(label && swatch, role.labelControl);
-            QCOMPARE(label->text(), QString(role.label));
-            QCOMPARE(QRect(label->mapTo(&s.panel, QPoint()), label->size()), QRect(10, tops[r], widths[r], 20));
-            QCOMPARE(QRect(swatch->mapTo(&s.panel, QPoint()), swatch->size()), QRect(171, tops[r], 50, 20));
-            QCOMPARE(swatch->focusPolicy(), Qt::NoFocus);
+        QVERIFY(s.select(1));
+        QWidget *previous = nullptr;
+        for (const RoleInfo &info : roleTable) {
+            QLabel *label = s.labelWithText(info.label);
+            Swatch *swatch = s.swatch(info.role);
+            QLineEdit *value = s.panel.valueField(info.role);
+            QLabel *badge = s.panel.badge(info.role);
+            QVERIFY2(label && swatch && value && badge, info.label.data());
+            QCOMPARE(label->buddy(), swatch);
+            QCOMPARE(swatch->size(), QSize(44, 20));
+            QCOMPARE(swatch->focusPolicy(), Qt::StrongFocus);
+            // One row: label, swatch, value, badge, left to right.
+            const auto across = [&](QWidget *w) { return QRect(w->mapTo(&s.panel, QPoint()), w->size()); };
+            QVERIFY(across(label).right() < across(swatch).left());
+            QVERIFY(across(swatch).right() < across(value).left());
+            QVERIFY(across(value).right() < across(badge).left());
+            QVERIFY(qAbs(across(value).center().y() - across(swatch).center().y()) <= 2);
+            QVERIFY(qAbs(across(label).center().y() - across(swatch).center().y()) <= 2);
+            // Rows in the role table's order, top to bottom.
+            if (previous)
+                QVERIFY(across(previous).bottom() < across(swatch).top());
+            previous = swatch;
         }
-        auto *group = s.panel.findChild<QGroupBox *>(QStringLiteral("grpPreview"));
+        auto *group = s.panel.findChild<QGroupBox *>(QStringLiteral("swatchFrame"));
         QVERIFY(group);
-        QCOMPARE(group->geometry(), QRect(0, 0, 230, 434));
         QVERIFY(group->title().isEmpty());
-        QCOMPARE(s.panel.size(), QSize(230, 434));
+        QCOMPARE(group->geometry(), s.panel.rect());
 
-        QComboBox *size = s.combo("comSize");
-        QVERIFY(size);
-        QCOMPARE(size->geometry(), QRect(53, 398, 75, 20));
+        QComboBox *size = s.panel.sizeBox();
         QVERIFY(size->isEditable());
         QVERIFY(!size->completer());
+        QCOMPARE(size->insertPolicy(), QComboBox::NoInsert);
         QStringList rows;
         for (int i = 0; i < size->count(); ++i)
             rows << size->itemText(i);
         QCOMPARE(rows, QStringList({"6", "7", "8", "9", "10", "11", "12", "13", "14", "16", "18", "20", "24", "30",
                                     "36", "72"}));
+        QVERIFY(size->geometry().top() > s.panel.fontBox()->geometry().bottom());
+    }
 
-        QComboBox *fonts = s.combo("popFonts");
-        QVERIFY(fonts);
-        QCOMPARE(fonts->geometry(), QRect(53, 372, 168, 20));
+    // Families once each, as the IDE names them (no foundry), monospaced first.
+    void fontPopUpListsFamilies()
+    {
+        Setup s;
+        QComboBox *fonts = s.panel.fontBox();
         QVERIFY(!fonts->isEditable());
-        const QStringList families = QFontDatabase::families();
-        QCOMPARE(fonts->count(), families.size() + 3);
         QCOMPARE(fonts->itemText(0), QStringLiteral("System"));
         QCOMPARE(fonts->itemText(1), QStringLiteral("SmallSystem"));
-        for (int i = 0; i < families.size(); ++i)
-            QCOMPARE(fonts->itemText(i + 3), families.at(i));
+        const auto isSeparator = [fonts](int row) {
+            return !(fonts->model()->flags(fonts->model()->index(row, 0)) & Qt::ItemIsEnabled);
+        };
+        QVERIFY(isSeparator(2));
+        QStringList listed;
+        bool proportionalSeen = false;
+        for (int row = 3; row < fonts->count(); ++row) {
+            if (isSeparator(row))
+                continue;
+            const QString family = fonts->itemText(row);
+            QVERIFY2(!QRegularExpression(QStringLiteral(" \\[.*\\]$")).match(family).hasMatch(), qPrintable(family));
+            QVERIFY2(!listed.contains(family, Qt::CaseInsensitive), qPrintable(family));
+            const bool fixed = QFontDatabase::isFixedPitch(family);
+            QVERIFY2(!(fixed && proportionalSeen), qPrintable(family + QStringLiteral(" after a proportional font")));
+            proportionalSeen = proportionalSeen || !fixed;
+            listed << family;
+        }
+        for (QString family : QFontDatabase::families()) {
+            family.remove(QRegularExpression(QStringLiteral(" \\[.*\\]$")));
+            QVERIFY2(listed.contains(family, Qt::CaseInsensitive), qPrintable(family));
+        }
     }
 
     void swatchShowsItsColourInsideTwoFrames()
     {
         Setup s;
+        Theme t = s.library.at(1);
+        for (int r = 0; r < roleCount; ++r)
+            t.setColor(Role(r), Color::rgb(quint8(10 * r), quint8(200 - r), 30, 255));
+        QVERIFY(s.library.setValues(1, t));
         QVERIFY(s.select(1));
-        for (size_t r = 0; r < colorRoles.size(); ++r)
-            (*colorRoles[r].array)[1] = Color::rgb(quint8(10 * r), quint8(200 - r), 30, 255);
-        for (size_t r = 0; r < colorRoles.size(); ++r) {
+        for (const RoleInfo &info : roleTable) {
+            const int r = int(info.role);
             // Shown opaque, whatever the stored transparency.
             const QString problem =
-                swatchPixelProblem(s.swatch(colorRoles[r])->grab().toImage(), QColor(int(10 * r), int(200 - r), 30));
-            QVERIFY2(problem.isEmpty(), qPrintable(QString(colorRoles[r].label) + QLatin1String(": ") + problem));
+                swatchPixelProblem(s.swatch(info.role)->grab().toImage(), QColor(10 * r, 200 - r, 30));
+            QVERIFY2(problem.isEmpty(), qPrintable(QString(info.label) + QLatin1String(": ") + problem));
         }
 
-        // The default theme's swatches are drawn too.
+        // The default theme's swatches are drawn too, marked read-only.
         QVERIFY(s.select(0));
-        const QString problem = swatchPixelProblem(s.swatch(colorRoles[7])->grab().toImage(), QColor(255, 255, 255));
+        const QString problem =
+            swatchPixelProblem(s.swatch(Role::Background)->grab().toImage(), QColor(255, 255, 255), true);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
-    void noThemeLeavesSwatchesBlank()
+    void noThemeOffersNothingToEdit()
     {
         Setup s;
         QVERIFY(s.select(-1));
-        for (const ColorRole &role : colorRoles) {
-            const QImage image = s.swatch(role)->grab().toImage();
-            QCOMPARE(image.size(), QSize(50, 20));
-            for (int y = 0; y < image.height(); ++y)
-                for (int x = 0; x < image.width(); ++x)
-                    QCOMPARE(image.pixel(x, y), rgbOf(panelBackground));
+        for (const RoleInfo &info : roleTable) {
+            QVERIFY(s.swatch(info.role)->isReadOnly());
+            QVERIFY(!s.panel.valueField(info.role)->isEnabled());
+            QVERIFY(s.panel.badge(info.role)->text().isEmpty());
         }
+        QVERIFY(s.panel.summaryLabel()->text().isEmpty());
     }
 
     void readOnlyThemesOpenNoPicker_data()
     {
-        QTest::addColumn<qint64>("theme");
-        QTest::newRow("default theme") << qint64(0);
-        QTest::newRow("no theme") << qint64(-1);
+        QTest::addColumn<int>("theme");
+        QTest::newRow("default theme") << 0;
+        QTest::newRow("no theme") << -1;
     }
 
     void readOnlyThemesOpenNoPicker()
     {
-        QFETCH(qint64, theme);
+        QFETCH(int, theme);
         Setup s;
         QVERIFY(s.select(theme));
-        const ThemeValues before0 = Themes::at(0);
-        const ThemeValues before1 = Themes::at(1);
+        const Theme before0 = s.library.at(0);
+        const Theme before1 = s.library.at(1);
         const QByteArray bytes = s.fileBytes();
-        for (const ColorRole &role : colorRoles) {
+        for (const RoleInfo &info : roleTable) {
             s.dialogs.colorAnswers.enqueue(Color::rgb(9, 9, 9));
-            QTest::mouseClick(s.swatch(role), Qt::LeftButton);
+            QTest::mouseClick(s.swatch(info.role), Qt::LeftButton);
+            QTest::keyClick(s.swatch(info.role), Qt::Key_Space);
+            s.panel.pickColor(info.role);
             s.dialogs.colorAnswers.clear();
         }
         QVERIFY(s.dialogs.colorPrompts.isEmpty());
-        QCOMPARE(Themes::at(0), before0);
-        QCOMPARE(Themes::at(1), before1);
+        QCOMPARE(s.library.at(0), before0);
+        QCOMPARE(s.library.at(1), before1);
         QCOMPARE(s.fileBytes(), bytes);
-        QCOMPARE(s.examples, 0);
+        QCOMPARE(s.changes, 0);
+    }
+
+    void defaultThemeValuesAreReadOnly()
+    {
+        Setup s;
+        QVERIFY(s.select(0));
+        QApplication::clipboard()->setText(QStringLiteral("#123456"));
+        for (const RoleInfo &info : roleTable) {
+            QLineEdit *value = s.panel.valueField(info.role);
+            QVERIFY(value->isReadOnly());
+            QCOMPARE(value->text(), UserColor::toText(info.defaultColor));
+            value->setFocus();
+            QTest::keyClick(value, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(value, QStringLiteral("#00FF00"));
+            QTest::keyClick(value, Qt::Key_Return);
+            QCOMPARE(value->text(), UserColor::toText(info.defaultColor));
+            QTest::keyClick(s.swatch(info.role), Qt::Key_V, Qt::ControlModifier);
+        }
+        QCOMPARE(s.changes, 0);
+        QCOMPARE(s.dialogs.beeps, 0);
+        QCOMPARE(s.library.at(0), Theme::defaults());
     }
 
     void confirmedColourIsStoredShownAndWritten()
     {
         Setup s;
         QVERIFY(s.select(1));
-        for (size_t r = 0; r < colorRoles.size(); ++r) {
-            const Color before = colorRoles[r].array->at(1);
+        for (const RoleInfo &info : roleTable) {
+            const int r = int(info.role);
+            const Color before = s.library.at(1).color(info.role);
             const Color picked = Color::rgb(quint8(100 + r), 50, quint8(r));
             s.dialogs.colorAnswers.enqueue(picked);
-            QTest::mouseClick(s.swatch(colorRoles[r]), Qt::LeftButton);
+            QTest::mouseClick(s.swatch(info.role), Qt::LeftButton);
 
-            QCOMPARE(s.dialogs.colorPrompts.size(), int(r) + 1);
+            QCOMPARE(s.dialogs.colorPrompts.size(), r + 1);
             QCOMPARE(s.dialogs.colorPrompts.last(), QStringLiteral("Select a color"));
             QCOMPARE(s.dialogs.initialColors.last(), before);
-            QCOMPARE(colorRoles[r].array->at(1), picked);
-            QCOMPARE(s.examples, int(r) + 1);
+            QCOMPARE(s.library.at(1).color(info.role), picked);
+            QCOMPARE(s.swatch(info.role)->color(), picked);
+            QCOMPARE(s.panel.valueField(info.role)->text(), UserColor::toText(picked));
+            QCOMPARE(s.changes, r + 1);
             // Only this role changed, and the file holds the whole theme as it is now.
-            ThemeValues onDisk = s.fileTheme();
-            onDisk.name = Themes::names.at(1);
-            QCOMPARE(onDisk, Themes::at(1));
-            QCOMPARE(onDisk.colors[r], picked);
-            if (r + 1 < colorRoles.size())
-                QCOMPARE(onDisk.colors[r + 1], Color::rgb(1, 2, 3));
+            Theme onDisk = s.fileTheme();
+            onDisk.name = s.library.at(1).name;
+            QCOMPARE(onDisk, s.library.at(1));
+            QCOMPARE(onDisk.color(info.role), picked);
+            if (r + 1 < roleCount)
+                QCOMPARE(onDisk.color(Role(r + 1)), Color::rgb(1, 2, 3));
         }
         QVERIFY(s.dialogs.messages.isEmpty());
-        QCOMPARE(s.lib.files(), QStringList{sunsetFile});
+        QCOMPARE(s.files(), QStringList{sunsetFile});
     }
 
     void blockHighlightsEditsBlocks()
@@ -258,35 +361,34 @@ private slots:
         Setup s;
         QVERIFY(s.select(1));
         // Found by what the user reads, not by the role table.
-        QLabel *label = nullptr;
-        for (QLabel *l : s.panel.findChildren<QLabel *>())
-            if (l->text() == QLatin1String("Block Highlights"))
-                label = l;
+        QLabel *label = s.labelWithText(QStringLiteral("Block Highlights"));
         QVERIFY(label);
-        QWidget *swatch = s.panel.childAt(label->mapTo(&s.panel, QPoint()) + QPoint(171 - 10, 10));
+        QWidget *swatch = label->buddy();
         QVERIFY(swatch);
 
         s.dialogs.colorAnswers.enqueue(Color::rgb(7, 8, 9));
         QTest::mouseClick(swatch, Qt::LeftButton);
-        QCOMPARE(Themes::blocks.at(1), Color::rgb(7, 8, 9));
-        QCOMPARE(Themes::urls.at(1), Color::rgb(1, 2, 3));
-        QCOMPARE(s.fileTheme().colors[13], Color::rgb(7, 8, 9));
+        QCOMPARE(s.library.at(1).color(Role::Blocks), Color::rgb(7, 8, 9));
+        QCOMPARE(s.library.at(1).color(Role::Urls), Color::rgb(1, 2, 3));
+        QCOMPARE(s.fileTheme().color(Role::Blocks), Color::rgb(7, 8, 9));
 
         s.dialogs.colorAnswers.enqueue(Color::rgb(4, 5, 6));
-        s.panel.swatchClicked(QStringLiteral("Blocks"));
-        QCOMPARE(Themes::blocks.at(1), Color::rgb(4, 5, 6));
+        s.panel.pickColor(Role::Blocks);
+        QCOMPARE(s.library.at(1).color(Role::Blocks), Color::rgb(4, 5, 6));
     }
 
-    void sameColourStillRewritesTheFile()
+    void sameColourStoresNothing()
     {
         Setup s;
         QVERIFY(s.select(1));
-        // A stale file shows whether it was written again.
-        s.lib.put(sunsetFile, LibraryFixture::themeBytes(Color::rgb(1, 2, 3), QStringLiteral("Menlo"), 77));
-        s.dialogs.colorAnswers.enqueue(Themes::comments.at(1));
-        QTest::mouseClick(s.swatch(colorRoles[5]), Qt::LeftButton);
-        QCOMPARE(s.examples, 1);
-        QCOMPARE(s.fileTheme().size, qint64(9));
+        // A file changed by another program shows whether it was written again.
+        s.put(themeBytes(Color::rgb(1, 2, 3), QStringLiteral("Menlo"), 77));
+        s.dialogs.colorAnswers.enqueue(s.library.at(1).color(Role::Comments));
+        QTest::mouseClick(s.swatch(Role::Comments), Qt::LeftButton);
+        QCOMPARE(s.dialogs.colorPrompts.size(), 1);
+        QCOMPARE(s.changes, 0);
+        QCOMPARE(s.fileTheme().size, qint64(77));
+        QVERIFY(s.dialogs.messages.isEmpty());
     }
 
     void cancelChangesNothing()
@@ -294,35 +396,35 @@ private slots:
         Setup s;
         QVERIFY(s.select(1));
         const QByteArray bytes = s.fileBytes();
-        const ThemeValues before = Themes::at(1);
-        QTest::mouseClick(s.swatch(colorRoles[0]), Qt::LeftButton); // no answer queued: cancel
+        const Theme before = s.library.at(1);
+        QTest::mouseClick(s.swatch(Role::Keywords), Qt::LeftButton); // no answer queued: cancel
         QCOMPARE(s.dialogs.colorPrompts.size(), 1);
-        QCOMPARE(Themes::at(1), before);
+        QCOMPARE(s.library.at(1), before);
         QCOMPARE(s.fileBytes(), bytes);
-        QCOMPARE(s.examples, 0);
+        QCOMPARE(s.changes, 0);
     }
 
     void releaseAnywhereClicksThePressedSwatch()
     {
         Setup s;
         QVERIFY(s.select(1));
-        QWidget *keywords = s.swatch(colorRoles[0]);
-        QWidget *strings = s.swatch(colorRoles[1]);
+        QWidget *keywords = s.swatch(Role::Keywords);
+        QWidget *strings = s.swatch(Role::Strings);
 
         s.dialogs.colorAnswers.enqueue(Color::rgb(20, 21, 22));
         QTest::mousePress(keywords, Qt::LeftButton);
         QTest::mouseRelease(strings, Qt::LeftButton);
         QCOMPARE(s.dialogs.colorPrompts.size(), 1);
-        QCOMPARE(Themes::keywords.at(1), Color::rgb(20, 21, 22));
-        QCOMPARE(Themes::strings.at(1), Color::rgb(1, 2, 3));
+        QCOMPARE(s.library.at(1).color(Role::Keywords), Color::rgb(20, 21, 22));
+        QCOMPARE(s.library.at(1).color(Role::Strings), Color::rgb(1, 2, 3));
 
         // Off the swatches altogether, onto the panel's bottom edge.
         s.dialogs.colorAnswers.enqueue(Color::rgb(30, 31, 32));
         QTest::mousePress(strings, Qt::LeftButton);
-        QTest::mouseRelease(&s.panel, Qt::LeftButton, {}, QPoint(5, 430));
+        QTest::mouseRelease(&s.panel, Qt::LeftButton, {}, QPoint(5, s.panel.height() - 4));
         QCOMPARE(s.dialogs.colorPrompts.size(), 2);
-        QCOMPARE(Themes::strings.at(1), Color::rgb(30, 31, 32));
-        QCOMPARE(Themes::keywords.at(1), Color::rgb(20, 21, 22));
+        QCOMPARE(s.library.at(1).color(Role::Strings), Color::rgb(30, 31, 32));
+        QCOMPARE(s.library.at(1).color(Role::Keywords), Color::rgb(20, 21, 22));
     }
 
     void typedSize_data()
@@ -331,20 +433,22 @@ private slots:
         QTest::addColumn<int>("beeps");
         QTest::addColumn<QString>("text");
         QTest::addColumn<qint64>("stored");
-        QTest::addColumn<int>("examples");
+        QTest::addColumn<int>("changes");
 
         const QString nines18(18, QLatin1Char('9'));
         QTest::newRow("1 2 a") << "12a" << 1 << "12" << qint64(12) << 2;
         QTest::newRow("1 full stop") << "1." << 1 << "1" << qint64(1) << 1;
         QTest::newRow("space first") << " " << 1 << "9" << qint64(9) << 0;
         QTest::newRow("space then digit") << " 5" << 1 << "95" << qint64(95) << 1;
-        QTest::newRow("leading zeros") << "0012" << 0 << "0012" << qint64(12) << 4;
+        // "00" is still 0: no change.
+        QTest::newRow("leading zeros") << "0012" << 0 << "0012" << qint64(12) << 3;
         QTest::newRow("no upper bound") << "500" << 0 << "500" << qint64(500) << 3;
+        // The first 9 is the size stored already.
         QTest::newRow("largest 64-bit") << "9223372036854775807" << 0 << "9223372036854775807"
-                                        << std::numeric_limits<qint64>::max() << 19;
+                                        << std::numeric_limits<qint64>::max() << 18;
         QTest::newRow("one past 64-bit") << "9223372036854775808" << 1 << "922337203685477580"
-                                         << qint64(922337203685477580) << 18;
-        QTest::newRow("twenty nines") << "99999999999999999999" << 2 << nines18 << nines18.toLongLong() << 18;
+                                         << qint64(922337203685477580) << 17;
+        QTest::newRow("twenty nines") << "99999999999999999999" << 2 << nines18 << nines18.toLongLong() << 17;
         QTest::newRow("cleared") << "" << 0 << "" << qint64(9) << 0;
     }
 
@@ -354,14 +458,15 @@ private slots:
         QFETCH(int, beeps);
         QFETCH(QString, text);
         QFETCH(qint64, stored);
-        QFETCH(int, examples);
+        QFETCH(int, changes);
 
         Setup s;
         QVERIFY(s.select(1));
-        QComboBox *size = s.combo("comSize");
+        QComboBox *size = s.panel.sizeBox();
         QCOMPARE(size->currentText(), QStringLiteral("9"));
         const QByteArray bytes = s.fileBytes();
 
+        size->setFocus();
         QTest::keyClick(size->lineEdit(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(size->lineEdit(), Qt::Key_Backspace);
         QTest::keyClicks(size->lineEdit(), keys);
@@ -369,20 +474,34 @@ private slots:
 
         QCOMPARE(s.dialogs.beeps, beeps);
         QCOMPARE(size->currentText(), text);
-        QCOMPARE(Themes::fontsizes.at(1), stored);
-        QCOMPARE(s.examples, examples);
-        if (examples == 0)
+        QCOMPARE(s.library.at(1).size, stored);
+        QCOMPARE(s.changes, changes);
+        if (changes == 0)
             QCOMPARE(s.fileBytes(), bytes);
         else
             QCOMPARE(s.fileSizeText(), QString::number(stored));
         QCOMPARE(size->count(), 16); // a typed size never becomes a row
     }
 
+    void typingInsideTheSizeKeepsTheCaret()
+    {
+        Setup s(QStringLiteral("Menlo"), 12);
+        QVERIFY(s.select(1));
+        QLineEdit *field = s.panel.sizeBox()->lineEdit();
+        s.panel.sizeBox()->setFocus();
+        QTest::keyClick(field, Qt::Key_Home);
+        QTest::keyClicks(field, QStringLiteral("34"));
+        QCOMPARE(field->text(), QStringLiteral("3412"));
+        QCOMPARE(field->cursorPosition(), 2);
+        QCOMPARE(s.library.at(1).size, qint64(3412));
+        QCOMPARE(s.changes, 2);
+    }
+
     void sizeChosenFromTheList()
     {
         Setup s;
         QVERIFY(s.select(1));
-        QComboBox *size = s.combo("comSize");
+        QComboBox *size = s.panel.sizeBox();
         size->showPopup();
         QAbstractItemView *view = size->view();
         QVERIFY(QTest::qWaitForWindowExposed(view->window()));
@@ -392,8 +511,8 @@ private slots:
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(row72).center());
 
         QCOMPARE(size->currentText(), QStringLiteral("72"));
-        QCOMPARE(Themes::fontsizes.at(1), qint64(72));
-        QCOMPARE(s.examples, 1);
+        QCOMPARE(s.library.at(1).size, qint64(72));
+        QCOMPARE(s.changes, 1);
         QCOMPARE(s.fileTheme().size, qint64(72));
     }
 
@@ -402,10 +521,10 @@ private slots:
         Setup s;
         QVERIFY(s.select(1));
         QVERIFY(s.select(0));
-        QVERIFY(s.combo("popFonts")->isHidden());
-        QVERIFY(s.combo("comSize")->isHidden());
-        QCOMPARE(s.label("lblFont")->text(), QStringLiteral("Font:   System"));
-        QCOMPARE(s.label("lblSize")->text(), QStringLiteral("Size:   0"));
+        QVERIFY(s.panel.fontBox()->isHidden());
+        QVERIFY(s.panel.sizeBox()->isHidden());
+        QVERIFY(s.labelWithText(QStringLiteral("Font:   System")));
+        QVERIFY(s.labelWithText(QStringLiteral("Size:   0")));
     }
 
     void editableThemeShowsTheControls()
@@ -413,12 +532,12 @@ private slots:
         Setup s(QStringLiteral("SmallSystem"), 14);
         QVERIFY(s.select(0));
         QVERIFY(s.select(1));
-        QVERIFY(!s.combo("popFonts")->isHidden());
-        QVERIFY(!s.combo("comSize")->isHidden());
-        QCOMPARE(s.label("lblFont")->text(), QStringLiteral("Font:   "));
-        QCOMPARE(s.label("lblSize")->text(), QStringLiteral("Size:   "));
-        QCOMPARE(s.combo("popFonts")->currentIndex(), 1);
-        QCOMPARE(s.combo("comSize")->currentText(), QStringLiteral("14"));
+        QVERIFY(!s.panel.fontBox()->isHidden());
+        QVERIFY(!s.panel.sizeBox()->isHidden());
+        QVERIFY(s.labelWithText(QStringLiteral("Font:   ")));
+        QVERIFY(s.labelWithText(QStringLiteral("Size:   ")));
+        QCOMPARE(s.panel.fontBox()->currentIndex(), 1);
+        QCOMPARE(s.panel.sizeBox()->currentText(), QStringLiteral("14"));
     }
 
     void noThemeHidesTheControls()
@@ -426,10 +545,10 @@ private slots:
         Setup s;
         QVERIFY(s.select(1));
         QVERIFY(s.select(-1));
-        QVERIFY(s.combo("popFonts")->isHidden());
-        QVERIFY(s.combo("comSize")->isHidden());
-        QCOMPARE(s.label("lblFont")->text(), QStringLiteral("Font:"));
-        QCOMPARE(s.label("lblSize")->text(), QStringLiteral("Size:"));
+        QVERIFY(s.panel.fontBox()->isHidden());
+        QVERIFY(s.panel.sizeBox()->isHidden());
+        QVERIFY(s.labelWithText(QStringLiteral("Font:")));
+        QVERIFY(s.labelWithText(QStringLiteral("Size:")));
     }
 
     void fontRowOfTheme_data()
@@ -437,20 +556,21 @@ private slots:
         QTest::addColumn<QString>("font");
         QTest::addColumn<int>("row");
 
-        const QStringList families = QFontDatabase::families();
-        if (families.size() < 2)
+        Setup s;
+        QComboBox *fonts = s.panel.fontBox();
+        if (fonts->count() < 5)
             QSKIP("needs two installed fonts");
         QTest::newRow("System") << "System" << 0;
         QTest::newRow("system in lower case") << "system" << 0;
         QTest::newRow("SmallSystem") << "SmallSystem" << 1;
         // The last family whose name changes with letter case.
-        qsizetype k = families.size() - 1;
-        while (k > 0 && families.at(k).toUpper() == families.at(k).toLower())
+        int k = fonts->count() - 1;
+        while (k > 3 && fonts->itemText(k).toUpper() == fonts->itemText(k).toLower())
             --k;
-        QString otherCase = families.at(k).toUpper();
-        if (otherCase == families.at(k))
-            otherCase = families.at(k).toLower();
-        QTest::newRow("installed, other case") << otherCase << int(k) + 3;
+        QString otherCase = fonts->itemText(k).toUpper();
+        if (otherCase == fonts->itemText(k))
+            otherCase = fonts->itemText(k).toLower();
+        QTest::newRow("installed, other case") << otherCase << k;
         // No row is chosen; the pop-up names the missing font instead.
         QTest::newRow("not installed") << "No Such Font 123" << -1;
     }
@@ -460,98 +580,206 @@ private slots:
         QFETCH(QString, font);
         QFETCH(int, row);
 
-        Setup s(QFontDatabase::families().first());
+        Setup s;
+        QComboBox *fonts = s.panel.fontBox();
+        QVERIFY(s.library.setFont(1, fonts->itemText(3)));
         QVERIFY(s.select(1));
-        QComboBox *fonts = s.combo("popFonts");
         QCOMPARE(fonts->currentIndex(), 3);
 
-        Themes::fonts[1] = font;
+        QVERIFY(s.library.setFont(1, font));
         const QByteArray bytes = s.fileBytes();
-        s.panel.update();
+        s.panel.showTheme(s.library.idAt(1), s.library.at(1));
         QCOMPARE(fonts->currentIndex(), row);
-        if (row < 0)
+        if (row < 0) {
             QCOMPARE(fonts->currentText(), QString());
-        if (row < 0)
-            QCOMPARE(fonts->placeholderText(), font + QStringLiteral(" (not installed)"));
+            QCOMPARE(fonts->placeholderText(), font + QStringLiteral(" \u2014 not installed"));
+        }
         // Moving the control is not an edit: the theme keeps its spelling.
-        QCOMPARE(Themes::fonts.at(1), font);
+        QCOMPARE(s.library.at(1).font, font);
         QCOMPARE(s.fileBytes(), bytes);
-        QCOMPARE(s.examples, 0);
-        QVERIFY(!GlobalModule::appIsUpdatingUI);
+        QCOMPARE(s.changes, 0);
     }
 
     void chosenFontIsStoredAndSeparatorSkipped()
     {
-        const QStringList families = QFontDatabase::families();
-        if (families.isEmpty())
-            QSKIP("needs an installed font");
         Setup s(QStringLiteral("SmallSystem"));
         QVERIFY(s.select(1));
-        QComboBox *fonts = s.combo("popFonts");
+        QComboBox *fonts = s.panel.fontBox();
+        if (fonts->count() < 4)
+            QSKIP("needs an installed font");
         QCOMPARE(fonts->currentIndex(), 1);
         QVERIFY(!(fonts->model()->flags(fonts->model()->index(2, 0)) & Qt::ItemIsSelectable));
 
+        const QString first = fonts->itemText(3);
         QTest::keyClick(fonts, Qt::Key_Down);
         QCOMPARE(fonts->currentIndex(), 3);
-        QCOMPARE(Themes::fonts.at(1), families.first());
-        QCOMPARE(s.fileTheme().font, families.first());
-        QCOMPARE(s.examples, 1);
+        QCOMPARE(s.library.at(1).font, first);
+        QCOMPARE(s.fileTheme().font, first);
+        QCOMPARE(s.changes, 1);
 
         QTest::keyClick(fonts, Qt::Key_Up);
         QCOMPARE(fonts->currentIndex(), 1);
-        QCOMPARE(Themes::fonts.at(1), QStringLiteral("SmallSystem"));
+        QCOMPARE(s.library.at(1).font, QStringLiteral("SmallSystem"));
         QCOMPARE(s.fileTheme().font, QStringLiteral("SmallSystem"));
-        QCOMPARE(s.examples, 2);
+        QCOMPARE(s.changes, 2);
     }
 
     void guardedChangesStoreNothing_data()
     {
-        QTest::addColumn<bool>("updatingUI");
-        QTest::addColumn<qint64>("theme");
-        QTest::newRow("program updating the controls") << true << qint64(1);
-        QTest::newRow("no theme") << false << qint64(-1);
+        QTest::addColumn<int>("theme");
+        QTest::newRow("default theme") << 0;
+        QTest::newRow("no theme") << -1;
     }
 
     void guardedChangesStoreNothing()
     {
-        QFETCH(bool, updatingUI);
-        QFETCH(qint64, theme);
-
-        if (QFontDatabase::families().isEmpty())
-            QSKIP("needs an installed font");
+        QFETCH(int, theme);
         Setup s(QStringLiteral("SmallSystem"), 9);
         QVERIFY(s.select(1));
-        const ThemeValues before = Themes::at(1);
+        if (s.panel.fontBox()->count() < 4)
+            QSKIP("needs an installed font");
+        const Theme before = s.library.at(1);
         const QByteArray bytes = s.fileBytes();
-        GlobalModule::appIsUpdatingUI = updatingUI;
-        GlobalModule::currentTheme = theme;
-
-        QComboBox *fonts = s.combo("popFonts");
-        QTest::keyClick(fonts, Qt::Key_Down);
-        QCOMPARE(fonts->currentIndex(), 3);
-        QTest::keyClicks(s.combo("comSize")->lineEdit(), QStringLiteral("5a"));
-
-        QCOMPARE(Themes::at(1), before);
-        QCOMPARE(s.fileBytes(), bytes);
-        QCOMPARE(s.examples, 0);
-        QCOMPARE(s.dialogs.beeps, 0);
-        GlobalModule::appIsUpdatingUI = false;
-    }
-
-    void refreshClearsTheUpdatingFlag_data()
-    {
-        QTest::addColumn<qint64>("theme");
-        QTest::newRow("default theme") << qint64(0);
-        QTest::newRow("editable theme") << qint64(1);
-    }
-
-    void refreshClearsTheUpdatingFlag()
-    {
-        QFETCH(qint64, theme);
-        Setup s;
-        GlobalModule::appIsUpdatingUI = true;
         QVERIFY(s.select(theme));
-        QVERIFY(!GlobalModule::appIsUpdatingUI);
+
+        // Hidden, but keys could still reach them.
+        QComboBox *fonts = s.panel.fontBox();
+        QTest::keyClick(fonts, Qt::Key_Down);
+        QTest::keyClicks(s.panel.sizeBox()->lineEdit(), QStringLiteral("5a"));
+
+        QCOMPARE(s.library.at(1), before);
+        QCOMPARE(s.library.at(0), Theme::defaults());
+        QCOMPARE(s.fileBytes(), bytes);
+        QCOMPARE(s.changes, 0);
+        QCOMPARE(s.dialogs.beeps, 0);
+    }
+
+    // ---- Typing and pasting colours -----------------------------------------
+
+    void valueField_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<Color>("stored");
+        QTest::addColumn<QString>("shown");
+        // The stored colour is #11223380: its alpha stays when only RGB is typed.
+        QTest::newRow("#rgb") << "#abc" << true << Color::rgb(0xAA, 0xBB, 0xCC, 0x80) << "#AABBCC80";
+        QTest::newRow("rgb") << "ABC" << true << Color::rgb(0xAA, 0xBB, 0xCC, 0x80) << "#AABBCC80";
+        QTest::newRow("#rrggbb") << "#A1b2C3" << true << Color::rgb(0xA1, 0xB2, 0xC3, 0x80) << "#A1B2C380";
+        QTest::newRow("rrggbb") << "a1b2c3" << true << Color::rgb(0xA1, 0xB2, 0xC3, 0x80) << "#A1B2C380";
+        QTest::newRow("#rrggbbaa") << "#a1b2c3d4" << true << Color::rgb(0xA1, 0xB2, 0xC3, 0xD4) << "#A1B2C3D4";
+        QTest::newRow("rrggbbaa") << "A1B2C3D4" << true << Color::rgb(0xA1, 0xB2, 0xC3, 0xD4) << "#A1B2C3D4";
+        QTest::newRow("opaque") << "#a1b2c300" << true << Color::rgb(0xA1, 0xB2, 0xC3, 0) << "#A1B2C3";
+        QTest::newRow("blanks around") << "  #102030 " << true << Color::rgb(0x10, 0x20, 0x30, 0x80) << "#10203080";
+        const Color kept = Color::rgb(0x11, 0x22, 0x33, 0x80);
+        for (const char *bad : {"", "#", "#12", "#1234", "#12345", "#1234567", "#123456789", "ggg", "#12 456",
+                                "0x112233", "#-12345"})
+            QTest::addRow("refused \"%s\"", bad) << bad << false << kept << "#11223380";
+    }
+
+    void valueField()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        QFETCH(Color, stored);
+        QFETCH(QString, shown);
+        Setup s;
+        s.setStored(Role::Strings, Color::rgb(0x11, 0x22, 0x33, 0x80));
+        QVERIFY(s.select(1));
+        QLineEdit *field = s.panel.valueField(Role::Strings);
+        QCOMPARE(field->text(), QStringLiteral("#11223380"));
+        const QByteArray bytes = s.fileBytes();
+
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, Qt::Key_Return);
+
+        QCOMPARE(s.dialogs.beeps, accepted ? 0 : 1);
+        QCOMPARE(field->text(), shown);
+        QCOMPARE(s.library.at(1).color(Role::Strings), stored);
+        QCOMPARE(s.changes, accepted ? 1 : 0);
+        QCOMPARE(s.swatch(Role::Strings)->color(), stored);
+        if (accepted)
+            QCOMPARE(s.fileTheme().color(Role::Strings), stored);
+        else
+            QCOMPARE(s.fileBytes(), bytes);
+        QCOMPARE(s.library.at(1).color(Role::Keywords), Color::rgb(1, 2, 3));
+    }
+
+    void sameValueTypedIsTidiedNotStored()
+    {
+        Setup s;
+        QVERIFY(s.select(1));
+        QLineEdit *field = s.panel.valueField(Role::Comments);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("010203"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(field->text(), QStringLiteral("#010203"));
+        QCOMPARE(s.changes, 0);
+        QCOMPARE(s.dialogs.beeps, 0);
+    }
+
+    void copyAndPasteThroughTheClipboard()
+    {
+        Setup s;
+        s.setStored(Role::Strings, Color::rgb(0xC0, 0xFF, 0xEE));
+        QVERIFY(s.select(1));
+        QApplication::clipboard()->clear();
+        QTest::keyClick(s.swatch(Role::Strings), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("#C0FFEE"));
+
+        QTest::keyClick(s.swatch(Role::Urls), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(s.library.at(1).color(Role::Urls), Color::rgb(0xC0, 0xFF, 0xEE));
+        QCOMPARE(s.fileTheme().color(Role::Urls), Color::rgb(0xC0, 0xFF, 0xEE));
+        QCOMPARE(s.changes, 1);
+
+        // Not a colour: a beep, nothing stored.
+        QApplication::clipboard()->setText(QStringLiteral("hello"));
+        const QByteArray bytes = s.fileBytes();
+        QTest::keyClick(s.swatch(Role::Keywords), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(s.dialogs.beeps, 1);
+        QCOMPARE(s.changes, 1);
+        QCOMPARE(s.fileBytes(), bytes);
+
+        // The default theme can be copied from.
+        QVERIFY(s.select(0));
+        QTest::keyClick(s.swatch(Role::Keywords), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("#0000FF"));
+    }
+
+    void keysOpenThePicker_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("space") << int(Qt::Key_Space);
+        QTest::newRow("return") << int(Qt::Key_Return);
+        QTest::newRow("enter") << int(Qt::Key_Enter);
+    }
+
+    void keysOpenThePicker()
+    {
+        QFETCH(int, key);
+        Setup s;
+        QVERIFY(s.select(1));
+        s.swatch(Role::Comments)->setFocus();
+        s.dialogs.colorAnswers.enqueue(Color::rgb(40, 50, 60));
+        QTest::keyClick(s.swatch(Role::Comments), Qt::Key(key));
+        QCOMPARE(s.dialogs.colorPrompts.size(), 1);
+        QCOMPARE(s.dialogs.initialColors, QList<Color>{Color::rgb(1, 2, 3)});
+        QCOMPARE(s.library.at(1).color(Role::Comments), Color::rgb(40, 50, 60));
+    }
+
+    void tooltipNamesRoleAndValue()
+    {
+        Setup s;
+        s.setStored(Role::Cursor, Color::rgb(0xAB, 0xCD, 0xEF, 0x10));
+        QVERIFY(s.select(1));
+        QCOMPARE(s.swatch(Role::Cursor)->toolTip(), QStringLiteral("Code Editor Cursor Color: #ABCDEF10"));
+        QCOMPARE(s.swatch(Role::Keywords)->toolTip(), QStringLiteral("Keywords: #010203"));
+        QVERIFY(s.select(0));
+        QCOMPARE(s.swatch(Role::Background)->toolTip(), QStringLiteral("Code Editor Background: #FFFFFF"));
     }
 };
 

@@ -1,0 +1,110 @@
+#include "windowfixture.h"
+
+#include "format/themeformat.h"
+#include "ui/swatches/swatch.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The window's commands on a library on a small file system that is full:
+// each fails with the writer's message and the reason, leaves every file and
+// every theme as it was, and the window goes on working once there is room.
+class TestFullDiskWindow : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir mountPoint;
+    bool mounted = false;
+
+    static bool run(const QString &program, const QStringList &args)
+    {
+        QProcess p;
+        p.start(program, args);
+        return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        mounted = run(QStringLiteral("mount"),
+                      {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), QStringLiteral("size=64k"),
+                       QStringLiteral("tmpfs"), mountPoint.path()});
+        if (!mounted)
+            QSKIP("Mounting a small tmpfs needs root and the right to mount; the full-disk test is skipped here.");
+    }
+
+    void cleanupTestCase()
+    {
+        if (mounted)
+            run(QStringLiteral("umount"), {mountPoint.path()});
+    }
+
+    void everyCommandFailsCleanlyAndWorkResumes()
+    {
+        const QString folder = mountPoint.filePath(QStringLiteral("Diravizi"));
+        QVERIFY(QDir().mkpath(folder));
+        WindowFixture env({QStringLiteral("Sunset"), QStringLiteral("Midnight")}, true, folder);
+        QCOMPARE(env.library.count(), 3);
+        const auto snapshot = [&] {
+            QMap<QString, QByteArray> files;
+            for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+                files.insert(name, env.read(name));
+            return files;
+        };
+        const QString outside = env.outsideFile(QStringLiteral("Outside.xojo_theme"), themeBytes());
+
+        // Fill the disk.
+        QFile filler(mountPoint.filePath(QStringLiteral("filler")));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {}
+        filler.close();
+        const auto before = snapshot();
+        const QStringList names = env.library.names();
+        const Theme sunset = env.library.at(1);
+        const QString lead = QStringLiteral("Could not save Theme. Error: ");
+
+        env.clickRow(1);
+        env.dialogs.colorAnswers.enqueue(Color::rgb(90, 80, 70));
+        env.w().swatches->pickColor(Role::Comments);
+        QCOMPARE(env.w().swatches->swatch(Role::Comments)->color(), sunset.color(Role::Comments));
+        QVERIFY(env.rename(1, QStringLiteral("Dusk")));
+        QCOMPARE(env.list()->item(1)->text(), QStringLiteral("Sunset"));
+        env.w().toolbar->newButton->trigger();
+        env.dialogs.openAnswers.enqueue({outside});
+        env.w().importTheme();
+        env.dialogs.saveAnswers.enqueue(mountPoint.filePath(QStringLiteral("Exported.xojo_theme")));
+        env.w().exportTheme();
+
+        QCOMPARE(env.dialogs.messages.size(), 5);
+        for (const QString &message : env.dialogs.messages)
+            QVERIFY2(message.startsWith(lead) && message.size() > lead.size(), qPrintable(message));
+        QCOMPARE(snapshot(), before);
+        QVERIFY(!QFile::exists(mountPoint.filePath(QStringLiteral("Exported.xojo_theme"))));
+        // Nothing half done: the same themes, each with its file, nothing to undo.
+        QCOMPARE(env.library.names(), names);
+        QCOMPARE(env.rowTexts(), names);
+        QCOMPARE(env.library.at(1), sunset);
+        QVERIFY(!env.w().history->canUndo());
+
+        // Room again: the same work now succeeds.
+        QVERIFY(filler.remove());
+        env.dialogs.colorAnswers.enqueue(Color::rgb(90, 80, 70));
+        env.w().swatches->pickColor(Role::Comments);
+        env.dialogs.openAnswers.enqueue({outside});
+        env.w().importTheme();
+        QCOMPARE(env.dialogs.messages.size(), 5);
+        const auto reread = ThemeFormat::parse(env.read(QStringLiteral("Sunset.xojo_theme")), Theme::defaults());
+        QCOMPARE(reread.outcome, ThemeFormat::ParseResult::Ok);
+        QCOMPARE(reread.theme.color(Role::Comments), Color::rgb(90, 80, 70));
+        QCOMPARE(env.library.names().last(), QStringLiteral("Outside"));
+        QVERIFY(env.has(QStringLiteral("Outside.xojo_theme")));
+    }
+};
+
+QTEST_MAIN(TestFullDiskWindow)
+#include "tst_fulldisk_window.moc"

@@ -1,0 +1,330 @@
+#include "windowfixture.h"
+
+#include "model/colourscience.h"
+#include "ui/common/qtcolor.h"
+#include "ui/swatches/swatch.h"
+
+#include <QActionGroup>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+Q_DECLARE_METATYPE(Role)
+
+namespace {
+
+// Grey text on white, each colour chosen for its contrast: Keywords just
+// over 4.5:1, Strings and the caret about 3:1, Comments black.
+Theme measuredTheme()
+{
+    Theme t;
+    t.font = QStringLiteral("Menlo");
+    t.size = 12;
+    const auto set = [&t](Role role, int r, int g, int b) {
+        t.setColor(role, Color::rgb(quint8(r), quint8(g), quint8(b)));
+    };
+    set(Role::Background, 255, 255, 255);
+    set(Role::Keywords, 118, 118, 118);   // 4.54:1
+    set(Role::Strings, 148, 148, 148);    // 3.03:1
+    set(Role::Comments, 0, 0, 0);         // 21:1
+    set(Role::Cursor, 148, 148, 148);     // 3.03:1, needs 3:1
+    set(Role::Source, 60, 60, 60);
+    set(Role::Integers, 0, 0, 160);
+    set(Role::Floats, 0, 0, 160);
+    set(Role::Urls, 0, 0, 238);
+    set(Role::Autocomplete, 100, 100, 100);
+    set(Role::Matched, 100, 100, 100);
+    set(Role::Unmatched, 200, 0, 0);
+    set(Role::Debugger, 235, 235, 235);
+    set(Role::Blocks, 220, 235, 255);
+    return t;
+}
+
+QColor colourAt(QTextEdit *text, int position)
+{
+    QTextCursor cursor(text->document());
+    cursor.setPosition(position + 1);
+    return cursor.charFormat().foreground().color();
+}
+
+QAction *simulateItem(WindowFixture &env, ColourScience::Vision vision)
+{
+    for (QAction *item : env.menus->simulateMenu->actions()) {
+        if (item->data().toString() == ColourScience::visionKey(vision))
+            return item;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestView : public QObject
+{
+    Q_OBJECT
+private slots:
+    // ---- Readability -------------------------------------------------------
+
+    void badgesShowContrast_data()
+    {
+        QTest::addColumn<Role>("role");
+        QTest::addColumn<QString>("ratio");
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<QString>("needs");
+        QTest::newRow("just AA") << Role::Keywords << "4.5" << "AA" << "needs 4.5:1 (AA); 7:1 is AAA.";
+        QTest::newRow("too faint") << Role::Strings << "3.0" << "fails" << "needs 4.5:1 (AA); 7:1 is AAA. Too faint.";
+        QTest::newRow("AAA") << Role::Comments << "21.0" << "AAA" << "needs 4.5:1 (AA); 7:1 is AAA.";
+        QTest::newRow("caret") << Role::Cursor << "3.0" << "passes" << "needs 3:1.";
+    }
+    void badgesShowContrast()
+    {
+        QFETCH(Role, role);
+        QFETCH(QString, ratio);
+        QFETCH(QString, level);
+        QFETCH(QString, needs);
+        WindowFixture env;
+        Theme measured = measuredTheme();
+        QVERIFY(env.library.setValues(1, measured));
+        env.clickRow(1);
+        QLabel *badge = env.w().swatches->badge(role);
+        QCOMPARE(badge->text(), ratio);
+        QCOMPARE(badge->property("level").toString(), level);
+        // Against what, to two places, and what is needed.
+        const auto tip = QRegularExpression(QStringLiteral("^(\\d+\\.\\d\\d):1 against Code Editor Background; "))
+                             .match(badge->toolTip());
+        QVERIFY2(tip.hasMatch(), qPrintable(badge->toolTip()));
+        QCOMPARE(QString::number(tip.captured(1).toDouble(), 'f', 1), ratio);
+        QVERIFY2(badge->toolTip().endsWith(needs), qPrintable(badge->toolTip()));
+        QVERIFY(badge->isVisible());
+        // Colours nothing is drawn on have no badge.
+        QVERIFY(env.w().swatches->badge(Role::Background)->text().isEmpty());
+    }
+
+    void badgesFollowTheColour()
+    {
+        WindowFixture env;
+        QVERIFY(env.library.setValues(1, measuredTheme()));
+        env.clickRow(1);
+        QLabel *badge = env.w().swatches->badge(Role::Strings);
+        QCOMPARE(badge->property("level").toString(), QStringLiteral("fails"));
+        env.dialogs.colorAnswers.enqueue(Color::rgb(0, 0, 0));
+        env.w().swatches->pickColor(Role::Strings);
+        QCOMPARE(badge->text(), QStringLiteral("21.0"));
+        QCOMPARE(badge->property("level").toString(), QStringLiteral("AAA"));
+    }
+
+    void summaryAndListMark()
+    {
+        WindowFixture env;
+        QVERIFY(env.library.setValues(1, measuredTheme()));
+        env.clickRow(1);
+        const QString summary = env.w().swatches->summaryLabel()->text();
+        QVERIFY2(summary.startsWith(QStringLiteral("1 colour below AA")), qPrintable(summary));
+        QVERIFY2(!summary.contains(QStringLiteral("below 3:1")), qPrintable(summary));
+        QVERIFY(env.list()->isMarked(1));
+        // The fixture's other themes draw text in their background's colour.
+        QVERIFY(env.list()->isMarked(2));
+        QVERIFY(!env.list()->isMarked(0));
+
+        // Readable once the strings are dark enough: no mark, nothing below AA.
+        env.dialogs.colorAnswers.enqueue(Color::rgb(90, 40, 0));
+        env.w().swatches->pickColor(Role::Strings);
+        QVERIFY(!env.list()->isMarked(1));
+        QVERIFY2(!env.w().swatches->summaryLabel()->text().contains(QStringLiteral("below AA")),
+                 qPrintable(env.w().swatches->summaryLabel()->text()));
+        QVERIFY(env.list()->isMarked(2));
+    }
+
+    void defaultThemeHasBadges()
+    {
+        WindowFixture env;
+        QCOMPARE(env.selectedRow(), 0);
+        for (Role role : {Role::Keywords, Role::Strings, Role::Comments, Role::Cursor}) {
+            QLabel *badge = env.w().swatches->badge(role);
+            QVERIFY2(!badge->text().isEmpty(), roleInfo(role).label.data());
+            QVERIFY(!badge->property("level").toString().isEmpty());
+        }
+        QCOMPARE(env.w().swatches->badge(Role::Comments)->text(), QStringLiteral("11.0")); // #7F0000 on white
+        QVERIFY(!env.w().swatches->summaryLabel()->text().isEmpty());
+    }
+
+    // ---- Colour-vision simulation ---------------------------------------------
+
+    void simulationChangesWhatIsDrawnOnly()
+    {
+        WindowFixture env;
+        QVERIFY(env.library.setColor(2, Role::Keywords, Color::rgb(255, 0, 0)));
+        env.clickRow(2);
+        const QByteArray bytes = env.read(QStringLiteral("Beta.xojo_theme"));
+        const Theme stored = env.library.at(2);
+        const Color red = Color::rgb(255, 0, 0);
+        const Color seen = ColourScience::simulate(red, ColourScience::Vision::Deuteranopia);
+        QVERIFY(seen != red);
+        QVERIFY(!env.w().simulationNote->isVisible());
+
+        env.w().simulate(ColourScience::Vision::Deuteranopia);
+        QCOMPARE(env.w().simulation(), ColourScience::Vision::Deuteranopia);
+        QCOMPARE(colourAt(env.w().preview, 41), toQColor(seen));
+        QCOMPARE(env.w().swatches->swatch(Role::Keywords)->color(), seen);
+        QCOMPARE(env.w().swatches->valueField(Role::Keywords)->text(), QStringLiteral("#FF0000"));
+        QVERIFY(env.w().simulationNote->isVisible());
+        QVERIFY2(env.w().simulationNote->text().contains(QStringLiteral("deuteranopia")),
+                 qPrintable(env.w().simulationNote->text()));
+        QVERIFY(env.w().simulationNote->geometry().bottom() < env.w().preview->geometry().top());
+        QCOMPARE(env.library.at(2), stored);
+        QCOMPARE(env.read(QStringLiteral("Beta.xojo_theme")), bytes);
+
+        // Another theme is seen the same way.
+        env.clickRow(0);
+        QCOMPARE(colourAt(env.w().preview, 41),
+                 toQColor(ColourScience::simulate(Color::rgb(0, 0, 255), ColourScience::Vision::Deuteranopia)));
+
+        env.w().simulate(ColourScience::Vision::Normal);
+        QCOMPARE(colourAt(env.w().preview, 41), QColor(0, 0, 255));
+        QVERIFY(!env.w().simulationNote->isVisible());
+        QVERIFY(!env.w().history->canUndo());
+    }
+
+    void simulateMenu()
+    {
+        WindowFixture env;
+        const QList<QAction *> items = env.menus->simulateMenu->actions();
+        QCOMPARE(items.size(), 5);
+        for (int i = 0; i < 5; ++i) {
+            const ColourScience::Vision vision = ColourScience::visions[size_t(i)];
+            QCOMPARE(items.at(i)->text(), ColourScience::visionLabel(vision));
+            QVERIFY(items.at(i)->isCheckable());
+            QCOMPARE(items.at(i)->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key(Qt::Key_0 + i)));
+        }
+        QVERIFY(simulateItem(env, ColourScience::Vision::Normal)->isChecked());
+
+        simulateItem(env, ColourScience::Vision::Protanopia)->trigger();
+        QCOMPARE(env.w().simulation(), ColourScience::Vision::Protanopia);
+        QVERIFY(env.w().simulationNote->isVisible());
+        for (QAction *item : items)
+            QCOMPARE(item->isChecked(), item == simulateItem(env, ColourScience::Vision::Protanopia));
+
+        env.list()->setFocus();
+        QTest::keyClick(env.list(), Qt::Key_0, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(env.w().simulation(), ColourScience::Vision::Normal);
+        QVERIFY(!env.w().simulationNote->isVisible());
+        QTest::keyClick(env.list(), Qt::Key_4, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(env.w().simulation(), ColourScience::Vision::Achromatopsia);
+    }
+
+    void simulationIsRemembered()
+    {
+        WindowFixture env;
+        simulateItem(env, ColourScience::Vision::Tritanopia)->trigger();
+        env.reopen();
+        QCOMPARE(env.w().simulation(), ColourScience::Vision::Tritanopia);
+        QVERIFY(simulateItem(env, ColourScience::Vision::Tritanopia)->isChecked());
+        QVERIFY(env.w().simulationNote->isVisible());
+        QCOMPARE(colourAt(env.w().preview, 41),
+                 toQColor(ColourScience::simulate(Color::rgb(0, 0, 255), ColourScience::Vision::Tritanopia)));
+        QCOMPARE(env.settings->value(QStringLiteral("view/simulate")).toString(), QStringLiteral("tritanopia"));
+    }
+
+    // ---- The window ------------------------------------------------------------
+
+    void geometryIsRemembered()
+    {
+        WindowFixture env;
+        const QSize first = env.w().size();
+        QCOMPARE(env.w().minimumSize(), first);
+        env.w().resize(first + QSize(120, 80));
+        env.w().move(30, 20);
+        QTRY_COMPARE(env.w().size(), first + QSize(120, 80));
+        const QPoint at = env.w().pos();
+
+        env.reopen();
+        QCOMPARE(env.w().size(), first + QSize(120, 80));
+        QCOMPARE(env.w().pos(), at);
+        // The smallest it goes is still its first size.
+        env.w().resize(200, 100);
+        QTRY_COMPARE(env.w().size(), first);
+        QCOMPARE(env.w().centralWidget()->size(), env.w().centralWidget()->minimumSizeHint());
+    }
+
+    // Files handed over in bulk (a command line, a drop on the icon): one
+    // refill of the list, the last one shown.
+    void manyFilesAtOnce()
+    {
+        WindowFixture env;
+        QStringList paths;
+        const QByteArray bytes = themeBytes(Color::rgb(20, 40, 60));
+        for (int i = 1; i <= 10000; ++i)
+            paths << env.outsideFile(QStringLiteral("T%1.xojo_theme").arg(i, 5, 10, QLatin1Char('0')), bytes);
+        QSignalSpy resets(&env.library, &ThemeLibrary::themesReset);
+        QSignalSpy inserted(&env.library, &ThemeLibrary::themeInserted);
+        QSignalSpy refills(env.list()->model(), &QAbstractItemModel::modelReset);
+
+        env.w().openFiles(paths);
+
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(inserted.count(), 0);
+        QCOMPARE(refills.count(), 1);
+        QCOMPARE(env.list()->count(), 4 + 10000);
+        QCOMPARE(env.selectedRow(), 4 + 10000 - 1);
+        QCOMPARE(env.list()->item(env.selectedRow())->text(), QStringLiteral("T10000"));
+        QCOMPARE(env.w().swatches->shownTheme().name, QStringLiteral("T10000"));
+        QVERIFY(env.dialogs.messages.isEmpty());
+        QCOMPARE(env.files().size(), 3); // shown, not copied
+    }
+
+    void brokenFilesGiveOneMessage()
+    {
+        WindowFixture env;
+        const QString junk = env.outsideFile(QStringLiteral("Junk.xojo_theme"), "not a theme\n");
+        const QString empty = env.outsideFile(QStringLiteral("Empty.xojo_theme"), QByteArray());
+        const QString missing = env.root.filePath(QStringLiteral("outside/Missing.xojo_theme"));
+        const QString good = env.outsideFile(QStringLiteral("Good.xojo_theme"), themeBytes());
+
+        env.w().openFiles({junk, good, empty, missing});
+
+        QCOMPARE(env.dialogs.messages.size(), 1);
+        const QString message = env.dialogs.messages.first();
+        QVERIFY2(message.startsWith(QStringLiteral("3 theme files could not be read:")), qPrintable(message));
+        for (const QString &path : {junk, empty, missing})
+            QVERIFY2(message.contains(path), qPrintable(path));
+        QVERIFY(!message.contains(good));
+        QCOMPARE(env.library.count(), 5);
+        QCOMPARE(env.w().swatches->shownTheme().name, QStringLiteral("Good"));
+    }
+
+    // A file of the library handed over is its theme, not a second one.
+    void libraryFileHandedOverSelectsItsTheme_data()
+    {
+        QTest::addColumn<QString>("spelling");
+        QTest::newRow("its path") << "path";
+        QTest::newRow("another spelling") << "dot";
+        QTest::newRow("a link to it") << "link";
+    }
+    void libraryFileHandedOverSelectsItsTheme()
+    {
+        QFETCH(QString, spelling);
+        WindowFixture env;
+        QString path = env.path(QStringLiteral("Beta.xojo_theme"));
+        if (spelling == QLatin1String("dot"))
+            path = env.folder() + QStringLiteral("/./Beta.xojo_theme");
+        if (spelling == QLatin1String("link")) {
+            const QString link = env.root.filePath(QStringLiteral("outside/Link.xojo_theme"));
+            QVERIFY(QFile::link(path, link));
+            path = link;
+        }
+        env.clickRow(1);
+        env.w().openFiles({path});
+        QCOMPARE(env.library.count(), 4);
+        QCOMPARE(env.list()->count(), 4);
+        QCOMPARE(env.selectedRow(), 2);
+        QCOMPARE(env.w().swatches->shownTheme().name, QStringLiteral("Beta"));
+        QVERIFY(env.dialogs.messages.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestView)
+#include "tst_view.moc"
