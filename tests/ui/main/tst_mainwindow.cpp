@@ -642,7 +642,12 @@ void TestMainWindow::importAddsCopy()
     env.dialogs.openAnswers.enqueue({env.outsideFile(QStringLiteral("Harbour.xojo_theme"), bytes)});
     env.w().toolbar->importButton->trigger();
 
-    QCOMPARE(env.dialogs.openFilters, QStringList{"Xojo themes (*.xojo_theme)"});
+    // All theme files first, then Xojo themes, then each other editor's.
+    QCOMPARE(env.dialogs.openFilters.size(), 1);
+    const QStringList filters = env.dialogs.openFilters.first().split(QStringLiteral(";;"));
+    QCOMPARE(filters.value(0), QStringLiteral("All theme files (*.xojo_theme *.json *.tmTheme *.yaml *.yml *.theme)"));
+    QCOMPARE(filters.value(1), QStringLiteral("Xojo themes (*.xojo_theme)"));
+    QVERIFY(filters.contains(QStringLiteral("VS Code themes (*.json)")));
     QCOMPARE(env.library.names().last(), QStringLiteral("Harbour"));
     QCOMPARE(env.library.at(4).color(Role::Keywords), Color::rgb(9, 8, 7));
     QCOMPARE(env.read(QStringLiteral("Harbour.xojo_theme")), bytes);
