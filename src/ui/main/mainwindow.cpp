@@ -211,7 +211,10 @@ void MainWindow::connectLibrary()
             [this](const QString &message) { statusBar()->showMessage(message, 10000); });
     connect(history, &ThemeHistory::themeTouched, this, [this](quint64 id) {
         const int index = library.indexOfId(id);
-        if (index >= 0)
+        // The selected theme was shown again when the library changed it.
+        if (index >= 0 && index == selectedIndex())
+            themeList->scrollToItem(themeList->item(index));
+        else if (index >= 0)
             selectTheme(index);
     });
     connect(history, &ThemeHistory::changed, this, &MainWindow::updateUndoActions);
