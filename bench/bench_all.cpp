@@ -6,10 +6,10 @@
 //
 // Start-up: the time from just before QProcess::start to the probe's "ready"
 // line (window shown, painted, event loop idle), both read on CLOCK_MONOTONIC.
+// diravizi-cli: the time from just before QProcess::start until it has exited.
 #include "benchsupport.h"
 
-#include "library/library.h"
-#include "model/themes.h"
+#include "library/themelibrary.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -20,6 +20,7 @@
 #include <QThread>
 #include <cstdio>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -40,6 +41,9 @@ QString loadAverage()
     return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2);
 }
 
+// Where every probe keeps its own settings, so that none reads the user's.
+QString configHome;
+
 ProbeRun runProbe(const QString &program, const QStringList &args, const QString &dataHome,
                   const QString &runtimeDir)
 {
@@ -47,6 +51,7 @@ ProbeRun runProbe(const QString &program, const QStringList &args, const QString
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
     QProcess process;
     process.setProcessEnvironment(env);
     process.setProgram(program);
@@ -133,20 +138,99 @@ void printTable(const std::vector<Row> &rows)
 // both see the same cache and the same neighbours.
 std::pair<double, double> benchLoad(const QString &folder, int expected, int rounds)
 {
-    Library::setDataFolder(folder);
     std::vector<double> load, read;
+    std::unique_ptr<ThemeLibrary> library;
     for (int round = 0; round < rounds; ++round) {
         read.push_back(Bench::timeMs([&] { Bench::bareRead(folder); }));
+        library.reset();
         load.push_back(Bench::timeMs([&] {
-            Themes::clear();
-            Themes::createDefault();
-            Library::loadFolder();
+            library = std::make_unique<ThemeLibrary>(folder);
+            library->loadFolder();
         }));
     }
-    if (Themes::count() != expected + 1)
-        qFatal("loaded %lld of %d themes", Themes::count() - 1, expected);
-    Themes::clear();
+    if (library->count() != expected + 1)
+        qFatal("loaded %d of %d themes", library->count() - 1, expected);
     return {Bench::median(load), Bench::median(read)};
+}
+
+// One run of a command-line program over many files, started in `folder`.
+// Its standard output goes to /dev/null, or is returned when `keepOutput`.
+double runCommand(const QString &program, const QStringList &args, const QString &folder, int highestExit,
+                  QByteArray *keptOutput = nullptr)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(args);
+    process.setWorkingDirectory(folder);
+    if (!keptOutput)
+        process.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    process.start();
+    const bool finished = process.waitForFinished(600000);
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    const QByteArray errors = process.readAllStandardError();
+    if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() > highestExit
+        || !errors.isEmpty()) {
+        qFatal("%s %s ... failed (exit %d): %s\n%s", qPrintable(program), qPrintable(args.value(0)),
+               process.exitCode(), qPrintable(process.errorString()), errors.left(2000).constData());
+    }
+    if (keptOutput)
+        *keptOutput = process.readAllStandardOutput();
+    return ms;
+}
+
+struct CliTimes
+{
+    std::vector<double> bare, show, check;
+};
+
+// diravizi-cli show and check of every file of a folder, one process each with
+// all files as arguments, against a bare process reading the same files.
+// Rounds interleaved; the first is a warm-up whose output is checked.
+CliTimes benchCli(const QString &bin, const QString &folder, int files, int rounds)
+{
+    QStringList names;
+    for (int i = 0; i < files; ++i)
+        names << Bench::themeFileName(i);
+    const QString cli = bin + QStringLiteral("/diravizi-cli");
+    const QString bare = bin + QStringLiteral("/bench_bare_read");
+    CliTimes times;
+    for (int round = 0; round <= rounds; ++round) {
+        QByteArray bareOut, showOut, checkOut;
+        const bool warmUp = round == 0;
+        const double b = runCommand(bare, names, folder, 0, warmUp ? &bareOut : nullptr);
+        const double s = runCommand(cli, QStringList{QStringLiteral("show")} + names, folder, 0,
+                                    warmUp ? &showOut : nullptr);
+        // A theme whose contrast fails makes check exit with 1.
+        const double c = runCommand(cli, QStringList{QStringLiteral("check")} + names, folder, 1,
+                                    warmUp ? &checkOut : nullptr);
+        if (warmUp) {
+            // show prints a heading and 16 values per file; check a heading per
+            // file and its checks indented.
+            const qsizetype showLines = showOut.count('\n');
+            qsizetype headings = 0;
+            for (const QByteArray &line : checkOut.split('\n'))
+                headings += line.endsWith(" passes") || line.endsWith(" fails");
+            if (!bareOut.contains(QByteArray(" in ") + QByteArray::number(files) + " files") || showLines != 17 * files
+                || headings != files)
+                qFatal("diravizi-cli did not handle every file: show %lld lines, check %lld headings",
+                       static_cast<long long>(showLines), static_cast<long long>(headings));
+            continue;
+        }
+        times.bare.push_back(b);
+        times.show.push_back(s);
+        times.check.push_back(c);
+    }
+    return times;
+}
+
+std::vector<double> sums(const std::vector<double> &a, const std::vector<double> &b)
+{
+    std::vector<double> out(a.size());
+    for (size_t i = 0; i < a.size(); ++i)
+        out[i] = a[i] + b.at(i);
+    return out;
 }
 
 } // namespace
@@ -162,6 +246,7 @@ int main(int argc, char **argv)
     const int rounds = std::max(1, option("--rounds", 11));
     const int edits = std::max(1, option("--edits", 300));
     const int refills = std::max(1, option("--refills", 21));
+    const int cliRounds = std::max(1, option("--cli-rounds", 7));
 
     const QString bin = QCoreApplication::applicationDirPath();
     const QString bare = bin + QStringLiteral("/bench_probe_bare");
@@ -170,11 +255,13 @@ int main(int argc, char **argv)
     std::printf("Diravizi benchmarks, %s, %s, %d cores, load average %s\n",
                 qPrintable(QDateTime::currentDateTime().toString(Qt::ISODate)),
                 qPrintable(QSysInfo::prettyProductName()), QThread::idealThreadCount(), qPrintable(loadAverage()));
-    std::printf("start-up rounds %d (+1 warm-up), edits %d, refills %d\n", rounds, edits, refills);
+    std::printf("start-up rounds %d (+1 warm-up), edits %d, refills %d, diravizi-cli rounds %d (+1 warm-up)\n",
+                rounds, edits, refills, cliRounds);
     std::fflush(stdout);
 
     // --prepare DIR: only lay out the XDG_DATA_HOME folders in DIR (home0,
-    // home1000, home10000, bare) and keep them, for profiling a probe by hand.
+    // home1000, home10000, bare; config for XDG_CONFIG_HOME) and keep them,
+    // for profiling a probe by hand.
     const qsizetype prepareAt = args.indexOf(QLatin1String("--prepare"));
     const QString prepareDir = prepareAt >= 0 ? args.value(prepareAt + 1) : QString();
     QTemporaryDir tempRoot;
@@ -185,6 +272,8 @@ int main(int argc, char **argv)
     const QString runtimeDir = root.filePath(QStringLiteral("runtime"));
     QDir().mkpath(runtimeDir);
     QFile::setPermissions(runtimeDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    configHome = root.filePath(QStringLiteral("config"));
+    QDir().mkpath(configHome);
     // XDG_DATA_HOME folders: the library is the "Diravizi" folder inside.
     const QString home1000 = root.filePath(QStringLiteral("home1000"));
     const QString home10000 = root.filePath(QStringLiteral("home10000"));
@@ -247,11 +336,22 @@ int main(int argc, char **argv)
     // 2: library load against a bare read.
     const auto [load, read] = benchLoad(home10000 + QStringLiteral("/Diravizi"), 10000, 7);
 
-    // 3: colour edits in the real window, each against a bare atomic write.
-    const ProbeRun editRun =
-        runProbe(diravizi, {QStringLiteral("edits"), QString::number(edits)}, home1000, runtimeDir);
+    // 2: diravizi-cli show and check of the same 10,000 files.
+    const CliTimes cli = benchCli(bin, home10000 + QStringLiteral("/Diravizi"), 10000, cliRounds);
+
+    // 3: colour edits in the real window, each against a bare atomic write
+    // and a bare text view; their undos; edits with a simulation on.
+    const QString editsArg = QString::number(edits);
+    const ProbeRun editRun = runProbe(diravizi, {QStringLiteral("edits"), editsArg}, home1000, runtimeDir);
     const std::vector<double> &edit = editRun.samples.at(QStringLiteral("edit"));
     const std::vector<double> &write = editRun.samples.at(QStringLiteral("write"));
+    const std::vector<double> &text = editRun.samples.at(QStringLiteral("text"));
+    const std::vector<double> floor = sums(write, text);
+    const ProbeRun undoRun = runProbe(diravizi, {QStringLiteral("undos"), editsArg}, home1000, runtimeDir);
+    const std::vector<double> &undoEdit = undoRun.samples.at(QStringLiteral("undoedit"));
+    const std::vector<double> &undo = undoRun.samples.at(QStringLiteral("undo"));
+    const ProbeRun simRun = runProbe(diravizi, {QStringLiteral("simulated"), editsArg}, home1000, runtimeDir);
+    const std::vector<double> &simEdit = simRun.samples.at(QStringLiteral("simedit"));
 
     // 4: list refills.
     const ProbeRun refillRun =
@@ -276,6 +376,15 @@ int main(int argc, char **argv)
                     ms(read) + QStringLiteral(" (bare read)"),
                     QString::number(load / read, 'f', 2) + QStringLiteral("x"), QStringLiteral("<= 1.50x"),
                     verdict(load / read <= 1.50)});
+    const double show = Bench::median(cli.show), bareProcess = Bench::median(cli.bare);
+    const double check = Bench::median(cli.check);
+    rows.push_back({QStringLiteral("2s diravizi-cli show, 10,000 files (median)"), ms(show),
+                    ms(bareProcess) + QStringLiteral(" (bare read process)"),
+                    QString::number(show / bareProcess, 'f', 2) + QStringLiteral("x"), QStringLiteral("<= 1.50x"),
+                    verdict(show / bareProcess <= 1.50)});
+    rows.push_back({QStringLiteral("2c diravizi-cli check, 10,000 files (median)"), ms(check),
+                    ms(show) + QStringLiteral(" (show)"), QString::number(check / show, 'f', 2) + QStringLiteral("x"),
+                    QStringLiteral("<= 2.00x"), verdict(check / show <= 2.0)});
     const double em = Bench::median(edit), wm = Bench::median(write);
     const double e95 = Bench::percentile(edit, 0.95), w95 = Bench::percentile(write, 0.95);
     rows.push_back({QStringLiteral("3  colour edit, 1,000 themes (median)"), ms(em),
@@ -284,6 +393,22 @@ int main(int argc, char **argv)
     rows.push_back({QStringLiteral("3  colour edit, 1,000 themes (p95)"), ms(e95),
                     ms(w95) + QStringLiteral(" (bare write)"), QString::number(e95 / w95, 'f', 2) + QStringLiteral("x"),
                     QStringLiteral("< 16 ms"), verdict(e95 < 16.0)});
+    const double fm = Bench::median(floor), f95 = Bench::percentile(floor, 0.95);
+    rows.push_back({QStringLiteral("3f colour edit against its floor (median)"), ms(em),
+                    ms(fm) + QStringLiteral(" (write + bare text)"),
+                    QString::number(em / fm, 'f', 2) + QStringLiteral("x"), QStringLiteral("<= 1.50x"),
+                    verdict(em / fm <= 1.5)});
+    rows.push_back({QStringLiteral("3f colour edit (p95)"), ms(e95), ms(f95) + QStringLiteral(" (write + bare text)"),
+                    QString::number(e95 / f95, 'f', 2) + QStringLiteral("x"), QStringLiteral("< 4 ms"),
+                    verdict(e95 < 4.0)});
+    const double um = Bench::median(undo), uem = Bench::median(undoEdit);
+    rows.push_back({QStringLiteral("3u undo of a colour edit (median)"), ms(um),
+                    ms(uem) + QStringLiteral(" (the edit)"), QString::number(um / uem, 'f', 2) + QStringLiteral("x"),
+                    QStringLiteral("<= 1.00x"), verdict(um <= uem)});
+    const double s95 = Bench::percentile(simEdit, 0.95);
+    rows.push_back({QStringLiteral("3d colour edit, deuteranopia shown (p95)"), ms(s95),
+                    ms(e95) + QStringLiteral(" (edit, normal)"), QString::number(s95 / e95, 'f', 2) + QStringLiteral("x"),
+                    QStringLiteral("< 4 ms"), verdict(s95 < 4.0)});
     const double rm = Bench::median(refill);
     rows.push_back({QStringLiteral("4  list refill, 10,000 themes (median)"), ms(rm),
                     QStringLiteral("-"), QStringLiteral("call alone ") + ms(Bench::median(refillCall)),
@@ -307,8 +432,15 @@ int main(int argc, char **argv)
         std::printf("  %-15s %7.1f ms | %.2fx | %6.1f ms  %.2fx\n", c.name, Bench::percentile(c.wall, 0.95),
                     Bench::median(c.pairedRatio), Bench::median(c.cpu),
                     Bench::median(c.cpu) / Bench::median(bareCase.cpu));
-    std::printf("edit: %zu samples; edit minus bare write (medians) %.2f ms; %s\n", edit.size(), em - wm,
+    std::printf("edit: %zu samples; edit minus bare write (medians) %.2f ms; bare text median %.2f ms, p95 %.2f ms; "
+                "%s\n",
+                edit.size(), em - wm, Bench::median(text), Bench::percentile(text, 0.95),
                 qPrintable(editRun.notes.join(QLatin1Char(' '))));
+    std::printf("undo: p95 %.2f ms, the edit's p95 %.2f ms; deuteranopia edit median %.2f ms\n",
+                Bench::percentile(undo, 0.95), Bench::percentile(undoEdit, 0.95), Bench::median(simEdit));
+    std::printf("diravizi-cli: bare read process p95 %.1f ms, show p95 %.1f ms, check p95 %.1f ms\n",
+                Bench::percentile(cli.bare, 0.95), Bench::percentile(cli.show, 0.95),
+                Bench::percentile(cli.check, 0.95));
     std::printf("refill: %zu samples; load average now %s\n", refill.size(), qPrintable(loadAverage()));
     return 0;
 }

@@ -1,22 +1,18 @@
 // Measures the library's own cost against the bare file work it cannot avoid:
-// loading N themes versus only reading the same files' bytes, and one
-// updateFile versus one bare atomic write of the same bytes.
+// loading N themes versus only reading the same files' bytes, and one colour
+// change (ThemeLibrary::setColor) versus one bare atomic write of the same bytes.
 //
 //   build/bin/bench_library [N ...]      (default: 1000 10000)
 #include "benchsupport.h"
 #include "format/themeformat.h"
 #include "library/atomicfile.h"
-#include "library/library.h"
-#include "model/dialogs.h"
-#include "model/themes.h"
+#include "library/themelibrary.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -28,37 +24,38 @@ void benchLoad(int n)
 {
     QTemporaryDir root;
     const QString folder = root.filePath(QStringLiteral("Diravizi"));
-    QDir().mkpath(folder);
-    Library::setDataFolder(folder);
     Bench::generateLibrary(folder, n);
 
     std::vector<double> load, read;
+    std::unique_ptr<ThemeLibrary> library;
     for (int round = 0; round < 7; ++round) {
         read.push_back(timeMs([&] { Bench::bareRead(folder); }));
+        library.reset();
         load.push_back(timeMs([&] {
-            Themes::clear();
-            Themes::createDefault();
-            Library::loadFolder();
+            library = std::make_unique<ThemeLibrary>(folder);
+            library->loadFolder();
         }));
     }
-    if (Themes::count() != n + 1)
-        qFatal("loaded %lld of %d themes", Themes::count() - 1, n);
+    if (library->count() != n + 1)
+        qFatal("loaded %d of %d themes", library->count() - 1, n);
     const double l = median(load), r = median(read);
     std::printf("load %6d themes   %9.2f ms   bare read %9.2f ms   ratio %.2f  (target <= 1.50)\n", n, l, r, l / r);
 
-    // One edit of one theme in that library.
-    const qint64 i = n / 2 + 1;
-    const QString path = Library::themeFilePath(Themes::names.at(i));
+    // One colour change of one theme in that library.
+    const int i = n / 2 + 1;
+    const QString path = library->filePath(i);
     std::vector<double> update, bare;
     for (int round = 0; round < 200; ++round) {
-        Themes::comments[i] = Color::fromPacked(quint32(round) * 77777u & 0xFFFFFFu);
-        update.push_back(timeMs([&] { Themes::updateFile(i, false); }));
-        const QByteArray bytes = ThemeFormat::write(Themes::at(i));
+        const Color c = Color::fromPacked(quint32(round) * 77777u & 0xFFFFFFu);
+        update.push_back(timeMs([&] {
+            if (!library->setColor(i, Role::Comments, c))
+                qFatal("setColor failed");
+        }));
+        const QByteArray bytes = ThemeFormat::write(library->at(i));
         bare.push_back(timeMs([&] { AtomicFile::write(path, bytes, nullptr); }));
     }
     const double u = median(update), b = median(bare);
-    std::printf("updateFile (%6d) %9.3f ms   bare write %8.3f ms   ratio %.2f  (target <= 1.30)\n", n, u, b, u / b);
-    Themes::clear();
+    std::printf("setColor   (%6d) %9.3f ms   bare write %8.3f ms   ratio %.2f  (target <= 1.30)\n", n, u, b, u / b);
 }
 
 } // namespace

@@ -1,17 +1,23 @@
 // What the Diravizi benchmarks share besides the clocks: a generated theme
-// library, the bare read it is measured against, and silent dialogs.
+// library and the bare read it is measured against.
 #pragma once
 
 #include "benchclock.h"
 #include "format/themeformat.h"
-#include "model/dialogs.h"
-#include "model/themes.h"
+#include "model/theme.h"
 
 #include <QDir>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
 namespace Bench {
+
+// The file name of generated theme i, sorted as the library sorts.
+inline QString themeFileName(int i)
+{
+    return QStringLiteral("Theme %1.xojo_theme").arg(i, 6, 10, QLatin1Char('0'));
+}
 
 // Fills `folder` with n distinct themes. Plain writes, not the library's
 // atomic ones: only the files' contents matter here, and n fsyncs would make
@@ -20,12 +26,13 @@ inline void generateLibrary(const QString &folder, int n)
 {
     QDir().mkpath(folder);
     for (int i = 0; i < n; ++i) {
-        ThemeValues t = Themes::defaultTheme();
+        Theme t = Theme::defaults();
+        t.readOnly = false;
         for (size_t r = 0; r < t.colors.size(); ++r)
             t.colors[r] = Color::fromPacked(quint32(i * 2654435761u + r * 40503u) & 0x00FFFFFFu);
         t.font = QStringLiteral("Menlo");
         t.size = 10 + i % 8;
-        QFile f(QStringLiteral("%1/Theme %2.xojo_theme").arg(folder).arg(i, 6, 10, QLatin1Char('0')));
+        QFile f(folder + QLatin1Char('/') + themeFileName(i));
         if (!f.open(QIODevice::WriteOnly) || f.write(ThemeFormat::write(t)) < 0)
             qFatal("cannot write %s: %s", qPrintable(f.fileName()), qPrintable(f.errorString()));
     }
@@ -44,22 +51,5 @@ inline qint64 bareRead(const QString &folder)
     }
     return bytes;
 }
-
-// Answers nothing and shows nothing, so no modal dialog can stop a run; it
-// only remembers that a message was meant for the user.
-class SilentDialogs : public Dialogs
-{
-public:
-    void message(const QString &text) override { lastMessage = text; ++messages; }
-    bool confirm(const Confirmation &) override { return false; }
-    QString openFile(const QString &) override { return {}; }
-    QString saveFile(const QString &) override { return {}; }
-    std::optional<Color> pickColor(Color, const QString &) override { return std::nullopt; }
-    void beep() override {}
-    bool openUrl(const QUrl &) override { return false; }
-
-    QString lastMessage;
-    int messages = 0;
-};
 
 } // namespace Bench

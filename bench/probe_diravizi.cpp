@@ -1,44 +1,75 @@
-// Diravizi brought up through its real start-up, with silent dialogs. Prints
-// the "ready" line once the main window is shown and idle, then, if asked,
-// times work in that window:
+// Diravizi brought up through its real start-up. Prints the "ready" line once
+// the main window is shown and idle, then, if asked, times work in that window:
 //
-//   bench_probe_diravizi                 start-up only
-//   bench_probe_diravizi edits N         N colour edits of one theme, each
-//                                        followed by a bare atomic write of
-//                                        the same bytes
+//   bench_probe_diravizi                 start-up only (App::start, as the program)
+//   bench_probe_diravizi edits N         N colour edits of one theme, each followed
+//                                        by a bare atomic write of the same bytes
+//                                        and a bare QTextEdit restyling one run
+//   bench_probe_diravizi undos N         N colour edits, each undone
+//   bench_probe_diravizi simulated N     N colour edits with deuteranopia simulated
 //   bench_probe_diravizi refills N       N refills of the theme list
 //
+// The edit modes need dialogs that answer, which App keeps to itself: they
+// build the window as App::start does, with dialogs of their own.
 // Samples are printed as "sample <name> <ms>" for bench_all.
-#include "benchsupport.h"
+#include "benchclock.h"
 #include "probe.h"
 
 #include "app/app.h"
-#include "app/startup.h"
+#include "format/themeformat.h"
 #include "library/atomicfile.h"
-#include "library/library.h"
-#include "model/globalmodule.h"
-#include "model/themes.h"
+#include "library/startup.h"
+#include "library/themelibrary.h"
+#include "model/colourscience.h"
+#include "ui/common/dialogs.h"
+#include "ui/common/pictures.h"
+#include "ui/common/qtcolor.h"
+#include "ui/main/codepreview.h"
+#include "ui/main/codesample.h"
+#include "ui/main/mainmenubar.h"
 #include "ui/main/mainwindow.h"
-#include "ui/swatches/swatchescontainer.h"
+#include "ui/main/themehistory.h"
+#include "ui/main/themelist.h"
+#include "ui/swatches/swatch.h"
+#include "ui/swatches/swatchpanel.h"
 
-#include <QListWidget>
+#include <QFile>
+#include <QLabel>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <cstdio>
 
 namespace {
 
-// Every colour asked for is a new one, so every edit really changes the theme.
-class PickingDialogs : public Bench::SilentDialogs
+void fail(const QString &what)
+{
+    std::fprintf(stderr, "bench_probe_diravizi: %s\n", qPrintable(what));
+    std::fflush(stderr);
+    std::_Exit(2);
+}
+
+// Every colour asked for is a new one, so every edit really changes the
+// theme; nothing else is answered or shown, so no modal dialog stops a run.
+class PickingDialogs : public Dialogs
 {
 public:
+    void message(const QString &text) override { fail(QStringLiteral("the window reported: ") + text); }
+    bool confirm(const Confirmation &) override { return false; }
+    QStringList openFiles(const QString &) override { return {}; }
+    QString saveFile(const QString &) override { return {}; }
     std::optional<Color> pickColor(Color initial, const QString &) override
     {
         Color c = Color::fromPacked((++picks * 2654435761u) & 0x00FFFFFFu);
         if (c == initial)
             c.blue ^= 1;
+        last = c;
         return c;
     }
+    void beep() override {}
+    bool openUrl(const QUrl &) override { return false; }
+
     quint32 picks = 0;
+    Color last;
 };
 
 class PaintCounter : public QObject
@@ -69,67 +100,223 @@ void sample(const char *name, double ms)
     std::printf("sample %s %.4f\n", name, ms);
 }
 
-void fail(const char *what)
+// The edits' floor besides the write: a plain QTextEdit of the preview's size
+// holding the same text in the same font and colours, one run of which gets
+// a new colour and is painted.
+class BareText
 {
-    std::fprintf(stderr, "bench_probe_diravizi: %s\n", what);
-    std::fflush(stderr);
-    std::_Exit(2);
-}
+public:
+    BareText(const Theme &theme, QSize size)
+    {
+        edit.setAttribute(Qt::WA_ShowWithoutActivating);
+        edit.setFocusPolicy(Qt::NoFocus);
+        edit.setReadOnly(true);
+        edit.setFont(CodePreview::codeFont(theme.font, theme.size));
+        edit.setPlainText(CodeSample::text.toString() + CodeSample::extraText.toString());
+        QTextCursor cursor(edit.document());
+        const auto apply = [&cursor](const CodeSample::ColorRun &run, const QTextCharFormat &format) {
+            cursor.setPosition(run.start);
+            cursor.setPosition(run.start + run.length, QTextCursor::KeepAnchor);
+            cursor.mergeCharFormat(format);
+        };
+        const auto paintRuns = [&](const auto &runs) {
+            for (const CodeSample::ColorRun &run : runs) {
+                QTextCharFormat f;
+                f.setForeground(toQColor(theme.color(run.role)));
+                apply(run, f);
+            }
+        };
+        paintRuns(CodeSample::colorRuns);
+        paintRuns(CodeSample::extraRuns);
+        const Color background = theme.color(Role::Background);
+        for (const CodeSample::ColorRun &run : CodeSample::backgroundRuns) {
+            QTextCharFormat f;
+            f.setBackground(toQColor(ColourScience::blendOver(theme.color(run.role), background)));
+            apply(run, f);
+        }
+        QPalette p = edit.palette();
+        p.setColor(QPalette::Base, toQColor(background));
+        edit.setPalette(p);
+        edit.resize(size);
+        edit.show();
+        settle();
+    }
 
-void benchEdits(MainWindow &window, PickingDialogs &dialogs, int n)
-{
-    const int row = int(Themes::count() / 2);
-    if (row <= 0)
-        fail("the library has no theme to edit");
-    window.lstThemes->setCurrentRow(row);
-    settle();
-    if (GlobalModule::currentTheme != row)
-        fail("selecting a theme did not make it current");
-
-    auto *swatch = window.conSwatches->findChild<QWidget *>(QStringLiteral("canComments"));
-    if (!swatch)
-        fail("no Comments swatch");
-    PaintCounter swatchPaints(swatch);
-    PaintCounter textPaints(window.txtExample->viewport());
-
-    const QString path = Library::themeFilePath(Themes::names.at(row));
-    const int warmUp = 10;
-    for (int k = 0; k < warmUp + n; ++k) {
-        const double edit = Bench::timeMs([&] {
-            window.conSwatches->swatchClicked(QStringLiteral("Comments"));
+    double restyle(Color c)
+    {
+        const CodeSample::ColorRun &run = CodeSample::colorRuns.front();
+        return Bench::timeMs([&] {
+            QTextCursor cursor(edit.document());
+            cursor.setPosition(run.start);
+            cursor.setPosition(run.start + run.length, QTextCursor::KeepAnchor);
+            QTextCharFormat f;
+            f.setForeground(toQColor(c));
+            cursor.mergeCharFormat(f);
             settle();
         });
-        const QByteArray bytes = ThemeFormat::write(Themes::at(row));
-        const double write = Bench::timeMs([&] { AtomicFile::write(path, bytes, nullptr); });
-        if (k >= warmUp) {
-            sample("edit", edit);
-            sample("write", write);
-        }
     }
-    // The edits must have done all their work, or the times mean nothing.
-    if (dialogs.messages != 0)
-        fail(qPrintable(QStringLiteral("an edit reported: ") + dialogs.lastMessage));
-    QFile stored(path);
-    if (!stored.open(QIODevice::ReadOnly) || stored.readAll() != ThemeFormat::write(Themes::at(row)))
-        fail("the theme file does not hold the last edit");
-    if (swatchPaints.paints < warmUp + n || textPaints.paints < warmUp + n)
-        fail(qPrintable(QStringLiteral("not every edit painted: swatch %1, text %2 of %3")
-                            .arg(swatchPaints.paints)
-                            .arg(textPaints.paints)
-                            .arg(warmUp + n)));
-    std::printf("paints swatch %d text %d edits %d\n", swatchPaints.paints, textPaints.paints, warmUp + n);
+
+    QTextEdit edit;
+};
+
+// Watches that every timed action painted what it changed.
+class Painted
+{
+public:
+    explicit Painted(MainWindow &window)
+        : swatch(window.swatches->swatch(Role::Comments))
+        , text(window.preview->viewport())
+    {
+    }
+    void expectBoth(const char *what)
+    {
+        if (swatch.paints == swatchBefore || text.paints == textBefore)
+            fail(QStringLiteral("%1 did not paint: swatch %2, preview %3")
+                     .arg(QLatin1String(what))
+                     .arg(swatch.paints - swatchBefore)
+                     .arg(text.paints - textBefore));
+        swatchBefore = swatch.paints;
+        textBefore = text.paints;
+    }
+    PaintCounter swatch;
+    PaintCounter text;
+
+private:
+    int swatchBefore = 0;
+    int textBefore = 0;
+};
+
+// What the window shows of the Comments colour: the swatch and the first
+// comment of the preview, both as drawn (simulated when a simulation is on).
+void expectShown(MainWindow &window, Color real, const char *what)
+{
+    const Color drawn = window.simulation() == ColourScience::Vision::Normal
+                            ? real
+                            : ColourScience::simulate(real, window.simulation());
+    QTextCursor at(window.preview->document());
+    at.setPosition(CodeSample::colorRuns.front().start + 1);
+    if (window.swatches->swatch(Role::Comments)->color() != drawn
+        || at.charFormat().foreground().color() != toQColor(drawn))
+        fail(QStringLiteral("%1: the window does not show the colour").arg(QLatin1String(what)));
 }
 
-void benchRefills(MainWindow &window, int n)
+int selectMiddle(MainWindow &window, const ThemeLibrary &library)
+{
+    const int row = library.count() / 2;
+    if (row <= 0)
+        fail(QStringLiteral("the library has no theme to edit"));
+    window.selectTheme(row);
+    settle();
+    if (window.selectedIndex() != row || window.swatches->shownId() != library.idAt(row))
+        fail(QStringLiteral("selecting a theme did not show it"));
+    return row;
+}
+
+void expectStored(const ThemeLibrary &library, int row, Color comments)
+{
+    if (library.at(row).color(Role::Comments) != comments)
+        fail(QStringLiteral("the library does not hold the colour"));
+    QFile stored(library.filePath(row));
+    if (!stored.open(QIODevice::ReadOnly) || stored.readAll() != ThemeFormat::write(library.at(row)))
+        fail(QStringLiteral("the theme file does not hold the colour"));
+}
+
+constexpr int warmUp = 10;
+
+double timedEdit(MainWindow &window, PickingDialogs &dialogs, const ThemeLibrary &library, int row)
+{
+    const double ms = Bench::timeMs([&] {
+        window.swatches->pickColor(Role::Comments);
+        settle();
+    });
+    if (library.at(row).color(Role::Comments) != dialogs.last)
+        fail(QStringLiteral("an edit did not reach the library"));
+    return ms;
+}
+
+// Edits, each followed by what it cannot avoid: the write of the same bytes
+// and a bare text view restyling one run.
+void benchEdits(MainWindow &window, PickingDialogs &dialogs, const ThemeLibrary &library, int n, bool simulated)
+{
+    if (simulated) {
+        window.simulate(ColourScience::Vision::Deuteranopia);
+        settle();
+        if (window.simulation() != ColourScience::Vision::Deuteranopia || window.simulationNote->isHidden())
+            fail(QStringLiteral("the simulation is not on"));
+    }
+    const int row = selectMiddle(window, library);
+    const QString path = library.filePath(row);
+    Painted painted(window);
+    std::unique_ptr<BareText> bare;
+    std::unique_ptr<PaintCounter> barePaints;
+    if (!simulated) {
+        bare = std::make_unique<BareText>(library.at(row), window.preview->size());
+        barePaints = std::make_unique<PaintCounter>(bare->edit.viewport());
+    }
+    for (int k = 0; k < warmUp + n; ++k) {
+        const double edit = timedEdit(window, dialogs, library, row);
+        painted.expectBoth("an edit");
+        if (k % 50 == 0)
+            expectShown(window, dialogs.last, "an edit");
+        const QByteArray bytes = ThemeFormat::write(library.at(row));
+        const double write = Bench::timeMs([&] { AtomicFile::write(path, bytes, nullptr); });
+        double text = 0;
+        if (bare) {
+            const int before = barePaints->paints;
+            text = bare->restyle(dialogs.last);
+            if (barePaints->paints == before)
+                fail(QStringLiteral("the bare text did not paint"));
+        }
+        if (k >= warmUp) {
+            sample(simulated ? "simedit" : "edit", edit);
+            sample(simulated ? "simwrite" : "write", write);
+            if (bare)
+                sample("text", text);
+        }
+    }
+    expectShown(window, dialogs.last, "the last edit");
+    expectStored(library, row, dialogs.last);
+    std::printf("paints swatch %d text %d edits %d\n", painted.swatch.paints, painted.text.paints, warmUp + n);
+}
+
+// An edit and its undo, both timed and both painted.
+void benchUndos(MainWindow &window, PickingDialogs &dialogs, const ThemeLibrary &library, int n)
+{
+    const int row = selectMiddle(window, library);
+    Painted painted(window);
+    for (int k = 0; k < warmUp + n; ++k) {
+        const Color before = library.at(row).color(Role::Comments);
+        const double edit = timedEdit(window, dialogs, library, row);
+        painted.expectBoth("an edit");
+        const double undo = Bench::timeMs([&] {
+            if (!window.history->undo())
+                fail(QStringLiteral("an undo failed"));
+            settle();
+        });
+        painted.expectBoth("an undo");
+        if (library.at(row).color(Role::Comments) != before)
+            fail(QStringLiteral("an undo did not bring the colour back"));
+        if (k % 50 == 0)
+            expectShown(window, before, "an undo");
+        if (k >= warmUp) {
+            sample("undoedit", edit);
+            sample("undo", undo);
+        }
+    }
+    expectShown(window, library.at(row).color(Role::Comments), "the last undo");
+    expectStored(library, row, library.at(row).color(Role::Comments));
+}
+
+void benchRefills(MainWindow &window, ThemeLibrary &library, int n)
 {
     for (int k = 0; k < 2 + n; ++k) {
         double call = 0;
         const double total = Bench::timeMs([&] {
-            call = Bench::timeMs([&] { window.updateNames(); });
+            call = Bench::timeMs([&] { emit library.themesReset(); });
             settle();
         });
-        if (window.lstThemes->count() != Themes::count())
-            fail("the refill did not list every theme");
+        if (window.themeList->count() != library.count())
+            fail(QStringLiteral("the refill did not list every theme"));
         if (k >= 2) {
             sample("refill", total);
             sample("refillcall", call);
@@ -145,21 +332,41 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments().mid(1);
     const QString mode = args.value(0);
     const int n = args.value(1).toInt();
+    const bool edits = mode == QLatin1String("edits") || mode == QLatin1String("undos")
+                       || mode == QLatin1String("simulated");
 
     PickingDialogs dialogs;
-    Dialogs::install(&dialogs);
-    const auto window = startUp(app, {});
-    std::printf("themes %lld\n", static_cast<long long>(Themes::count()));
+    std::unique_ptr<Pictures> pictures;
+    std::unique_ptr<MainWindow> ownWindow;
+    MainWindow *window = nullptr;
+    if (!edits) {
+        app.start({});
+        window = app.window();
+    } else {
+        pictures = std::make_unique<Pictures>(App::resourcesBesideExecutable());
+        StartUp startUp(QString(), App::resourcesBesideExecutable());
+        const QString problems = startUp.openLibrary(app.library());
+        if (!problems.isEmpty())
+            fail(problems);
+        app.library().setWatching(true);
+        ownWindow = std::make_unique<MainWindow>(app.library(), dialogs, *pictures, nullptr);
+        ownWindow->attachMenuBar(new MainMenuBar);
+        ownWindow->show();
+        window = ownWindow.get();
+    }
+    std::printf("themes %d\n", app.library().count());
 
-    Bench::IdleAfterShow idle(window.get(), [&] {
+    Bench::IdleAfterShow idle(window, [&] {
         if (mode == QLatin1String("edits"))
-            benchEdits(*window, dialogs, n);
+            benchEdits(*window, dialogs, app.library(), n, false);
+        else if (mode == QLatin1String("simulated"))
+            benchEdits(*window, dialogs, app.library(), n, true);
+        else if (mode == QLatin1String("undos"))
+            benchUndos(*window, dialogs, app.library(), n);
         else if (mode == QLatin1String("refills"))
-            benchRefills(*window, n);
+            benchRefills(*window, app.library(), n);
         std::fflush(stdout);
         QCoreApplication::exit(0);
     });
-    const int result = app.exec();
-    Dialogs::install(nullptr);
-    return result;
+    return app.exec();
 }

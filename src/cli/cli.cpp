@@ -90,17 +90,49 @@ QJsonObject failureJson(const QString &file, const QString &message)
     return QJsonObject{{QStringLiteral("file"), file}, {QStringLiteral("ok"), false}, {QStringLiteral("message"), message}};
 }
 
+// Each file's text is put together and handed to the stream in one piece:
+// over thousands of files, a stream write per piece costs more than reading
+// the theme.
+
+// "  <label>" padded to one width, for each value row of show: the colours
+// in role order, then Font and Size.
+const std::array<QString, roleCount + 2> &valueLabels()
+{
+    static const auto labels = [] {
+        int width = 0;
+        for (const RoleInfo &role : roleTable)
+            width = std::max(width, int(QString(role.label).size()));
+        std::array<QString, roleCount + 2> l;
+        for (const RoleInfo &role : roleTable)
+            l[size_t(role.role)] = QStringLiteral("  ") + QString(role.label).leftJustified(width + 2);
+        l[roleCount] = QStringLiteral("  ") + QStringLiteral("Font").leftJustified(width + 2);
+        l[roleCount + 1] = QStringLiteral("  ") + QStringLiteral("Size").leftJustified(width + 2);
+        return l;
+    }();
+    return labels;
+}
+
 void printTheme(QTextStream &out, const QString &file, const Theme &theme)
 {
-    out << file << ": " << theme.name << "\n";
-    int width = 0;
-    for (const RoleInfo &role : roleTable)
-        width = std::max(width, int(QString(role.label).size()));
-    for (const RoleInfo &role : roleTable)
-        out << "  " << QString(role.label).leftJustified(width + 2) << UserColor::toText(theme.color(role.role))
-            << "\n";
-    out << "  " << QStringLiteral("Font").leftJustified(width + 2) << theme.font << "\n";
-    out << "  " << QStringLiteral("Size").leftJustified(width + 2) << theme.size << "\n";
+    const auto &labels = valueLabels();
+    QString text;
+    text.reserve(file.size() + theme.name.size() + theme.font.size() + 600);
+    text += file;
+    text += QLatin1String(": ");
+    text += theme.name;
+    text += QLatin1Char('\n');
+    for (const RoleInfo &role : roleTable) {
+        text += labels[size_t(role.role)];
+        text += UserColor::toText(theme.color(role.role));
+        text += QLatin1Char('\n');
+    }
+    text += labels[roleCount];
+    text += theme.font;
+    text += QLatin1Char('\n');
+    text += labels[roleCount + 1];
+    text += QString::number(theme.size);
+    text += QLatin1Char('\n');
+    out << text;
 }
 
 int show(const QStringList &arguments, Streams &io)
@@ -166,21 +198,65 @@ QJsonObject checkJson(const QString &file, const Theme &theme, const Readability
                        {QStringLiteral("lookalike"), lookAlikes}, {QStringLiteral("passes"), passes}};
 }
 
+// How QTextStream writes a needed contrast. There are only a few, and
+// turning a double into text costs more than checking the theme.
+const QString &neededText(double needed)
+{
+    static QList<std::pair<double, QString>> known;
+    for (const auto &[value, text] : std::as_const(known)) {
+        if (value == needed)
+            return text;
+    }
+    known.append({needed, QString::number(needed, 'g', 6)});
+    return known.last().second;
+}
+
+// Appends `piece`, then spaces up to `width`.
+void appendPadded(QString &text, QLatin1String piece, qsizetype width)
+{
+    text += piece;
+    if (piece.size() < width)
+        text.resize(text.size() + width - piece.size(), u' ');
+}
+
 void printCheck(QTextStream &out, const QString &file, const Theme &theme, const ReadabilityReport &report,
                 bool passes)
 {
-    out << file << ": " << theme.name << (passes ? " passes" : " fails") << "\n";
-    int width = 0;
+    QString text;
+    text.reserve(file.size() + theme.name.size() + 80 * (report.contrast.size() + report.lookAlikes.size() + 1));
+    text += file;
+    text += QLatin1String(": ");
+    text += theme.name;
+    text += QLatin1String(passes ? " passes\n" : " fails\n");
+    qsizetype width = 0;
     for (const ContrastCheck &c : report.contrast)
-        width = std::max(width, int(QString(roleInfo(c.role).label).size()));
+        width = std::max(width, roleInfo(c.role).label.size());
     for (const ContrastCheck &c : report.contrast) {
-        const QString level = contrastLevelKey(contrastLevel(c));
-        out << "  " << (c.passes ? "ok    " : "FAIL  ") << QString(roleInfo(c.role).label).leftJustified(width + 1)
-            << QString::number(c.ratio, 'f', 2).rightJustified(5) << ":1 on " << roleInfo(c.against).label
-            << " (needs " << c.needed << ":1" << (c.passes ? QStringLiteral(", ") + level : QString()) << ")\n";
+        text += QLatin1String(c.passes ? "  ok    " : "  FAIL  ");
+        appendPadded(text, roleInfo(c.role).label, width + 1);
+        const QString ratio = QString::number(c.ratio, 'f', 2);
+        if (ratio.size() < 5)
+            text.resize(text.size() + 5 - ratio.size(), u' ');
+        text += ratio;
+        text += QLatin1String(":1 on ");
+        text += roleInfo(c.against).label;
+        text += QLatin1String(" (needs ");
+        text += neededText(c.needed);
+        text += QLatin1String(":1");
+        if (c.passes) {
+            text += QLatin1String(", ");
+            text += contrastLevelKey(contrastLevel(c));
+        }
+        text += QLatin1String(")\n");
     }
-    for (const LookAlike &l : report.lookAlikes)
-        out << "  alike " << lookAlikeText(l) << " (distance " << QString::number(l.distance, 'f', 3) << ")\n";
+    for (const LookAlike &l : report.lookAlikes) {
+        text += QLatin1String("  alike ");
+        text += lookAlikeText(l);
+        text += QLatin1String(" (distance ");
+        text += QString::number(l.distance, 'f', 3);
+        text += QLatin1String(")\n");
+    }
+    out << text;
 }
 
 int check(const QStringList &arguments, Streams &io)

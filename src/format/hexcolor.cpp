@@ -62,8 +62,18 @@ namespace UserColor {
 
 QString toText(Color c)
 {
-    const QString digits = HexColor::toText(c);
-    return QLatin1Char('#') + (c.alpha == 0 ? digits.left(6) : digits);
+    // Written in place: the command line formats thousands of these.
+    static constexpr char digits[] = "0123456789ABCDEF";
+    const quint8 bytes[4] = {c.red, c.green, c.blue, c.alpha};
+    const int shown = c.alpha == 0 ? 3 : 4;
+    QString text(1 + 2 * shown, Qt::Uninitialized);
+    QChar *out = text.data();
+    *out++ = u'#';
+    for (int i = 0; i < shown; ++i) {
+        *out++ = QLatin1Char(digits[bytes[i] >> 4]);
+        *out++ = QLatin1Char(digits[bytes[i] & 0xF]);
+    }
+    return text;
 }
 
 std::optional<Color> fromText(QStringView text, quint8 alpha)

@@ -77,6 +77,18 @@ qsizetype find(QStringView line, QStringView needle, qsizetype from = 0)
     return -1;
 }
 
+// Whether the line holds "Default" in double quotes. Looked for by its 'D',
+// which most lines lack, rather than by the quote, which every line has four of.
+bool holdsDefault(QStringView line)
+{
+    constexpr QStringView word = u"Default\"";
+    for (qsizetype at = line.indexOf(u'D', 1); at >= 0; at = line.indexOf(u'D', at + 1)) {
+        if (line[at - 1] == u'"' && line.sliced(at).startsWith(word))
+            return true;
+    }
+    return false;
+}
+
 ParseResult broken(const QString &reason)
 {
     ParseResult r;
@@ -129,14 +141,24 @@ ParseResult parse(QByteArrayView bytes, const Theme &fallback)
 
     const QStringView all(text);
     qsizetype pos = 0;
-    // Lines end at LF, CRLF or a lone CR (classic Mac files).
+    // Lines end at LF, CRLF or a lone CR (classic Mac files). Both are
+    // searched for with indexOf, which is much faster than a loop over the
+    // characters; the next LF is looked for again only once it is passed, so
+    // a file of CRs alone is still read in one pass.
+    qsizetype nextLf = -1;
     auto nextLine = [&](QStringView &line) {
         if (pos >= all.size())
             return false;
-        qsizetype end = pos;
-        while (end < all.size() && all[end] != u'\n' && all[end] != u'\r')
-            ++end;
-        line = all.mid(pos, end - pos);
+        if (nextLf < pos) {
+            nextLf = all.indexOf(u'\n', pos);
+            if (nextLf < 0)
+                nextLf = all.size();
+        }
+        qsizetype end = nextLf;
+        const qsizetype cr = all.sliced(pos, end - pos).indexOf(u'\r');
+        if (cr >= 0)
+            end = pos + cr;
+        line = all.sliced(pos, end - pos);
         pos = end + 1;
         if (end < all.size() && all[end] == u'\r' && pos < all.size() && all[pos] == u'\n')
             ++pos;
@@ -162,7 +184,7 @@ ParseResult parse(QByteArrayView bytes, const Theme &fallback)
         const qsizetype firstKey = find(line, opener);
         if (firstKey < 0)
             continue;
-        const bool isDefault = find(line, u"\"Default\"") >= 0;
+        const bool isDefault = holdsDefault(line);
         for (qsizetype keyAt = firstKey; keyAt >= 0; keyAt = find(line, opener, keyAt + 1)) {
             const qsizetype nameAt = keyAt + opener.size();
             const qsizetype nameEnd = line.indexOf(u'"', nameAt);

@@ -275,7 +275,13 @@ int ThemeLibrary::append(const Theme &theme, const QString &file, const QByteArr
 
 Result ThemeLibrary::loadLibraryFile(const QString &fileName, int *index)
 {
-    const QString path = dir + QLatin1Char('/') + fileName;
+    // Sized exactly: every theme keeps its path, and a sum of strings would
+    // keep the room its growing took (twice the memory over a large library).
+    QString path;
+    path.reserve(dir.size() + 1 + fileName.size());
+    path += dir;
+    path += QLatin1Char('/');
+    path += fileName;
     const Read read = readThemeFile(path);
     if (!read.theme)
         return Result::failed(read.message);
@@ -300,6 +306,7 @@ QList<FileProblem> ThemeLibrary::loadFolder(Scan scan)
         return folded != 0 ? folded < 0 : a < b;
     });
     const int before = count();
+    entries.reserve(before + names.size());
     for (const QString &name : std::as_const(names)) {
         if (isThemeFileName(name)) {
             int index = -1;

@@ -118,14 +118,28 @@ void CodePreview::showTheme(const Theme &theme)
 void CodePreview::restyle(const std::function<bool(Role)> &which, bool wholeText)
 {
     QTextCursor cursor(document());
-    cursor.beginEditBlock();
+    // A new font changes the whole text: it is laid out once, at the end.
+    // Otherwise each line's runs change together, so that only the lines a
+    // colour is on are laid out and painted again, not every line from the
+    // first change to the last.
+    int lineInEdit = -1;
     if (wholeText) {
+        cursor.beginEditBlock();
         QTextCharFormat whole;
         whole.setFont(codeFont(shown.font, shown.size), QTextCharFormat::FontPropertiesAll);
         cursor.select(QTextCursor::Document);
         cursor.mergeCharFormat(whole);
     }
-    const auto apply = [&cursor](const CodeSample::ColorRun &run, const QTextCharFormat &format) {
+    const auto apply = [&](const CodeSample::ColorRun &run, const QTextCharFormat &format) {
+        if (!wholeText) {
+            const int line = document()->findBlock(run.start).blockNumber();
+            if (line != lineInEdit) {
+                if (lineInEdit >= 0)
+                    cursor.endEditBlock();
+                cursor.beginEditBlock();
+                lineInEdit = line;
+            }
+        }
         cursor.setPosition(run.start);
         cursor.setPosition(run.start + run.length, QTextCursor::KeepAnchor);
         cursor.mergeCharFormat(format);
@@ -151,7 +165,8 @@ void CodePreview::restyle(const std::function<bool(Role)> &which, bool wholeText
     }
     if (wholeText)
         indentContinuations();
-    cursor.endEditBlock();
+    if (wholeText || lineInEdit >= 0)
+        cursor.endEditBlock();
 
     if (wholeText || which(Role::Background)) {
         QPalette p = palette();
@@ -235,7 +250,18 @@ std::optional<Role> CodePreview::roleAt(const QPoint &viewportPos) const
 
 void CodePreview::paintEvent(QPaintEvent *event)
 {
-    QTextEdit::paintEvent(event);
+    // QTextEdit draws every line across the bounding rectangle of what is to
+    // be painted; after a colour change that is a few lines far apart, so each
+    // is drawn on its own.
+    const QRegion region = event->region();
+    if (region.rectCount() > 1 && region.rectCount() <= 8) {
+        for (const QRect &part : region) {
+            QPaintEvent partEvent(part);
+            QTextEdit::paintEvent(&partEvent);
+        }
+    } else {
+        QTextEdit::paintEvent(event);
+    }
     if (!showsAnything)
         return;
     QPainter painter(viewport());

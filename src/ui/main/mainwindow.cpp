@@ -220,7 +220,10 @@ void MainWindow::connectLibrary()
             [this](const QString &message) { statusBar()->showMessage(message, 10000); });
     connect(history, &ThemeHistory::themeTouched, this, [this](quint64 id) {
         const int index = library.indexOfId(id);
-        if (index >= 0)
+        // The selected theme was shown again when the library changed it.
+        if (index >= 0 && index == selectedIndex())
+            themeList->scrollToItem(themeList->item(index));
+        else if (index >= 0)
             selectTheme(index);
     });
     connect(history, &ThemeHistory::changed, this, &MainWindow::updateUndoActions);
@@ -305,10 +308,9 @@ void MainWindow::selectTheme(int index)
 void MainWindow::refillList()
 {
     const QSignalBlocker blocker(themeList);
+    // Fresh rows hold the names and are painted whole; nothing of updateRow's is left to do.
     themeList->clear();
     themeList->addItems(library.names());
-    for (int i = 0; i < library.count(); ++i)
-        updateRow(i);
     applyFilter();
 }
 
@@ -350,7 +352,9 @@ void MainWindow::applyFilter()
     int firstMatch = -1;
     for (int i = 0; i < themeList->count(); ++i) {
         const bool shown = i == 0 || text.isEmpty() || themeList->item(i)->text().contains(text, Qt::CaseInsensitive);
-        themeList->setRowHidden(i, !shown);
+        // setRowHidden lays the list out again even when the state stays.
+        if (themeList->isRowHidden(i) == shown)
+            themeList->setRowHidden(i, !shown);
         if (shown && i > 0 && firstMatch < 0)
             firstMatch = i;
     }

@@ -18,14 +18,19 @@ Swatch::Swatch(QWidget *parent)
     setFixedSize(sizeHint());
 }
 
+// The panel sets every swatch on every change; only one that changed repaints.
 void Swatch::setColor(Color c)
 {
+    if (shown == c)
+        return;
     shown = c;
     update();
 }
 
 void Swatch::setReadOnly(bool on)
 {
+    if (readOnly == on)
+        return;
     readOnly = on;
     setCursor(on ? Qt::ArrowCursor : Qt::PointingHandCursor);
     update();
