@@ -35,8 +35,6 @@ public:
         QStyleOptionViewItem plain(option);
         plain.state &= ~QStyle::State_HasFocus;
         const bool marked = list->isMarked(index.row());
-        if (marked)
-            plain.rect.adjust(0, 0, -14, 0);
         QStyledItemDelegate::paint(painter, plain, index);
         if (marked) {
             // Quiet: a small dot in the text's own colour, not an alarm.
