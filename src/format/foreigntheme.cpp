@@ -46,14 +46,10 @@ Conversion convertForeignTheme(const QString &filePath, const QByteArray &bytes,
                                QStringLiteral("not a theme of another editor (.json, .tmTheme, .yaml, .yml, .theme)"));
 
     // A .json file is a VS Code theme unless it has KDE's text styles.
-    if (const QString refusal = refuseBytes(bytes); !refusal.isEmpty())
-        return conversionError(format, refusal);
-    const JsoncResult json = parseJsonc(bytes, ForeignLimits::maxNesting);
+    const ThemeJson json = readThemeJson(bytes);
     if (!json.error.isEmpty())
         return conversionError(format, json.error);
-    if (!json.document.isObject())
-        return conversionError(format, QStringLiteral("the top level is not an object"));
-    const QJsonObject root = json.document.object();
+    const QJsonObject &root = json.object;
     if (root.contains(QLatin1String("text-styles")))
         return convertKdeObject(filePath, root);
     return convertVsCodeObject(filePath, root, load);

@@ -54,13 +54,8 @@ Conversion convertKdeObject(const QString &filePath, const QJsonObject &root)
 
 Conversion convertKdeTheme(const QString &filePath, const QByteArray &bytes)
 {
-    const QString format = QStringLiteral("kde");
-    if (const QString refusal = refuseBytes(bytes); !refusal.isEmpty())
-        return conversionError(format, refusal);
-    const JsoncResult json = parseJsonc(bytes, ForeignLimits::maxNesting);
+    const ThemeJson json = readThemeJson(bytes);
     if (!json.error.isEmpty())
-        return conversionError(format, json.error);
-    if (!json.document.isObject())
-        return conversionError(format, QStringLiteral("the top level is not an object"));
-    return convertKdeObject(filePath, json.document.object());
+        return conversionError(QStringLiteral("kde"), json.error);
+    return convertKdeObject(filePath, json.object);
 }

@@ -1,5 +1,7 @@
 #include "themeassembly.h"
 
+#include "jsonc.h"
+
 #include <QFileInfo>
 #include <algorithm>
 
@@ -139,4 +141,16 @@ Conversion ThemeAssembly::finish(const QString &name, const QString &filePath) c
     derive(Role::Blocks, [&] { return mixColors(background, color(Role::Keywords), 0.3); });
     std::sort(c.guessed.begin(), c.guessed.end());
     return c;
+}
+
+ThemeJson readThemeJson(const QByteArray &bytes)
+{
+    if (const QString refusal = refuseBytes(bytes); !refusal.isEmpty())
+        return {{}, refusal};
+    const JsoncResult json = parseJsonc(bytes, ForeignLimits::maxNesting);
+    if (!json.error.isEmpty())
+        return {{}, json.error};
+    if (!json.document.isObject())
+        return {{}, QStringLiteral("the top level is not an object")};
+    return {json.document.object(), {}};
 }

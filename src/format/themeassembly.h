@@ -3,6 +3,7 @@
 #include "foreigncolor.h"
 #include "foreigntheme.h"
 
+#include <QJsonObject>
 #include <QJsonValue>
 
 // Limits on what a theme file may be, so that hostile files are refused
@@ -17,6 +18,15 @@ inline constexpr int maxWarnings = 20;
 // The reason bytes cannot be a theme file whatever their format (too large,
 // not UTF-8), or an empty text.
 QString refuseBytes(const QByteArray &bytes);
+
+// A JSON theme's top-level object (comments and trailing commas allowed), or
+// the reason there is none: refused bytes, not JSON, not an object.
+struct ThemeJson
+{
+    QJsonObject object;
+    QString error;
+};
+ThemeJson readThemeJson(const QByteArray &bytes);
 
 // What a reader found for each role, turned into a Conversion: colours
 // blended over the background and the roles nobody gave derived from the

@@ -267,13 +267,8 @@ Conversion convertVsCodeObject(const QString &filePath, const QJsonObject &root,
 
 Conversion convertVsCodeTheme(const QString &filePath, const QByteArray &bytes, const FileLoader &load)
 {
-    const QString format = QStringLiteral("vscode");
-    if (const QString refusal = refuseBytes(bytes); !refusal.isEmpty())
-        return conversionError(format, refusal);
-    const JsoncResult json = parseJsonc(bytes, ForeignLimits::maxNesting);
+    const ThemeJson json = readThemeJson(bytes);
     if (!json.error.isEmpty())
-        return conversionError(format, json.error);
-    if (!json.document.isObject())
-        return conversionError(format, QStringLiteral("the top level is not an object"));
-    return convertVsCodeObject(filePath, json.document.object(), load);
+        return conversionError(QStringLiteral("vscode"), json.error);
+    return convertVsCodeObject(filePath, json.object, load);
 }
