@@ -94,6 +94,12 @@ MainWindow::MainWindow(ThemeLibrary &library, Dialogs &dialogs, Pictures &pictur
 
 MainWindow::~MainWindow()
 {
+    // Exit ends the program without closing the window: it goes as if closed
+    // while it is whole, so what is being typed is committed and its size and
+    // place are remembered. Nothing of the application may reach it after.
+    if (isVisible())
+        close();
+    disconnect(qApp, nullptr, this, nullptr);
     qApp->removeEventFilter(this);
     themeList->commitName();
 }

@@ -1,5 +1,6 @@
 #include "windowfixture.h"
 
+#include "format/themeformat.h"
 #include "model/colourscience.h"
 #include "ui/common/qtcolor.h"
 #include "ui/swatches/swatch.h"
@@ -248,6 +249,31 @@ private slots:
         env.w().resize(200, 100);
         QTRY_COMPARE(env.w().size(), first);
         QCOMPARE(env.w().centralWidget()->size(), env.w().centralWidget()->minimumSizeHint());
+    }
+
+    // Exit ends the program without closing the window first.
+    void exitKeepsWhatWasTypedAndTheGeometry()
+    {
+        WindowFixture env;
+        const QSize first = env.w().size();
+        env.w().resize(first + QSize(60, 40));
+        QTRY_COMPARE(env.w().size(), first + QSize(60, 40));
+        env.clickRow(2);
+        QLineEdit *value = env.w().swatches->valueField(Role::Keywords);
+        value->setFocus();
+        QTRY_VERIFY(value->hasFocus());
+        value->selectAll();
+        QTest::keyClicks(value, QStringLiteral("#112233"));
+
+        env.window.reset();
+
+        QCOMPARE(env.library.at(2).color(Role::Keywords), Color::rgb(0x11, 0x22, 0x33));
+        QCOMPARE(ThemeFormat::parse(env.read(QStringLiteral("Beta.xojo_theme")), Theme::defaults())
+                     .theme.color(Role::Keywords),
+                 Color::rgb(0x11, 0x22, 0x33));
+        env.reopen();
+        QCOMPARE(env.w().size(), first + QSize(60, 40));
+        QVERIFY(env.dialogs.messages.isEmpty());
     }
 
     // Files handed over in bulk (a command line, a drop on the icon): one

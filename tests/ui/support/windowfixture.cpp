@@ -68,7 +68,8 @@ bool WindowFixture::showWindow()
 
 void WindowFixture::reopen(bool show)
 {
-    window->close();
+    if (window)
+        window->close();
     window.reset();
     openWindow(show);
 }

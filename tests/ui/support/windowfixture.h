@@ -49,8 +49,8 @@ public:
     std::unique_ptr<MainWindow> window;
     MainMenuBar *menus = nullptr;
 
-    // Closes the window (as the user would) and opens a new one over the
-    // same library and settings.
+    // Closes the window (as the user would), if there is one, and opens a new
+    // one over the same library and settings.
     void reopen(bool show = true);
     bool showWindow();
 

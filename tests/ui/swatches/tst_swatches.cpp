@@ -55,6 +55,10 @@ struct Setup
         });
     }
 
+    // Hidden before it goes, as in the window: a field losing the focus
+    // commits what was typed.
+    ~Setup() { panel.hide(); }
+
     void store(quint64 id, const std::function<Result(int)> &change)
     {
         ++changes;
