@@ -72,9 +72,9 @@ SwatchPanel::SwatchPanel(Dialogs &dialogs, QWidget *parent)
     frame->setObjectName(QStringLiteral("swatchFrame"));
     outer->addWidget(frame);
     auto *grid = new QGridLayout(frame);
-    grid->setContentsMargins(10, 8, 10, 8);
+    grid->setContentsMargins(10, 6, 10, 6);
     grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(5);
+    grid->setVerticalSpacing(3);
 
     QWidget *previous = nullptr;
     for (const RoleInfo &info : roleTable) {
@@ -113,7 +113,7 @@ SwatchPanel::SwatchPanel(Dialogs &dialogs, QWidget *parent)
     summary->setObjectName(QStringLiteral("readabilitySummary"));
     summary->setWordWrap(true);
     grid->addWidget(summary, roleCount, 0, 1, 4);
-    grid->setRowMinimumHeight(roleCount + 1, 6);
+    grid->setRowMinimumHeight(roleCount + 1, 2);
 
     fontLabel = new QLabel(QStringLiteral("Font:"), frame);
     fonts = new QComboBox(frame);
