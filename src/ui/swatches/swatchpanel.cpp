@@ -12,7 +12,7 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
-#include <QGroupBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -68,7 +68,9 @@ SwatchPanel::SwatchPanel(Dialogs &dialogs, QWidget *parent)
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto *frame = new QGroupBox(this);
+    // Framed like the list and the preview beside it, and level with them.
+    auto *frame = new QFrame(this);
+    frame->setFrameShape(QFrame::StyledPanel);
     frame->setObjectName(QStringLiteral("swatchFrame"));
     outer->addWidget(frame);
     auto *grid = new QGridLayout(frame);

@@ -14,7 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFontDatabase>
-#include <QGroupBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -197,9 +197,9 @@ private slots:
                 QVERIFY(across(previous).bottom() < across(swatch).top());
             previous = swatch;
         }
-        auto *group = s.panel.findChild<QGroupBox *>(QStringLiteral("swatchFrame"));
+        auto *group = s.panel.findChild<QFrame *>(QStringLiteral("swatchFrame"));
         QVERIFY(group);
-        QVERIFY(group->title().isEmpty());
+        QCOMPARE(group->frameShape(), QFrame::StyledPanel); // as the list's
         QCOMPARE(group->geometry(), s.panel.rect());
 
         QComboBox *size = s.panel.sizeBox();
