@@ -9,6 +9,7 @@
 // diravizi-cli: the time from just before QProcess::start until it has exited.
 #include "benchsupport.h"
 
+#include "format/foreigntheme.h"
 #include "library/themelibrary.h"
 
 #include <QCoreApplication>
@@ -96,7 +97,7 @@ struct Row
 
 QString ms(double v)
 {
-    return QString::number(v, 'f', v < 10 ? 2 : 1) + QStringLiteral(" ms");
+    return QString::number(v, 'f', v < 1 ? 3 : v < 10 ? 2 : 1) + QStringLiteral(" ms");
 }
 
 QString verdict(bool met)
@@ -151,6 +152,117 @@ std::pair<double, double> benchLoad(const QString &folder, int expected, int rou
     if (library->count() != expected + 1)
         qFatal("loaded %d of %d themes", library->count() - 1, expected);
     return {Bench::median(load), Bench::median(read)};
+}
+
+// A VS Code colour theme of about 40 KB, made up here: workbench colours
+// under made-up but typical keys, token rules from general to specific
+// scopes (the ones a conversion looks for among them), a few comments and
+// trailing commas as such files have.
+QByteArray vsCodeTheme(int n)
+{
+    quint32 seed = quint32(n) * 2654435761u + 1;
+    const auto hex = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return QStringLiteral("#%1").arg(seed >> 8, 6, 16, QLatin1Char('0'));
+    };
+    static const char *const parts[] = {"editor", "editorGutter", "panel", "sideBar", "statusBar", "tab",
+                                        "terminal", "list", "input", "button", "badge", "scrollbarSlider",
+                                        "minimap", "peekView", "diffEditor", "merge", "activityBar", "titleBar",
+                                        "menu", "notifications", "breadcrumb", "debugToolBar", "editorWidget",
+                                        "gitDecoration", "quickInput", "settings", "welcomePage", "charts"};
+    static const char *const states[] = {"background", "foreground", "border", "hoverBackground",
+                                         "activeBackground", "inactiveForeground", "focusBorder",
+                                         "selectionBackground", "shadow", "highlightForeground"};
+    static const char *const scopes[] = {"comment", "comment.line.double-slash", "comment.block",
+                                         "string", "string.quoted.double", "string.quoted.single",
+                                         "constant.numeric", "constant.numeric.integer.decimal",
+                                         "constant.numeric.float.decimal", "constant.language", "keyword",
+                                         "keyword.control", "keyword.operator", "storage.type", "storage.modifier",
+                                         "entity.name.function", "entity.name.type", "entity.other.attribute-name",
+                                         "variable", "variable.parameter", "support.function", "support.type",
+                                         "markup.underline.link", "invalid.illegal", "punctuation.definition.tag",
+                                         "meta.embedded", "source.js keyword", "text.html.basic entity.name.tag"};
+    QString text = QStringLiteral("// Generated theme %1 for the benchmarks.\n{\n    \"name\": \"Generated %1\",\n"
+                                  "    \"type\": \"dark\",\n    \"colors\": {\n")
+                       .arg(n);
+    text += QStringLiteral("        \"editor.background\": \"%1\",\n        \"editor.foreground\": \"%2\",\n")
+                .arg(hex(), hex());
+    for (const char *part : parts) {
+        for (const char *state : states)
+            text += QStringLiteral("        \"%1.%2\": \"%3\",\n").arg(QLatin1String(part), QLatin1String(state), hex());
+    }
+    text += QStringLiteral("        \"editorCursor.foreground\": \"%1\",\n        \"editorBracketMatch.border\": \"%2\",\n"
+                           "        \"editor.lineHighlightBackground\": \"%3\",\n"
+                           "        \"editorGhostText.foreground\": \"%4\",\n    },\n    \"tokenColors\": [\n")
+                .arg(hex(), hex(), hex(), hex());
+    for (int rule = 0; rule < 210; ++rule) {
+        const char *scope = scopes[size_t(rule) % std::size(scopes)];
+        const char *other = scopes[size_t(rule * 7 + 3) % std::size(scopes)];
+        text += QStringLiteral("        { \"name\": \"Rule %1\", \"scope\": [\"%2\", \"%3.%1\"], "
+                               "\"settings\": { \"foreground\": \"%4\"%5 } },\n")
+                    .arg(rule)
+                    .arg(QLatin1String(scope), QLatin1String(other), hex(),
+                         rule % 5 == 0 ? QStringLiteral(", \"fontStyle\": \"italic\"") : QString());
+    }
+    text += QStringLiteral("    ],\n}\n");
+    return text.toUtf8();
+}
+
+struct ConvertTimes
+{
+    std::vector<double> read, convert; // per file, one value per round
+    double kilobytes = 0;
+};
+
+// Converting VS Code themes (read the bytes, then convertForeignTheme)
+// against only reading the bytes, per file; rounds interleaved.
+ConvertTimes benchConvert(const QString &folder, int files, int rounds)
+{
+    QDir().mkpath(folder);
+    QStringList paths;
+    qint64 bytes = 0;
+    for (int i = 0; i < files; ++i) {
+        paths << QStringLiteral("%1/Generated %2.json").arg(folder).arg(i, 4, 10, QLatin1Char('0'));
+        const QByteArray theme = vsCodeTheme(i);
+        bytes += theme.size();
+        QFile f(paths.last());
+        if (!f.open(QIODevice::WriteOnly) || f.write(theme) != theme.size())
+            qFatal("cannot write %s", qPrintable(paths.last()));
+    }
+    const FileLoader noFiles = [](const QString &path, QString *error) -> std::optional<QByteArray> {
+        *error = QStringLiteral("not read: ") + path;
+        return std::nullopt;
+    };
+    ConvertTimes times;
+    times.kilobytes = double(bytes) / files / 1024.0;
+    for (int round = 0; round <= rounds; ++round) {
+        qint64 read = 0;
+        const double readMs = Bench::timeMs([&] {
+            for (const QString &path : std::as_const(paths)) {
+                QFile f(path);
+                if (f.open(QIODevice::ReadOnly))
+                    read += f.readAll().size();
+            }
+        });
+        int converted = 0;
+        const double convertMs = Bench::timeMs([&] {
+            for (const QString &path : std::as_const(paths)) {
+                QFile f(path);
+                if (!f.open(QIODevice::ReadOnly))
+                    continue;
+                const Conversion c = convertForeignTheme(path, f.readAll(), noFiles);
+                converted += c.ok && c.format == QLatin1String("vscode") && c.guessed.isEmpty();
+            }
+        });
+        if (read != bytes || converted != files)
+            qFatal("read %lld of %lld bytes; %d of %d themes converted with every role found", read, bytes,
+                   converted, files);
+        if (round == 0)
+            continue;
+        times.read.push_back(readMs / files);
+        times.convert.push_back(convertMs / files);
+    }
+    return times;
 }
 
 // One run of a command-line program over many files, started in `folder`.
@@ -339,6 +451,9 @@ int main(int argc, char **argv)
     // 2: diravizi-cli show and check of the same 10,000 files.
     const CliTimes cli = benchCli(bin, home10000 + QStringLiteral("/Diravizi"), 10000, cliRounds);
 
+    // 2: VS Code themes converted.
+    const ConvertTimes convert = benchConvert(root.filePath(QStringLiteral("vscode")), 1000, 5);
+
     // 3: colour edits in the real window, each against a bare atomic write
     // and a bare text view; their undos; edits with a simulation on.
     const QString editsArg = QString::number(edits);
@@ -385,6 +500,10 @@ int main(int argc, char **argv)
     rows.push_back({QStringLiteral("2c diravizi-cli check, 10,000 files (median)"), ms(check),
                     ms(show) + QStringLiteral(" (show)"), QString::number(check / show, 'f', 2) + QStringLiteral("x"),
                     QStringLiteral("<= 2.00x"), verdict(check / show <= 2.0)});
+    const double cm = Bench::median(convert.convert), crm = Bench::median(convert.read);
+    rows.push_back({QStringLiteral("2v convert a VS Code theme of %1 KB (median per file)").arg(convert.kilobytes, 0, 'f', 0),
+                    ms(cm), ms(crm) + QStringLiteral(" (bare read)"), QString::number(cm / crm, 'f', 2) + QStringLiteral("x"),
+                    QStringLiteral("< 1 ms"), verdict(cm < 1.0)});
     const double em = Bench::median(edit), wm = Bench::median(write);
     const double e95 = Bench::percentile(edit, 0.95), w95 = Bench::percentile(write, 0.95);
     rows.push_back({QStringLiteral("3  colour edit, 1,000 themes (median)"), ms(em),

@@ -45,7 +45,7 @@ QString kindOf(mode_t mode)
 }
 } // namespace
 
-std::optional<QByteArray> readRegular(const QString &path, qint64 maxBytes, QString *error)
+std::optional<QByteArray> readRegular(const QString &path, qint64 maxBytes, QString *error, Stamp *stamp)
 {
     // Non-blocking, so that opening a FIFO cannot wait for a writer; the type
     // is checked on the opened descriptor, so nothing can swap it in between.
@@ -69,6 +69,18 @@ std::optional<QByteArray> readRegular(const QString &path, qint64 maxBytes, QStr
         *error = QStringLiteral("the file is too large to be a theme (%1 bytes)").arg(qint64(st.st_size));
         ::close(fd);
         return std::nullopt;
+    }
+    if (stamp) {
+        // Milliseconds, as QFileInfo gives them. Taken before reading, so a
+        // change made while reading shows as a change later.
+#ifdef Q_OS_DARWIN
+        const timespec &changed = st.st_mtimespec;
+#else
+        const timespec &changed = st.st_mtim;
+#endif
+        stamp->size = qint64(st.st_size);
+        stamp->modified =
+            QDateTime::fromMSecsSinceEpoch(qint64(changed.tv_sec) * 1000 + changed.tv_nsec / 1000000, Qt::UTC);
     }
     QByteArray bytes;
     bytes.resize(qsizetype(st.st_size));
@@ -123,7 +135,7 @@ bool replace(const QString &from, const QString &to, QString *error)
 
 #else
 
-std::optional<QByteArray> readRegular(const QString &path, qint64 maxBytes, QString *error)
+std::optional<QByteArray> readRegular(const QString &path, qint64 maxBytes, QString *error, Stamp *stamp)
 {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) {
@@ -138,6 +150,10 @@ std::optional<QByteArray> readRegular(const QString &path, qint64 maxBytes, QStr
     if (file.size() > maxBytes) {
         *error = QStringLiteral("the file is too large to be a theme (%1 bytes)").arg(file.size());
         return std::nullopt;
+    }
+    if (stamp) {
+        stamp->size = file.size();
+        stamp->modified = info.lastModified();
     }
     QByteArray bytes = file.read(maxBytes + 1);
     if (file.error() != QFileDevice::NoError) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <optional>
 
@@ -9,10 +10,18 @@
 // sockets) are never opened blocking or replaced.
 namespace Files {
 
+// A file's size and time of last change, to notice when others change it.
+struct Stamp
+{
+    qint64 size = -1; // -1: not known
+    QDateTime modified;
+};
+
 // Reads a regular file (or a link to one) whole. A FIFO, socket, device or
 // folder is refused without blocking, and so is a file larger than maxBytes.
-// On failure returns nothing and puts the reason into *error.
-std::optional<QByteArray> readRegular(const QString &path, qint64 maxBytes, QString *error);
+// On failure returns nothing and puts the reason into *error. *stamp, when
+// asked for, gets the file's stamp as the read found it.
+std::optional<QByteArray> readRegular(const QString &path, qint64 maxBytes, QString *error, Stamp *stamp = nullptr);
 
 // Whether something (a file, a folder, even a dangling link) is at the path.
 bool entryExists(const QString &path);

@@ -181,7 +181,7 @@ ThemeLibrary::Read ThemeLibrary::readThemeFile(const QString &path)
 {
     Read read;
     QString error;
-    const auto bytes = Files::readRegular(path, largestThemeFile, &error);
+    const auto bytes = Files::readRegular(path, largestThemeFile, &error, &read.stamp);
     if (!bytes) {
         read.message = ThemeFormat::brokenTheme + error;
         return read;
@@ -250,15 +250,22 @@ ThemeLibrary::Read ThemeLibrary::readAnyThemeFile(const QString &path)
     return read;
 }
 
-void ThemeLibrary::remember(Entry &entry, const QByteArray &bytes)
+void ThemeLibrary::remember(Entry &entry, const QByteArray &bytes, const Files::Stamp *seen)
 {
     entry.hash = hashOf(bytes);
+    // What the read saw spares looking the file up again, once per theme at start-up.
+    if (seen && seen->size >= 0) {
+        entry.size = seen->size;
+        entry.modified = seen->modified;
+        return;
+    }
     const QFileInfo info(entry.file);
     entry.size = info.size();
     entry.modified = info.lastModified();
 }
 
-int ThemeLibrary::append(const Theme &theme, const QString &file, const QByteArray &bytes, quint64 id, int row)
+int ThemeLibrary::append(const Theme &theme, const QString &file, const QByteArray &bytes, quint64 id, int row,
+                         const Files::Stamp *seen)
 {
     Entry e;
     e.id = id != 0 && indexOfId(id) < 0 ? id : nextId++;
@@ -266,7 +273,7 @@ int ThemeLibrary::append(const Theme &theme, const QString &file, const QByteArr
     e.theme.readOnly = false;
     e.file = file;
     if (!file.isEmpty())
-        remember(e, bytes);
+        remember(e, bytes, seen);
     // The default theme stays first.
     row = row < 0 ? count() : std::clamp(row, 1, count());
     entries.insert(row, e);
@@ -285,7 +292,7 @@ Result ThemeLibrary::loadLibraryFile(const QString &fileName, int *index)
     const Read read = readThemeFile(path);
     if (!read.theme)
         return Result::failed(read.message);
-    *index = append(*read.theme, path, read.bytes);
+    *index = append(*read.theme, path, read.bytes, 0, -1, &read.stamp);
     return Result::done();
 }
 
@@ -618,7 +625,7 @@ Result ThemeLibrary::open(const QString &path, int *index)
     const QFileInfo info(absolute);
     const bool inFolder = !dir.isEmpty() && info.absolutePath() == QFileInfo(dir).absoluteFilePath()
                           && isThemeFileName(info.fileName());
-    const int added = append(*read.theme, inFolder ? absolute : QString(), read.bytes);
+    const int added = append(*read.theme, inFolder ? absolute : QString(), read.bytes, 0, -1, &read.stamp);
     emit themeInserted(added);
     if (index)
         *index = added;

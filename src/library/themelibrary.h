@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files.h"
 #include "result.h"
 
 #include "model/theme.h"
@@ -56,6 +57,7 @@ public:
         QString message;    // why it could not be read
         QString format;     // "xojo", or the other editor's format it was converted from
         QList<Role> guessed; // roles a converted theme had no colour for
+        Files::Stamp stamp;  // the file as it was read
     };
     static Read readThemeFile(const QString &path);
     // A theme file, or another editor's theme converted (VS Code, TextMate,
@@ -134,9 +136,10 @@ private:
     enum class Change { Save, Delete };
     Result checkUnchanged(int index, Change change);
     void watchOwnFiles();
-    void remember(Entry &entry, const QByteArray &bytes);
+    void remember(Entry &entry, const QByteArray &bytes, const Files::Stamp *seen = nullptr);
     // Puts an entry at a row (-1: at the end) and gives the row.
-    int append(const Theme &theme, const QString &file, const QByteArray &bytes, quint64 id = 0, int row = -1);
+    int append(const Theme &theme, const QString &file, const QByteArray &bytes, quint64 id = 0, int row = -1,
+               const Files::Stamp *seen = nullptr);
     Result addAt(int row, const Theme &theme, int *added, quint64 id);
     std::optional<int> ownerOf(const QString &path) const;
     Result loadLibraryFile(const QString &fileName, int *index);
