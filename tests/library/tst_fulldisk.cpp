@@ -6,6 +6,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
+
+#include "smalldisk.h"
 
 // Runs the library's writes on a small file system that is full: each one must
 // fail with the writer's message and the reason, leave every file as it was,
@@ -14,36 +17,22 @@ class TestFullDisk : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir mountPoint;
-    bool mounted = false;
-
-    static bool run(const QString &program, const QStringList &args)
-    {
-        QProcess p;
-        p.start(program, args);
-        return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    }
+    std::unique_ptr<SmallDisk> disk;
 
 private slots:
     void initTestCase()
     {
-        mounted = run(QStringLiteral("mount"),
-                      {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), QStringLiteral("size=64k"),
-                       QStringLiteral("tmpfs"), mountPoint.path()});
-        if (!mounted)
+        disk = std::make_unique<SmallDisk>();
+        if (!disk->isMounted())
             QSKIP("Mounting a small tmpfs needs root and the right to mount; the full-disk test is skipped here.");
     }
 
-    void cleanupTestCase()
-    {
-        if (mounted)
-            run(QStringLiteral("umount"), {mountPoint.path()});
-    }
+    void cleanupTestCase() { disk.reset(); }
 
     void everyWriteFailsCleanlyAndWorkResumes()
     {
         LibraryFixture lib;
-        const QString folder = mountPoint.filePath(QStringLiteral("Diravizi"));
+        const QString folder = disk->filePath(QStringLiteral("Diravizi"));
         QVERIFY(QDir().mkpath(folder));
         ThemeLibrary library(folder);
         for (const char *name : {"Sunset", "Midnight"}) {
@@ -64,7 +53,7 @@ private slots:
         };
 
         // Fill the disk.
-        QFile filler(mountPoint.filePath(QStringLiteral("filler")));
+        QFile filler(disk->filePath(QStringLiteral("filler")));
         QVERIFY(filler.open(QIODevice::WriteOnly));
         const QByteArray block(4096, 'x');
         while (filler.write(block) == block.size() && filler.flush()) {}
@@ -72,7 +61,7 @@ private slots:
         const auto before = snapshot();
         const QList<Theme> themesBefore = {library.at(0), library.at(1), library.at(2)};
         const QString lead = QStringLiteral("Could not save Theme. Error: ");
-        const QString exported = mountPoint.filePath(QStringLiteral("Exported.xojo_theme"));
+        const QString exported = disk->filePath(QStringLiteral("Exported.xojo_theme"));
         // Import, which the window's command now hands to the library.
         const QString outside = lib.put(lib.root.filePath(QStringLiteral("Outside.xojo_theme")),
                                         LibraryFixture::themeBytes(Color::rgb(7, 7, 7)));

@@ -9,6 +9,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
+
+#include "smalldisk.h"
 
 // The window's commands on a library on a small file system that is full:
 // each fails with the writer's message and the reason, leaves every file and
@@ -17,35 +20,21 @@ class TestFullDiskWindow : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir mountPoint;
-    bool mounted = false;
-
-    static bool run(const QString &program, const QStringList &args)
-    {
-        QProcess p;
-        p.start(program, args);
-        return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    }
+    std::unique_ptr<SmallDisk> disk;
 
 private slots:
     void initTestCase()
     {
-        mounted = run(QStringLiteral("mount"),
-                      {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), QStringLiteral("size=64k"),
-                       QStringLiteral("tmpfs"), mountPoint.path()});
-        if (!mounted)
+        disk = std::make_unique<SmallDisk>();
+        if (!disk->isMounted())
             QSKIP("Mounting a small tmpfs needs root and the right to mount; the full-disk test is skipped here.");
     }
 
-    void cleanupTestCase()
-    {
-        if (mounted)
-            run(QStringLiteral("umount"), {mountPoint.path()});
-    }
+    void cleanupTestCase() { disk.reset(); }
 
     void everyCommandFailsCleanlyAndWorkResumes()
     {
-        const QString folder = mountPoint.filePath(QStringLiteral("Diravizi"));
+        const QString folder = disk->filePath(QStringLiteral("Diravizi"));
         QVERIFY(QDir().mkpath(folder));
         WindowFixture env({QStringLiteral("Sunset"), QStringLiteral("Midnight")}, true, folder);
         QCOMPARE(env.library.count(), 3);
@@ -58,7 +47,7 @@ private slots:
         const QString outside = env.outsideFile(QStringLiteral("Outside.xojo_theme"), themeBytes());
 
         // Fill the disk.
-        QFile filler(mountPoint.filePath(QStringLiteral("filler")));
+        QFile filler(disk->filePath(QStringLiteral("filler")));
         QVERIFY(filler.open(QIODevice::WriteOnly));
         const QByteArray block(4096, 'x');
         while (filler.write(block) == block.size() && filler.flush()) {}
@@ -77,14 +66,14 @@ private slots:
         env.w().toolbar->newButton->trigger();
         env.dialogs.openAnswers.enqueue({outside});
         env.w().importTheme();
-        env.dialogs.saveAnswers.enqueue(mountPoint.filePath(QStringLiteral("Exported.xojo_theme")));
+        env.dialogs.saveAnswers.enqueue(disk->filePath(QStringLiteral("Exported.xojo_theme")));
         env.w().exportTheme();
 
         QCOMPARE(env.dialogs.messages.size(), 5);
         for (const QString &message : env.dialogs.messages)
             QVERIFY2(message.startsWith(lead) && message.size() > lead.size(), qPrintable(message));
         QCOMPARE(snapshot(), before);
-        QVERIFY(!QFile::exists(mountPoint.filePath(QStringLiteral("Exported.xojo_theme"))));
+        QVERIFY(!QFile::exists(disk->filePath(QStringLiteral("Exported.xojo_theme"))));
         // Nothing half done: the same themes, each with its file, nothing to undo.
         QCOMPARE(env.library.names(), names);
         QCOMPARE(env.rowTexts(), names);
