@@ -189,9 +189,11 @@ QByteArray vsCodeTheme(int n)
                 .arg(hex(), hex());
     for (const char *part : parts) {
         for (const char *state : states)
-            text += QStringLiteral("        \"%1.%2\": \"%3\",\n").arg(QLatin1String(part), QLatin1String(state), hex());
+            text += QStringLiteral("        \"%1.%2\": \"%3\",\n")
+                        .arg(QLatin1String(part), QLatin1String(state), hex());
     }
-    text += QStringLiteral("        \"editorCursor.foreground\": \"%1\",\n        \"editorBracketMatch.border\": \"%2\",\n"
+    text += QStringLiteral("        \"editorCursor.foreground\": \"%1\",\n"
+                           "        \"editorBracketMatch.border\": \"%2\",\n"
                            "        \"editor.lineHighlightBackground\": \"%3\",\n"
                            "        \"editorGhostText.foreground\": \"%4\",\n    },\n    \"tokenColors\": [\n")
                 .arg(hex(), hex(), hex(), hex());
@@ -501,9 +503,11 @@ int main(int argc, char **argv)
                     ms(show) + QStringLiteral(" (show)"), QString::number(check / show, 'f', 2) + QStringLiteral("x"),
                     QStringLiteral("<= 2.00x"), verdict(check / show <= 2.0)});
     const double cm = Bench::median(convert.convert), crm = Bench::median(convert.read);
-    rows.push_back({QStringLiteral("2v convert a VS Code theme of %1 KB (median per file)").arg(convert.kilobytes, 0, 'f', 0),
-                    ms(cm), ms(crm) + QStringLiteral(" (bare read)"), QString::number(cm / crm, 'f', 2) + QStringLiteral("x"),
-                    QStringLiteral("< 1 ms"), verdict(cm < 1.0)});
+    rows.push_back({QStringLiteral("2v convert a VS Code theme of %1 KB (median per file)")
+                        .arg(convert.kilobytes, 0, 'f', 0),
+                    ms(cm), ms(crm) + QStringLiteral(" (bare read)"),
+                    QString::number(cm / crm, 'f', 2) + QStringLiteral("x"), QStringLiteral("< 1 ms"),
+                    verdict(cm < 1.0)});
     const double em = Bench::median(edit), wm = Bench::median(write);
     const double e95 = Bench::percentile(edit, 0.95), w95 = Bench::percentile(write, 0.95);
     rows.push_back({QStringLiteral("3  colour edit, 1,000 themes (median)"), ms(em),
@@ -526,7 +530,8 @@ int main(int argc, char **argv)
                     QStringLiteral("<= 1.00x"), verdict(um <= uem)});
     const double s95 = Bench::percentile(simEdit, 0.95);
     rows.push_back({QStringLiteral("3d colour edit, deuteranopia shown (p95)"), ms(s95),
-                    ms(e95) + QStringLiteral(" (edit, normal)"), QString::number(s95 / e95, 'f', 2) + QStringLiteral("x"),
+                    ms(e95) + QStringLiteral(" (edit, normal)"),
+                    QString::number(s95 / e95, 'f', 2) + QStringLiteral("x"),
                     QStringLiteral("< 4 ms"), verdict(s95 < 4.0)});
     const double rm = Bench::median(refill);
     rows.push_back({QStringLiteral("4  list refill, 10,000 themes (median)"), ms(rm),
