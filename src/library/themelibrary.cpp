@@ -701,6 +701,12 @@ void ThemeLibrary::watchOwnFiles()
         if (!e.file.isEmpty())
             owned.insert(e.file);
     }
+    // Adding a path to the watcher costs time in the number already watched,
+    // which made a start with thousands of themes take seconds. Large
+    // libraries rely on the folder watch and the check before every write.
+    constexpr qsizetype mostWatchedFiles = 256;
+    if (owned.size() > mostWatchedFiles)
+        owned.clear();
     QStringList gone, added;
     const QStringList watchedList = watcher->files();
     const QSet<QString> watched(watchedList.cbegin(), watchedList.cend());
