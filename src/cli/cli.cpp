@@ -18,6 +18,7 @@
 #include <QJsonObject>
 #include <QTextStream>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -135,6 +136,36 @@ void printTheme(QTextStream &out, const QString &file, const Theme &theme)
     out << text;
 }
 
+// The files a command was given, or nothing (and the exit status) when the
+// command line is wrong, asks for help, or names no file.
+std::optional<QStringList> fileArguments(QCommandLineParser &parser, const QStringList &arguments,
+                                         const char *command, Streams &io, int *status)
+{
+    if (!parse(parser, arguments, io, status))
+        return std::nullopt;
+    const QStringList files = parser.positionalArguments();
+    if (files.isEmpty()) {
+        io.err << program << " " << command << ": no theme file given\n";
+        *status = UsageError;
+        return std::nullopt;
+    }
+    return files;
+}
+
+// Reads a theme file for a command; one that cannot be read is told, goes
+// into the JSON array and fails the run.
+std::optional<Theme> readForCommand(const QString &file, bool json, QJsonArray &results, Streams &io, int *status)
+{
+    ThemeLibrary::Read read = ThemeLibrary::readThemeFile(file);
+    if (read.theme)
+        return std::move(read.theme);
+    *status = FileFailed;
+    if (json)
+        results.append(failureJson(file, read.message));
+    io.err << file << ": " << read.message << "\n";
+    return std::nullopt;
+}
+
 int show(const QStringList &arguments, Streams &io)
 {
     QCommandLineParser parser;
@@ -144,27 +175,18 @@ int show(const QStringList &arguments, Streams &io)
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Theme files (.xojo_theme)."),
                                  QStringLiteral("FILE..."));
     int status = Success;
-    if (!parse(parser, arguments, io, &status))
+    const auto files = fileArguments(parser, arguments, "show", io, &status);
+    if (!files)
         return status;
-    const QStringList files = parser.positionalArguments();
-    if (files.isEmpty()) {
-        io.err << program << " show: no theme file given\n";
-        return UsageError;
-    }
     QJsonArray results;
-    for (const QString &file : files) {
-        const ThemeLibrary::Read read = ThemeLibrary::readThemeFile(file);
-        if (!read.theme) {
-            status = FileFailed;
-            if (parser.isSet(json))
-                results.append(failureJson(file, read.message));
-            io.err << file << ": " << read.message << "\n";
+    for (const QString &file : *files) {
+        const auto theme = readForCommand(file, parser.isSet(json), results, io, &status);
+        if (!theme)
             continue;
-        }
         if (parser.isSet(json))
-            results.append(themeJson(file, *read.theme));
+            results.append(themeJson(file, *theme));
         else
-            printTheme(io.out, file, *read.theme);
+            printTheme(io.out, file, *theme);
     }
     if (parser.isSet(json))
         io.out << QJsonDocument(results).toJson(QJsonDocument::Indented);
@@ -272,31 +294,22 @@ int check(const QStringList &arguments, Streams &io)
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Theme files (.xojo_theme)."),
                                  QStringLiteral("FILE..."));
     int status = Success;
-    if (!parse(parser, arguments, io, &status))
+    const auto files = fileArguments(parser, arguments, "check", io, &status);
+    if (!files)
         return status;
-    const QStringList files = parser.positionalArguments();
-    if (files.isEmpty()) {
-        io.err << program << " check: no theme file given\n";
-        return UsageError;
-    }
     QJsonArray results;
-    for (const QString &file : files) {
-        const ThemeLibrary::Read read = ThemeLibrary::readThemeFile(file);
-        if (!read.theme) {
-            status = FileFailed;
-            if (parser.isSet(json))
-                results.append(failureJson(file, read.message));
-            io.err << file << ": " << read.message << "\n";
+    for (const QString &file : *files) {
+        const auto theme = readForCommand(file, parser.isSet(json), results, io, &status);
+        if (!theme)
             continue;
-        }
-        const ReadabilityReport report = checkReadability(*read.theme);
+        const ReadabilityReport report = checkReadability(*theme);
         const bool passes = report.passes() && (!parser.isSet(strict) || report.lookAlikes.isEmpty());
         if (!passes)
             status = FileFailed;
         if (parser.isSet(json))
-            results.append(checkJson(file, *read.theme, report, passes));
+            results.append(checkJson(file, *theme, report, passes));
         else
-            printCheck(io.out, file, *read.theme, report, passes);
+            printCheck(io.out, file, *theme, report, passes);
     }
     if (parser.isSet(json))
         io.out << QJsonDocument(results).toJson(QJsonDocument::Indented);
@@ -327,13 +340,10 @@ int convert(const QStringList &arguments, Streams &io)
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Theme files of other editors."),
                                  QStringLiteral("FILE..."));
     int status = Success;
-    if (!parse(parser, arguments, io, &status))
+    const auto given = fileArguments(parser, arguments, "convert", io, &status);
+    if (!given)
         return status;
-    const QStringList files = parser.positionalArguments();
-    if (files.isEmpty()) {
-        io.err << program << " convert: no theme file given\n";
-        return UsageError;
-    }
+    const QStringList &files = *given;
     const QString out = parser.isSet(output) ? parser.value(output) : QDir::currentPath();
     const bool intoFile = files.size() == 1 && parser.isSet(output) && !QFileInfo(out).isDir();
     if (!intoFile && !QFileInfo(out).isDir()) {
@@ -398,13 +408,10 @@ int import(const QStringList &arguments, Streams &io)
     parser.addOption(library);
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Theme files."), QStringLiteral("FILE..."));
     int status = Success;
-    if (!parse(parser, arguments, io, &status))
+    const auto given = fileArguments(parser, arguments, "import", io, &status);
+    if (!given)
         return status;
-    const QStringList files = parser.positionalArguments();
-    if (files.isEmpty()) {
-        io.err << program << " import: no theme file given\n";
-        return UsageError;
-    }
+    const QStringList &files = *given;
     const QString folder = parser.isSet(library) ? parser.value(library) : StartUp::libraryFolderIn(QString());
     if (!QFileInfo(folder).isDir()) {
         io.err << folder << ": there is no theme library folder here\n";
