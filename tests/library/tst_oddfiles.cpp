@@ -140,7 +140,7 @@ QString entryKind(const QString &path)
 
 } // namespace
 
-class TestSpecialFiles : public QObject
+class TestOddFiles : public QObject
 {
     Q_OBJECT
 private slots:
@@ -357,5 +357,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSpecialFiles)
-#include "tst_specialfiles.moc"
+QTEST_GUILESS_MAIN(TestOddFiles)
+#include "tst_oddfiles.moc"
