@@ -430,28 +430,23 @@ void MainWindow::nameCommitted(int row, const QString &typed)
 
 void MainWindow::createTheme()
 {
-    themeList->commitName();
-    const int base = selectedIndex();
-    if (!library.isValidIndex(base))
-        return;
-    int added = -1;
-    const Result r = library.duplicate(base, &added);
-    if (!r) {
-        dialogs.message(r.message);
-        return;
-    }
-    history->added(library.idAt(added), QStringLiteral("New Theme"));
-    selectTheme(added);
-    themeList->editName(added);
+    copySelected(QStringLiteral("New Theme"));
 }
 
 void MainWindow::duplicateTheme()
+{
+    themeList->commitName(); // the caption names the theme as stored
+    const int base = selectedIndex();
+    if (library.isValidIndex(base))
+        copySelected(QStringLiteral("Duplicate %1").arg(library.at(base).name));
+}
+
+void MainWindow::copySelected(const QString &caption)
 {
     themeList->commitName();
     const int base = selectedIndex();
     if (!library.isValidIndex(base))
         return;
-    const QString caption = QStringLiteral("Duplicate %1").arg(library.at(base).name);
     int added = -1;
     const Result r = library.duplicate(base, &added);
     if (!r) {

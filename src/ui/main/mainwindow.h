@@ -79,6 +79,8 @@ protected:
 
 private:
     void buildLayout();
+    // New and Duplicate: a copy of the selected theme, its name to be typed.
+    void copySelected(const QString &caption);
     void connectLibrary();
     void refillList();
     void updateRow(int index);
