@@ -8,7 +8,7 @@ add_library(diravizi_ui_testsupport STATIC
 target_include_directories(diravizi_ui_testsupport PUBLIC
   ${CMAKE_CURRENT_LIST_DIR}/support
   ${CMAKE_CURRENT_LIST_DIR}/ui/support)
-target_link_libraries(diravizi_ui_testsupport PUBLIC diravizi_app Qt6::Test)
+target_link_libraries(diravizi_ui_testsupport PUBLIC diravizi_testsupport diravizi_app Qt6::Test)
 target_compile_definitions(diravizi_ui_testsupport PUBLIC
   DIRAVIZI_SOURCE_RESOURCES="${PROJECT_SOURCE_DIR}/resources")
 

@@ -1,16 +1,15 @@
 #include "app.h"
 
 #include "instance/singleinstance.h"
+#include "editing/themeeditor.h"
 #include "library/startup.h"
 #include "library/themelibrary.h"
 #include "model/version.h"
 #include "ui/about/aboutwindow.h"
 #include "ui/common/pictures.h"
 #include "ui/common/widgetdialogs.h"
-#include "ui/main/mainmenubar.h"
 #include "ui/main/mainwindow.h"
 
-#include <QAction>
 #include <QDebug>
 #include <QDir>
 #include <QFileOpenEvent>
@@ -67,20 +66,14 @@ bool App::start(const QStringList &files, const QString &appSupportFolder, int *
     connect(instance.get(), &SingleInstance::filesReceived, this, &App::openFiles);
 
     setQuitOnLastWindowClosed(true);
-    auto *menuBar = new MainMenuBar;
-    connect(menuBar->about, &QAction::triggered, this, &App::showAbout);
-    connect(menuBar->closeWindow, &QAction::triggered, this, [this] {
-        if (QWidget *front = activeWindow())
-            front->close();
-    });
-    menuBar->closeWindow->setVisible(false);
 
     StartUp startUp(appSupportFolder, resourcesBesideExecutable());
     const QString problems = startUp.openLibrary(*themes);
     themes->setWatching(true);
 
-    mainWindow = std::make_unique<MainWindow>(*themes, *dialogs, *pictures, settings.get());
-    mainWindow->attachMenuBar(menuBar);
+    editor = std::make_unique<ThemeEditor>(*themes);
+    mainWindow = std::make_unique<MainWindow>(*editor, *dialogs, *pictures, settings.get());
+    connect(mainWindow.get(), &MainWindow::aboutRequested, this, &App::showAbout);
     mainWindow->show();
     if (!problems.isEmpty())
         dialogs->message(problems);

@@ -7,6 +7,7 @@ class MainWindow;
 class Pictures;
 class QSettings;
 class SingleInstance;
+class ThemeEditor;
 class ThemeLibrary;
 class WidgetDialogs;
 
@@ -46,5 +47,6 @@ private:
     std::unique_ptr<QSettings> settings;
     std::unique_ptr<ThemeLibrary> themes;
     std::unique_ptr<SingleInstance> instance;
+    std::unique_ptr<ThemeEditor> editor;
     std::unique_ptr<MainWindow> mainWindow;
 };

@@ -81,6 +81,8 @@ std::optional<QByteArray> readRegular(const QString &path, qint64 maxBytes, QStr
         stamp->size = qint64(st.st_size);
         stamp->modified =
             QDateTime::fromMSecsSinceEpoch(qint64(changed.tv_sec) * 1000 + changed.tv_nsec / 1000000, Qt::UTC);
+        stamp->device = quint64(st.st_dev);
+        stamp->inode = quint64(st.st_ino);
     }
     QByteArray bytes;
     bytes.resize(qsizetype(st.st_size));
@@ -202,6 +204,46 @@ bool replace(const QString &from, const QString &to, QString *error)
 }
 
 #endif
+
+Stamp stampOf(const QString &path)
+{
+    Stamp stamp;
+#ifdef Q_OS_WIN
+    const QFileInfo info(path);
+    if (info.exists()) {
+        stamp.size = info.size();
+        stamp.modified = info.lastModified();
+    }
+#else
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+#ifdef Q_OS_DARWIN
+        const timespec &changed = st.st_mtimespec;
+#else
+        const timespec &changed = st.st_mtim;
+#endif
+        stamp.size = qint64(st.st_size);
+        stamp.modified =
+            QDateTime::fromMSecsSinceEpoch(qint64(changed.tv_sec) * 1000 + changed.tv_nsec / 1000000, Qt::UTC);
+        stamp.device = quint64(st.st_dev);
+        stamp.inode = quint64(st.st_ino);
+    }
+#endif
+    return stamp;
+}
+
+bool isWritable(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return QFileInfo(path).isWritable();
+#else
+    // A file with no write permission for anyone was made read-only on
+    // purpose; that holds for the administrator too, whom access() lets write.
+    struct stat st;
+    const QByteArray name = QFile::encodeName(path);
+    return ::stat(name.constData(), &st) == 0 && (st.st_mode & 0222) != 0 && ::access(name.constData(), W_OK) == 0;
+#endif
+}
 
 bool entryExists(const QString &path)
 {

@@ -15,6 +15,16 @@ struct Stamp
 {
     qint64 size = -1; // -1: not known
     QDateTime modified;
+    // The file's identity on disk, where the system gives one (0: not known):
+    // two names of one file (hard links) have the same.
+    quint64 device = 0;
+    quint64 inode = 0;
+
+    bool hasIdentity() const { return inode != 0; }
+    bool sameIdentity(const Stamp &other) const
+    {
+        return hasIdentity() && device == other.device && inode == other.inode;
+    }
 };
 
 // Reads a regular file (or a link to one) whole. A FIFO, socket, device or
@@ -22,6 +32,9 @@ struct Stamp
 // On failure returns nothing and puts the reason into *error. *stamp, when
 // asked for, gets the file's stamp as the read found it.
 std::optional<QByteArray> readRegular(const QString &path, qint64 maxBytes, QString *error, Stamp *stamp = nullptr);
+
+// The stamp of whatever is at the path now (size -1 when nothing is).
+Stamp stampOf(const QString &path);
 
 // Whether something (a file, a folder, even a dangling link) is at the path.
 bool entryExists(const QString &path);
@@ -33,6 +46,10 @@ bool isRegularFile(const QString &path);
 // the platform's equivalent). Two names that a case-insensitive file system
 // folds together are the same file; a missing file is nobody's.
 bool sameFile(const QString &a, const QString &b);
+
+// Whether a file may be written by this user (a read-only file is one the
+// user protected: it is not replaced).
+bool isWritable(const QString &path);
 
 // Renames `from` to `to`, replacing whatever regular file is at `to` in one
 // step (unlike QFile::rename, which refuses an existing target).
