@@ -23,8 +23,7 @@ inline Color hex(QStringView digits)
 
 inline QString hexText(Color c)
 {
-    return QStringLiteral("%1").arg(c.red << 24 | c.green << 16 | c.blue << 8 | c.alpha, 8, 16, QLatin1Char('0'))
-        .toUpper();
+    return QStringLiteral("%1").arg(c.packed() << 8 | c.alpha, 8, 16, QLatin1Char('0')).toUpper();
 }
 
 inline Role roleNamed(QStringView label)
