@@ -40,6 +40,22 @@ const std::array<double, 255> &stepTable()
     return table;
 }
 
+// fromLinear runs for every channel of every colour a search tries (the
+// theme generator tries thousands); a bucket of linear values finds the
+// steps below it at once rather than by a binary search.
+constexpr int buckets = 4096;
+const std::array<quint8, buckets> &bucketTable()
+{
+    static const std::array<quint8, buckets> table = [] {
+        const std::array<double, 255> &steps = stepTable();
+        std::array<quint8, buckets> t{};
+        for (int i = 0; i < buckets; ++i)
+            t[size_t(i)] = quint8(std::upper_bound(steps.begin(), steps.end(), double(i) / buckets) - steps.begin());
+        return t;
+    }();
+    return table;
+}
+
 using Matrix = std::array<std::array<double, 3>, 3>;
 
 // Machado, Oliveira and Fernandes (2009), severity 1.0, on linear RGB.
@@ -85,8 +101,16 @@ double toLinear(quint8 channel)
 
 quint8 fromLinear(double value)
 {
+    if (value <= 0)
+        return 0;
+    if (!(value < 1))
+        return 255;
+    // Start from the steps below the value's bucket: at most a few more to count.
     const std::array<double, 255> &steps = stepTable();
-    return quint8(std::upper_bound(steps.begin(), steps.end(), value) - steps.begin());
+    int k = bucketTable()[size_t(value * buckets)];
+    while (k < 255 && steps[size_t(k)] <= value)
+        ++k;
+    return quint8(k);
 }
 
 double relativeLuminance(Color c)
@@ -202,7 +226,7 @@ double largestInsideChroma(double L, double h, double upTo)
         return upTo;
     double lo = 0;
     double hi = upTo;
-    while (hi - lo > 1e-7) {
+    while (hi - lo > 1e-6) {
         const double mid = (lo + hi) / 2;
         (inside(mid) ? lo : hi) = mid;
     }

@@ -79,7 +79,7 @@ QString listText(const QStringList &items)
     if (items.size() < 2)
         return items.value(0);
     return QStringList(items.mid(0, items.size() - 1)).join(QLatin1String(", ")) + QLatin1String(" and ")
-         + items.last();
+           + items.last();
 }
 
 // The ratio a change reports: the mover's check furthest below (or closest
@@ -107,8 +107,8 @@ QList<ColourChange> changesBetween(const Theme &before, const Theme &after)
     QList<ColourChange> changes;
     for (const RoleInfo &info : roleTable) {
         if (before.color(info.role) != after.color(info.role))
-            changes.append({info.role, before.color(info.role), after.color(info.role),
-                            reportedRatio(after, info.role)});
+            changes.append(
+                {info.role, before.color(info.role), after.color(info.role), reportedRatio(after, info.role)});
     }
     return changes;
 }
@@ -227,7 +227,7 @@ bool alike(const Theme &theme, const RolePair &pair)
 {
     return ColourScience::okLabDistance(seenAs(theme, pair.first, Vision::Normal),
                                         seenAs(theme, pair.second, Vision::Normal))
-         < lookAlikeDistance;
+           < lookAlikeDistance;
 }
 
 // Moves `role` in lightness until it is clear of every role it pairs with, its
@@ -263,18 +263,19 @@ bool separate(Theme &theme, Role role)
 
 } // namespace
 
-std::optional<Color> nearestLightness(const OkLch &start, const std::function<bool(Color)> &accept,
-                                      LightnessSide side)
+std::optional<Color> nearestLightness(const OkLch &start, const std::function<bool(Color)> &accept, LightnessSide side)
 {
     struct Found
     {
         Color colour;
         double distance;
     };
-    auto search = [&](double direction) -> std::optional<Found> {
+    auto search = [&](double direction, double reach) -> std::optional<Found> {
         double rejected = start.L;
         std::optional<Color> last;
         for (int k = 1;; ++k) {
+            if (k * lightnessStep > reach + lightnessStep)
+                return std::nullopt;
             const double L = std::clamp(start.L + direction * k * lightnessStep, 0.0, 1.0);
             const Color c = ColourScience::fromOkLch({L, start.C, start.h});
             // Neighbouring lightnesses often round to the same colour, and
@@ -304,9 +305,11 @@ std::optional<Color> nearestLightness(const OkLch &start, const std::function<bo
     std::optional<Found> darker;
     std::optional<Found> lighter;
     if (side != LightnessSide::Lighter)
-        darker = search(-1);
+        darker = search(-1, 1.0);
+    // No further than the darker answer (and a step for rounding): beyond it
+    // a lighter one could not win.
     if (side != LightnessSide::Darker)
-        lighter = search(1);
+        lighter = search(1, darker ? darker->distance + 2 * lightnessStep : 1.0);
     if (darker && (!lighter || darker->distance <= lighter->distance))
         return darker->colour;
     if (lighter)

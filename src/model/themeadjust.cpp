@@ -170,8 +170,9 @@ Theme makeVariant(const Theme &theme, VariantKind kind)
             // contrasts above the need shrink in proportion (on a log scale),
             // so that the roles stay apart rather than all end up black.
             if (target > rule.needed && oldReach > newTop && newTop > rule.needed)
-                target = rule.needed
-                       * std::pow(newTop / rule.needed, std::log(target / rule.needed) / std::log(oldReach / rule.needed));
+                target =
+                    rule.needed
+                    * std::pow(newTop / rule.needed, std::log(target / rule.needed) / std::log(oldReach / rule.needed));
             out.setColor(rule.role, placeAtContrast(was, background, target, rule.needed));
         }
     }

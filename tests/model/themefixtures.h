@@ -98,8 +98,8 @@ inline QStringList failing(const ReadabilityReport &report)
     QStringList out;
     for (const ContrastCheck &c : report.contrast) {
         if (!c.passes)
-            out << QStringLiteral("%1/%2 %3").arg(roleInfo(c.role).label, roleInfo(c.against).label,
-                                                   QString::number(c.ratio, 'f', 2));
+            out << QStringLiteral("%1/%2 %3")
+                       .arg(roleInfo(c.role).label, roleInfo(c.against).label, QString::number(c.ratio, 'f', 2));
     }
     return out;
 }

@@ -89,6 +89,20 @@ private slots:
         QVERIFY(qAbs(toLinear(200) - 0.5775804) < 1e-6);
     }
 
+    void fromLinearRoundsToTheNearestStep()
+    {
+        // Every linear value, finely, against encoding and rounding it directly.
+        for (int i = 0; i <= 200000; ++i) {
+            const double v = i / 200000.0;
+            const double encoded = v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
+            const double steps = encoded * 255;
+            if (qAbs(steps - std::floor(steps) - 0.5) < 1e-6)
+                continue; // a tie: either way is right
+            if (fromLinear(v) != quint8(std::lround(steps)))
+                QFAIL(qPrintable(QString::number(v, 'g', 10)));
+        }
+    }
+
     void fromLinearRoundsAndClamps_data()
     {
         QTest::addColumn<double>("linear");
