@@ -20,8 +20,6 @@ namespace IdeBackups {
 namespace {
 
 const QLatin1String namePrefix("IDE colours ");
-// Fixed width, so that names sort as their times do.
-const QString stampFormat = QStringLiteral("yyyy-MM-dd HH.mm.ss");
 
 const QRegularExpression &namePattern()
 {
@@ -66,7 +64,8 @@ QString freshPath(const QString &folder, const QDateTime &now)
         if (b.date == date && b.time == time)
             sequence = std::max(sequence, b.sequence + 1);
     }
-    const QString stem = namePrefix + QDateTime(date, time).toString(stampFormat);
+    const QString stem =
+        namePrefix + date.toString(QStringLiteral("yyyy-MM-dd ")) + time.toString(QStringLiteral("HH.mm.ss"));
     for (;; ++sequence) {
         const QString name = sequence == 1 ? stem + ThemeFormat::extension
                                            : stem + QStringLiteral(" (%1)").arg(sequence) + ThemeFormat::extension;
@@ -191,7 +190,9 @@ QString folderIn(const QString &libraryFolder)
 
 QString Backup::label() const
 {
-    const QString text = QDateTime(date, time).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // From the fields, not through QDateTime, which may move a time that a
+    // clock change skipped.
+    const QString text = date.toString(QStringLiteral("yyyy-MM-dd ")) + time.toString(QStringLiteral("HH:mm:ss"));
     return sequence == 1 ? text : text + QStringLiteral(" (%1)").arg(sequence);
 }
 
