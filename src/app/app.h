@@ -28,6 +28,7 @@ public:
 
     // share/diravizi beside bin/, in the build tree and installed alike.
     static QString resourcesBesideExecutable();
+    static QStringList unusableSettingsFiles() { return {}; }
 
     ThemeLibrary &library() const { return *themes; }
     MainWindow *window() const { return mainWindow.get(); }

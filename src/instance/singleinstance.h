@@ -4,6 +4,7 @@
 #include <QLockFile>
 #include <QObject>
 #include <QStringList>
+#include <optional>
 
 class QLocalSocket;
 
@@ -41,6 +42,9 @@ public:
 
     QString lockFilePath() const { return lockPath; }
     QString serverName() const { return name; }
+    QString addressFilePath() const { return QString(); }
+    static std::optional<qint64> peerUser(qintptr) { return std::nullopt; }
+    static qint64 currentUser() { return -1; }
 
 signals:
     // In the primary; an empty list still means "come to the front".
