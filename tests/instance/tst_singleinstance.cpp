@@ -339,6 +339,26 @@ private slots:
             QVERIFY2(errors.contains(QFile::encodeName(QDir::toNativeSeparators(lockFile))), errors.constData());
     }
 
+    // A holder that is alive still holds its lock when someone empties the file: no second program.
+    void emptiedLockOfALiveHolderIsKept()
+    {
+        QProcess holder;
+        holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        holder.start(QStringLiteral(INSTANCE_HELPER), {library(), runtime(), QStringLiteral("hold-lock")});
+        QCOMPARE(nextLine(holder), QByteArray("locked"));
+        const QString lockFile = SingleInstance(library(), runtime()).lockFilePath();
+        QVERIFY(write(lockFile, QByteArray()));
+
+        QByteArray errors;
+        QCOMPARE(runHelper({library(), runtime(), QStringLiteral("hand-over")}, QString(),
+                           QProcessEnvironment::systemEnvironment(), &errors),
+                 1);
+        QVERIFY2(errors.contains(QFile::encodeName(QDir::toNativeSeparators(lockFile))), errors.constData());
+        QVERIFY(QFile::exists(lockFile));
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(10000));
+    }
+
     void oneProgramWhereverItStarts_data()
     {
         QTest::addColumn<QString>("firstRuntime"); // $XDG_RUNTIME_DIR under the test folder ("": none)
@@ -428,7 +448,8 @@ private slots:
         QTest::addColumn<bool>("refused");
 
         QTest::newRow("nothing") << QString() << false;
-        QTest::newRow("a socket another process of ours listens on") << "socket" << false;
+        QTest::newRow("a socket left by a program that is gone") << "dead socket" << false;
+        QTest::newRow("a socket another process of ours listens on") << "socket" << true;
         QTest::newRow("a symbolic link") << "link" << true;
         QTest::newRow("a folder") << "folder" << true;
         QTest::newRow("a file") << "file" << true;
@@ -453,6 +474,11 @@ private slots:
             QCOMPARE(nextLine(squatter), QByteArray("listening"));
             if (planted.startsWith(QLatin1String("other")))
                 QCOMPARE(::lchown(QFile::encodeName(socket).constData(), Nobody, Nobody), 0);
+            if (planted.startsWith(QLatin1String("dead"))) {
+                squatter.kill(); // its socket stays behind
+                QVERIFY(squatter.waitForFinished(10000));
+                QVERIFY(QFileInfo::exists(socket));
+            }
         } else if (planted == QLatin1String("link")) {
             QVERIFY(makePrivateFolder(path(QStringLiteral("elsewhere"))));
             QVERIFY(QFile::link(path(QStringLiteral("elsewhere/socket")), socket));
@@ -479,7 +505,7 @@ private slots:
         if (squatter.state() != QProcess::NotRunning) {
             squatter.kill();
             QVERIFY(squatter.waitForFinished(10000));
-            QCOMPARE(squatter.readAllStandardOutput(), QByteArray()); // never heard from a later start
+            QCOMPARE(squatter.readAllStandardOutput(), QByteArray()); // handed nothing
         }
     }
 
@@ -514,7 +540,7 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(QString, as);
         QFETCH(bool, refused);
-        folder = path(folder.arg(SingleInstance::currentUser()));
+        folder = path(folder.contains(QLatin1String("%1")) ? folder.arg(SingleInstance::currentUser()) : folder);
         if (as == QLatin1String("open")) {
             QVERIFY(makeOpenFolder(folder));
         } else if (as == QLatin1String("link")) {
@@ -590,13 +616,17 @@ private slots:
         QTest::newRow("not JSON") << QByteArray("hello\n") << false << true;
         QTest::newRow("binary noise") << QByteArray("\x00\xff\xfe{\x01\n", 6) << false << true;
         QTest::newRow("JSON, not an object") << QByteArray("[\"/a\"]\n") << false << true;
-        QTest::newRow("no files") << QByteArray("{\"version\":1}\n") << false << true;
-        QTest::newRow("unknown version") << QByteArray("{\"version\":2,\"files\":[\"/a\"]}\n") << false << true;
-        QTest::newRow("files not strings") << QByteArray("{\"version\":1,\"files\":[1]}\n") << false << true;
-        QTest::newRow("relative path") << QByteArray("{\"version\":1,\"files\":[\"a.xojo_theme\"]}\n") << false << true;
+        QTest::newRow("no files") << QByteArray("{\"version\":2}\n") << false << true;
+        QTest::newRow("unknown version") << QByteArray("{\"version\":3,\"files\":[\"/a\"]}\n") << false << true;
+        QTest::newRow("the version before confirmations")
+            << QByteArray("{\"version\":1,\"files\":[\"/a\"]}\n") << false << true;
+        QTest::newRow("files not strings") << QByteArray("{\"version\":2,\"files\":[1]}\n") << false << true;
+        QTest::newRow("relative path") << QByteArray("{\"version\":2,\"files\":[\"a.xojo_theme\"]}\n") << false << true;
         QTest::newRow("over the size cap") << QByteArray(SingleInstance::MaxMessageBytes + 1, ' ') << false << true;
         QTest::newRow("half a request, then gone") << QByteArray("{\"version\":1,\"fi") << true << false;
         QTest::newRow("half a request, then silence") << QByteArray("{\"version\":1,\"fi") << false << false;
+        QTest::newRow("a request, then gone without confirming")
+            << QByteArray("{\"version\":2,\"files\":[\"/a\"]}\n") << true << false;
     }
 
     // Whatever a client sends, nothing is received from it and later starts still get through.
