@@ -357,19 +357,19 @@ bool SingleInstance::removeLeftOverLock(QString *message)
         fail(message, QStringLiteral("Cannot read the lock file %1: %2.").arg(native(lockPath), systemError(errno)));
         return false;
     }
-    bool removed = true;
+    bool ok = true;
     struct stat opened;
     struct stat now;
     // Held by a live holder, or already replaced by a new one: not ours to remove.
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && ::lstat(path.constData(), &now) == 0
         && opened.st_dev == now.st_dev && opened.st_ino == now.st_ino)
-        removed = ::unlink(path.constData()) == 0 || errno == ENOENT;
+        ok = ::unlink(path.constData()) == 0 || errno == ENOENT;
     const int error = errno;
     ::close(fd);
-    if (!removed)
+    if (!ok)
         fail(message, QStringLiteral("Cannot remove the lock file %1, which names no running Diravizi: %2.")
                           .arg(native(lockPath), systemError(error)));
-    return removed;
+    return ok;
 #else
     // A held lock file is open without sharing its deletion, so only a left-over one goes.
     Q_UNUSED(message);

@@ -33,9 +33,11 @@ public:
     // A hand-over larger than this is dropped as garbage.
     static constexpr qsizetype MaxMessageBytes = 16 * 1024 * 1024;
 
-    // runtimeFolder is where this program listens for later starts. Empty:
-    // the user's runtime folder ($XDG_RUNTIME_DIR) when it is the user's own
-    // and closed to others, else "diravizi-<user id>" in the temporary folder.
+    // runtimeFolder is where this program listens for later starts, made
+    // when missing; it must be this user's alone. Empty: the user's runtime
+    // folder ($XDG_RUNTIME_DIR) when it is theirs and closed to others, else
+    // "diravizi-<user id>" in the temporary folder. Unix only: on Windows the
+    // program listens on a named pipe.
     explicit SingleInstance(const QString &libraryFolder, const QString &runtimeFolder = QString(),
                             QObject *parent = nullptr);
     ~SingleInstance() override;
