@@ -89,7 +89,7 @@ qsizetype yamlTooDeepAt(QByteArrayView text, int limit)
 
 Conversion convertBase16Scheme(const QString &filePath, const QByteArray &bytes)
 {
-    const QString format = QStringLiteral("base16");
+    const FormatId format = FormatId::Base16;
     if (const QString refusal = refuseBytes(bytes); !refusal.isEmpty())
         return conversionError(format, refusal);
     const QString tooDeep = QStringLiteral("nested deeper than %1 levels").arg(ForeignLimits::maxNesting);

@@ -1,5 +1,7 @@
 #include "scopes.h"
 
+#include "themeassembly.h"
+
 bool ScopeRules::matches(QStringView selector, QStringView scope)
 {
     if (!scope.startsWith(selector))
@@ -37,4 +39,25 @@ std::optional<ScopeRules::Match> ScopeRules::find(QStringView scope) const
     if (!best)
         return std::nullopt;
     return Match{best->color, best->selector, best->origin};
+}
+
+QString scopeSource(const QString &scope, const ScopeRules::Match &match)
+{
+    QString s = QStringLiteral("scope ") + scope;
+    if (match.selector != scope)
+        s += QStringLiteral(" (rule \"%1\")").arg(match.selector);
+    if (!match.origin.isEmpty())
+        s += QStringLiteral(" in ") + match.origin;
+    return s;
+}
+
+void offerScopes(ThemeAssembly &assembly, const ScopeRules &rules, Role role)
+{
+    for (const RoleScope &entry : roleScopes) {
+        if (entry.role != role || assembly.has(role))
+            continue;
+        const QString scope = entry.scope;
+        if (const auto match = rules.find(scope))
+            assembly.offer(role, match->color, scopeSource(scope, *match));
+    }
 }

@@ -96,16 +96,6 @@ private:
 
 } // namespace
 
-QString scopeSource(const QString &scope, const ScopeRules::Match &match)
-{
-    QString s = QStringLiteral("scope ") + scope;
-    if (match.selector != scope)
-        s += QStringLiteral(" (rule \"%1\")").arg(match.selector);
-    if (!match.origin.isEmpty())
-        s += QStringLiteral(" in ") + match.origin;
-    return s;
-}
-
 std::optional<TextMateTheme> readTextMateTheme(const QByteArray &bytes, const QString &origin, QStringList *warnings,
                                                QString *error)
 {
@@ -151,7 +141,7 @@ std::optional<TextMateTheme> readTextMateTheme(const QByteArray &bytes, const QS
 
 Conversion convertTextMateTheme(const QString &filePath, const QByteArray &bytes)
 {
-    const QString format = QStringLiteral("textmate");
+    const FormatId format = FormatId::TextMate;
     if (const QString refusal = refuseBytes(bytes); !refusal.isEmpty())
         return conversionError(format, refusal);
     QStringList warnings;
@@ -172,26 +162,17 @@ Conversion convertTextMateTheme(const QString &filePath, const QByteArray &bytes
         else
             assembly.warn(QStringLiteral("global %1: %2 is not a colour").arg(QLatin1String(key), describeValue(v)));
     };
-    auto scope = [&](Role role, const char *name) {
-        if (assembly.has(role))
-            return;
-        const QString scopeName = QLatin1String(name);
-        if (const auto match = theme->rules.find(scopeName))
-            assembly.offer(role, match->color, scopeSource(scopeName, *match));
-    };
+    auto scopes = [&](Role role) { offerScopes(assembly, theme->rules, role); };
     global(Role::Background, "background");
     global(Role::Source, "foreground");
-    scope(Role::Keywords, "keyword.control");
-    scope(Role::Strings, "string.quoted.double");
-    scope(Role::Integers, "constant.numeric.integer.decimal");
-    scope(Role::Floats, "constant.numeric.float.decimal");
-    scope(Role::Comments, "comment.line.double-slash");
+    for (Role role : {Role::Keywords, Role::Strings, Role::Integers, Role::Floats, Role::Comments})
+        scopes(role);
     global(Role::Cursor, "caret");
     global(Role::Matched, "bracketsForeground");
     global(Role::Matched, "activeGuide");
-    scope(Role::Unmatched, "invalid.illegal");
+    scopes(Role::Unmatched);
     global(Role::Debugger, "lineHighlight");
-    scope(Role::Urls, "markup.underline.link");
+    scopes(Role::Urls);
     global(Role::Blocks, "selection");
     return assembly.finish(theme->name, filePath);
 }

@@ -20,7 +20,3 @@ std::optional<TextMateTheme> readTextMateTheme(const QByteArray &bytes, const QS
                                                QString *error);
 
 Conversion convertTextMateTheme(const QString &filePath, const QByteArray &bytes);
-
-// How a report names the rule a scope's colour came from: "scope keyword.control",
-// or with the selector that matched when it is shorter, and the file it is in.
-QString scopeSource(const QString &scope, const ScopeRules::Match &match);

@@ -36,15 +36,13 @@ QString describeValue(const QJsonValue &value)
 
 QString formatLabel(const QString &format)
 {
-    if (format == QLatin1String("vscode"))
-        return QStringLiteral("VS Code theme");
-    if (format == QLatin1String("textmate"))
-        return QStringLiteral("TextMate theme");
-    if (format == QLatin1String("base16"))
-        return QStringLiteral("base16 scheme");
-    if (format == QLatin1String("kde"))
-        return QStringLiteral("KDE theme");
-    return QStringLiteral("Theme file");
+    const ThemeFormatInfo *info = format.isEmpty() ? nullptr : themeFormatByKey(format);
+    return info ? QString(info->label) : QStringLiteral("Theme file");
+}
+
+Conversion conversionError(FormatId format, const QString &what)
+{
+    return conversionError(QString(themeFormat(format).key), what);
 }
 
 Conversion conversionError(const QString &format, const QString &what)
@@ -55,7 +53,7 @@ Conversion conversionError(const QString &format, const QString &what)
     return c;
 }
 
-ThemeAssembly::ThemeAssembly(const QString &format) : format(format) { }
+ThemeAssembly::ThemeAssembly(FormatId format) : format(themeFormat(format).key) { }
 
 void ThemeAssembly::offer(Role role, ForeignColor color, const QString &source)
 {

@@ -2,6 +2,7 @@
 
 #include "foreigncolor.h"
 #include "foreigntheme.h"
+#include "themeformats.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
@@ -34,7 +35,7 @@ ThemeJson readThemeJson(const QByteArray &bytes);
 class ThemeAssembly
 {
 public:
-    explicit ThemeAssembly(const QString &format);
+    explicit ThemeAssembly(FormatId format);
 
     bool has(Role role) const { return found[size_t(role)].has_value(); }
     // The first offer for a role stands.
@@ -56,8 +57,11 @@ private:
 // other values by their kind.
 QString describeValue(const QJsonValue &value);
 
-// "VS Code theme" and so on: what error messages call each format.
+// "VS Code theme" and so on: what error messages call the format a key names;
+// "Theme file" for none.
 QString formatLabel(const QString &format);
 
 // A failed Conversion whose error reads "<format label>: <what>".
+Conversion conversionError(FormatId format, const QString &what);
+// The same for a format's key, empty for a file of no known format.
 Conversion conversionError(const QString &format, const QString &what);

@@ -204,7 +204,7 @@ private:
 
 Conversion convertVsCodeObject(const QString &filePath, const QJsonObject &root, const FileLoader &load)
 {
-    const QString format = QStringLiteral("vscode");
+    const FormatId format = FormatId::VsCode;
     ThemeAssembly assembly(format);
     VsCodeReader reader(filePath, load, assembly);
     if (const QString error = reader.readObject(root, QString()); !error.isEmpty())
@@ -230,34 +230,25 @@ Conversion convertVsCodeObject(const QString &filePath, const QJsonObject &root,
             assembly.warn(where + in + QStringLiteral(": ") + describeValue(v) + QStringLiteral(" is not a colour"));
         }
     };
-    auto scope = [&](Role role, const char *name) {
-        if (assembly.has(role))
-            return;
-        const QString scopeName = QLatin1String(name);
-        if (const auto match = reader.rules.find(scopeName))
-            assembly.offer(role, match->color, scopeSource(scopeName, *match));
-    };
+    auto scopes = [&](Role role) { offerScopes(assembly, reader.rules, role); };
     color(Role::Background, "editor.background");
     color(Role::Source, "editor.foreground");
     if (reader.unscoped)
         assembly.offer(Role::Source, *reader.unscoped, reader.unscopedSource);
-    scope(Role::Keywords, "keyword.control");
-    scope(Role::Strings, "string.quoted.double");
-    scope(Role::Integers, "constant.numeric.integer.decimal");
-    scope(Role::Floats, "constant.numeric.float.decimal");
-    scope(Role::Comments, "comment.line.double-slash");
+    for (Role role : {Role::Keywords, Role::Strings, Role::Integers, Role::Floats, Role::Comments})
+        scopes(role);
     color(Role::Autocomplete, "editorGhostText.foreground");
     color(Role::Cursor, "editorCursor.foreground");
     color(Role::Matched, "editorBracketMatch.border");
     color(Role::Matched, "editorBracketMatch.background");
     color(Role::Matched, "editorIndentGuide.activeBackground");
     color(Role::Unmatched, "editorError.foreground");
-    scope(Role::Unmatched, "invalid.illegal");
+    scopes(Role::Unmatched);
     color(Role::Unmatched, "errorForeground");
     color(Role::Debugger, "editor.stackFrameHighlightBackground");
     color(Role::Debugger, "editor.focusedStackFrameHighlightBackground");
     color(Role::Debugger, "editor.lineHighlightBackground");
-    scope(Role::Urls, "markup.underline.link");
+    scopes(Role::Urls);
     color(Role::Urls, "textLink.foreground");
     color(Role::Blocks, "editor.wordHighlightBackground");
     color(Role::Blocks, "editor.selectionHighlightBackground");
@@ -269,6 +260,6 @@ Conversion convertVsCodeTheme(const QString &filePath, const QByteArray &bytes, 
 {
     const ThemeJson json = readThemeJson(bytes);
     if (!json.error.isEmpty())
-        return conversionError(QStringLiteral("vscode"), json.error);
+        return conversionError(FormatId::VsCode, json.error);
     return convertVsCodeObject(filePath, json.object, load);
 }

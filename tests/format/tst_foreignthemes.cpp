@@ -3,10 +3,12 @@
 #include "format/kdetheme.h"
 #include "format/scopes.h"
 #include "format/textmatetheme.h"
+#include "format/themeformats.h"
 #include "format/vscodetheme.h"
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QTest>
 
 Q_DECLARE_METATYPE(Color)
@@ -757,6 +759,37 @@ private slots:
         for (const QString &pattern : perFormat)
             QVERIFY2(isForeignThemeFile(QStringLiteral("x") + pattern.mid(1)), qPrintable(pattern));
         QVERIFY(!isForeignThemeFile(QStringLiteral("x.xojo_theme")));
+    }
+
+    // The Import dialog's whole filter: every theme file, Xojo's, then the others'.
+    void importFilter()
+    {
+        QCOMPARE(themeImportFilter(),
+                 QStringLiteral("All theme files (*.xojo_theme *.json *.tmTheme *.yaml *.yml *.theme);;"
+                                "Xojo themes (*.xojo_theme);;")
+                     + foreignFormatFilter());
+    }
+
+    // Each extension stands for one format, each key names one, and only Xojo's has no converter.
+    void formatTable()
+    {
+        QSet<QString> keys, extensions;
+        for (const ThemeFormatInfo &f : themeFormats()) {
+            QVERIFY2(!keys.contains(f.key), f.key.data());
+            keys.insert(f.key);
+            QCOMPARE(&themeFormat(f.id), &f);
+            QCOMPARE(themeFormatByKey(f.key), &f);
+            QCOMPARE(f.read == nullptr, f.id == FormatId::Xojo);
+            for (QLatin1String e : f.extensions) {
+                QVERIFY2(!extensions.contains(e.toString().toLower()), e.data());
+                extensions.insert(e.toString().toLower());
+                QCOMPARE(themeFormatOfFile(QStringLiteral("a/b.") + e.toString().toUpper()), &f);
+            }
+        }
+        QCOMPARE(themeFormatByKey(QStringLiteral("none")), nullptr);
+        QCOMPARE(themeFormatOfFile(QStringLiteral("theme")), nullptr);
+        QCOMPARE(foreignFormatSummary(), QStringLiteral("VS Code themes (.json), TextMate themes (.tmTheme), "
+                                                        "base16 schemes (.yaml, .yml), KDE themes (.theme)"));
     }
 };
 
