@@ -4,11 +4,12 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <cmath>
 
-QString refuseBytes(const QByteArray &bytes)
+QString refuseBytes(const QByteArray &bytes, qsizetype limit)
 {
-    if (bytes.size() > ForeignLimits::maxBytes)
-        return QStringLiteral("the file is larger than %1 MiB").arg(ForeignLimits::maxBytes / (1024 * 1024));
+    if (bytes.size() > limit)
+        return QStringLiteral("the file is larger than %1 MiB").arg(limit / (1024 * 1024));
     if (!QByteArrayView(bytes).isValidUtf8())
         return QStringLiteral("the file is not UTF-8 text");
     return {};
@@ -74,6 +75,26 @@ void ThemeAssembly::warn(const QString &text)
         ++droppedWarnings;
 }
 
+void ThemeAssembly::setFont(const QString &family)
+{
+    // Theme files end the value at a double quote and the IDE reads them as XML.
+    QString clean;
+    for (QChar c : family) {
+        if (c.unicode() >= 0x20 && c.unicode() != 0x7F && !QStringView(u"\"<>&").contains(c))
+            clean.append(c);
+    }
+    fontFamily = clean.trimmed().left(200);
+}
+
+std::optional<qint64> readFontSize(QStringView text)
+{
+    bool ok = false;
+    const double points = text.trimmed().toDouble(&ok);
+    if (!ok || !(points >= 0.5 && points < 1000.5))
+        return std::nullopt;
+    return qint64(std::lround(points));
+}
+
 Conversion ThemeAssembly::finish(const QString &name, const QString &filePath) const
 {
     if (std::none_of(found.begin(), found.end(), [](const auto &c) { return c.has_value(); }))
@@ -98,8 +119,8 @@ Conversion ThemeAssembly::finish(const QString &name, const QString &filePath) c
 
     Theme &t = c.theme;
     const Theme defaults = Theme::defaults();
-    t.font = defaults.font;
-    t.size = defaults.size;
+    t.font = fontFamily.isEmpty() ? defaults.font : fontFamily;
+    t.size = fontSize.value_or(defaults.size);
     t.name = name.trimmed();
     if (t.name.isEmpty())
         t.name = QFileInfo(filePath).completeBaseName();
@@ -145,7 +166,7 @@ ThemeJson readThemeJson(const QByteArray &bytes)
 {
     if (const QString refusal = refuseBytes(bytes); !refusal.isEmpty())
         return {{}, refusal};
-    const JsoncResult json = parseJsonc(bytes, ForeignLimits::maxNesting);
+    const JsoncResult json = parseJsonc(bytes, ForeignLimits::maxNesting, ForeignLimits::maxValues);
     if (!json.error.isEmpty())
         return {{}, json.error};
     if (!json.document.isObject())

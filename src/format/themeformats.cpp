@@ -1,12 +1,16 @@
 #include "themeformats.h"
 
 #include "base16theme.h"
+#include "jetbrainstheme.h"
 #include "kdetheme.h"
+#include "sublimetheme.h"
 #include "textmatetheme.h"
 #include "themeassembly.h"
 #include "vscodetheme.h"
+#include "xcodetheme.h"
 
 #include <QFileInfo>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -19,6 +23,19 @@ Conversion readJsonTheme(const QString &filePath, const QByteArray &bytes, const
     if (json.object.contains(QLatin1String("text-styles")))
         return convertKdeObject(filePath, json.object);
     return convertVsCodeObject(filePath, json.object, load);
+}
+
+// An .xml file is a JetBrains colour scheme only when its root element is <scheme>.
+Conversion readJetBrains(const QString &filePath, const QByteArray &bytes, const FileLoader &)
+{
+    if (QFileInfo(filePath).suffix().compare(QLatin1String("xml"), Qt::CaseInsensitive) == 0) {
+        QXmlStreamReader xml(bytes);
+        if (!xml.readNextStartElement() || xml.name() != QLatin1String("scheme"))
+            return conversionError(QString(), QStringLiteral("not a theme of another editor (an .xml file is read "
+                                                             "when it is a JetBrains colour scheme, with the root "
+                                                             "element <scheme>)"));
+    }
+    return convertJetBrainsScheme(filePath, bytes);
 }
 
 // The formats whose files name no others.
@@ -63,6 +80,24 @@ const QList<ThemeFormatInfo> &themeFormats()
          QLatin1String("KDE themes"),
          {QLatin1String("theme")},
          readAlone<convertKdeTheme>},
+        {FormatId::JetBrains,
+         QLatin1String("jetbrains"),
+         QLatin1String("JetBrains colour scheme"),
+         QLatin1String("JetBrains colour schemes"),
+         {QLatin1String("icls"), QLatin1String("xml")},
+         readJetBrains},
+        {FormatId::Sublime,
+         QLatin1String("sublime"),
+         QLatin1String("Sublime Text colour scheme"),
+         QLatin1String("Sublime Text colour schemes"),
+         {QLatin1String("sublime-color-scheme")},
+         readAlone<convertSublimeScheme>},
+        {FormatId::Xcode,
+         QLatin1String("xcode"),
+         QLatin1String("Xcode colour theme"),
+         QLatin1String("Xcode colour themes"),
+         {QLatin1String("xccolortheme")},
+         readAlone<convertXcodeTheme>},
     };
     return table;
 }

@@ -16,6 +16,9 @@ enum class FormatId {
     TextMate,
     Base16,
     Kde,
+    JetBrains,
+    Sublime,
+    Xcode,
 };
 
 // Turns a file of the format into a Xojo theme: the file's path gives the
