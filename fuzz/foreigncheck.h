@@ -57,4 +57,12 @@ inline void check(const Conversion &c, const char *format, const char *label)
         fail("font size out of range");
 }
 
+// The fast XML reader must read a file exactly as QXmlStreamReader does.
+inline void same(const Conversion &fast, const Conversion &qt)
+{
+    if (fast.ok != qt.ok || fast.error != qt.error || fast.format != qt.format || !(fast.theme == qt.theme)
+        || fast.sources != qt.sources || fast.guessed != qt.guessed || fast.warnings != qt.warnings)
+        fail("the fast XML reader and QXmlStreamReader disagree");
+}
+
 } // namespace ForeignCheck

@@ -7,7 +7,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    ForeignCheck::check(convertJetBrainsScheme(QStringLiteral("/fuzz/Fuzz.icls"), bytes), "jetbrains",
-                        "JetBrains colour scheme");
+    const QString path = QStringLiteral("/fuzz/Fuzz.icls");
+    const Conversion c = convertJetBrainsScheme(path, bytes);
+    ForeignCheck::check(c, "jetbrains", "JetBrains colour scheme");
+    ForeignCheck::same(c, convertJetBrainsScheme(path, bytes, XmlReading::QtOnly));
     return 0;
 }

@@ -7,7 +7,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    ForeignCheck::check(convertXcodeTheme(QStringLiteral("/fuzz/Fuzz.xccolortheme"), bytes), "xcode",
-                        "Xcode colour theme");
+    const QString path = QStringLiteral("/fuzz/Fuzz.xccolortheme");
+    const Conversion c = convertXcodeTheme(path, bytes);
+    ForeignCheck::check(c, "xcode", "Xcode colour theme");
+    ForeignCheck::same(c, convertXcodeTheme(path, bytes, XmlReading::QtOnly));
     return 0;
 }

@@ -5,28 +5,43 @@
 
 #include <QHash>
 #include <QSet>
-#include <QXmlStreamReader>
+#include <algorithm>
+#include <array>
 
 namespace {
 
-// A text attribute: its own values (FOREGROUND, BACKGROUND, EFFECT_COLOR, …)
-// when it has a <value>, else the attribute its baseAttributes names.
+// What the conversion reads of a scheme; the rest is skipped as it is read.
+constexpr std::array<QLatin1String, 3> colorNames{QLatin1String("CARET_COLOR"), QLatin1String("CARET_ROW_COLOR"),
+                                                  QLatin1String("SELECTION_BACKGROUND")};
+constexpr std::array<QLatin1String, 3> valueNames{QLatin1String("FOREGROUND"), QLatin1String("BACKGROUND"),
+                                                  QLatin1String("EFFECT_COLOR")};
+
+template <size_t n, typename Name>
+qsizetype indexIn(const std::array<QLatin1String, n> &names, Name name)
+{
+    const auto it = std::find(names.begin(), names.end(), name);
+    return it == names.end() ? -1 : it - names.begin();
+}
+
+// A text attribute: its own values when it has a <value>, else the
+// attribute its baseAttributes names.
 struct Attribute
 {
     bool hasValue = false;
-    QHash<QString, QString> values;
+    std::array<std::optional<QString>, valueNames.size()> values;
     QString base;
 };
 
 struct Scheme
 {
     QString name;
-    QHash<QString, QString> colors;
+    std::array<std::optional<QString>, colorNames.size()> colors;
     QHash<QString, Attribute> attributes;
     // The editor font: the first <font> block's, else the top-level options'.
     std::optional<QString> blockFont, optionFont, blockSize, optionSize;
 };
 
+template <class Xml>
 class SchemeReader
 {
 public:
@@ -40,10 +55,10 @@ public:
             return fail(xml.hasError() ? xml.errorString() : QStringLiteral("no root element"));
         if (xml.name() != QLatin1String("scheme"))
             return fail(QStringLiteral("the root element is <%1>, not <scheme>").arg(xml.name()));
-        scheme.name = xml.attributes().value(QLatin1String("name")).toString();
+        scheme.name = xml.attribute(QLatin1String("name"));
         bool firstFont = true;
         while (xml.readNextStartElement()) {
-            const QStringView element = xml.name();
+            const auto element = xml.name();
             if (element == QLatin1String("option"))
                 readFontOption(scheme.optionFont, scheme.optionSize);
             else if (element == QLatin1String("font")) {
@@ -62,9 +77,8 @@ public:
             } else if (element == QLatin1String("colors")) {
                 while (xml.readNextStartElement()) {
                     if (xml.name() == QLatin1String("option")) {
-                        const QXmlStreamAttributes a = xml.attributes();
-                        scheme.colors.insert(a.value(QLatin1String("name")).toString(),
-                                             a.value(QLatin1String("value")).toString());
+                        if (const qsizetype i = indexIn(colorNames, xml.attribute(QLatin1String("name"))); i >= 0)
+                            scheme.colors[size_t(i)] = xml.attribute(QLatin1String("value"));
                     }
                     xml.skipCurrentElement();
                 }
@@ -87,32 +101,30 @@ public:
     QString error;
 
 private:
-    QXmlStreamReader xml;
+    Xml xml;
     Scheme scheme;
 
     std::nullopt_t fail(const QString &what)
     {
-        error = xmlFailure(xml, what);
+        error = xml.failure(what);
         return std::nullopt;
     }
 
     void readFontOption(std::optional<QString> &font, std::optional<QString> &size)
     {
-        const QXmlStreamAttributes a = xml.attributes();
-        const QStringView name = a.value(QLatin1String("name"));
+        const QString name = xml.attribute(QLatin1String("name"));
         if (name == QLatin1String("EDITOR_FONT_NAME"))
-            font = a.value(QLatin1String("value")).toString();
+            font = xml.attribute(QLatin1String("value"));
         else if (name == QLatin1String("EDITOR_FONT_SIZE"))
-            size = a.value(QLatin1String("value")).toString();
+            size = xml.attribute(QLatin1String("value"));
         xml.skipCurrentElement();
     }
 
     void readAttribute()
     {
         Attribute attribute;
-        const QXmlStreamAttributes a = xml.attributes();
-        const QString name = a.value(QLatin1String("name")).toString();
-        attribute.base = a.value(QLatin1String("baseAttributes")).toString();
+        const QString name = xml.attribute(QLatin1String("name"));
+        attribute.base = xml.attribute(QLatin1String("baseAttributes"));
         while (xml.readNextStartElement()) {
             if (xml.name() != QLatin1String("value")) {
                 xml.skipCurrentElement();
@@ -121,9 +133,8 @@ private:
             attribute.hasValue = true;
             while (xml.readNextStartElement()) {
                 if (xml.name() == QLatin1String("option")) {
-                    const QXmlStreamAttributes v = xml.attributes();
-                    attribute.values.insert(v.value(QLatin1String("name")).toString(),
-                                            v.value(QLatin1String("value")).toString());
+                    if (const qsizetype i = indexIn(valueNames, xml.attribute(QLatin1String("name"))); i >= 0)
+                        attribute.values[size_t(i)] = xml.attribute(QLatin1String("value"));
                 }
                 xml.skipCurrentElement();
             }
@@ -156,17 +167,22 @@ std::optional<ForeignColor> parseJetBrainsColor(QStringView text)
     return ForeignColor{quint8(rgb >> 16), quint8(rgb >> 8), quint8(rgb), 255};
 }
 
-Conversion convertJetBrainsScheme(const QString &filePath, const QByteArray &bytes)
+Conversion convertJetBrainsScheme(const QString &filePath, const QByteArray &bytes, XmlReading how)
 {
     const FormatId format = FormatId::JetBrains;
     if (const QString refusal = refuseBytes(bytes); !refusal.isEmpty())
         return conversionError(format, refusal);
     if (const QString refusal = refuseXml(bytes); !refusal.isEmpty())
         return conversionError(format, refusal);
-    SchemeReader reader(bytes);
-    const auto scheme = reader.read();
-    if (!scheme)
-        return conversionError(format, reader.error);
+    std::optional<Scheme> scheme;
+    if (how == XmlReading::Fast)
+        scheme = SchemeReader<FastXml>(bytes).read();
+    if (!scheme) {
+        SchemeReader<QtXml> reader(bytes);
+        scheme = reader.read();
+        if (!scheme)
+            return conversionError(format, reader.error);
+    }
 
     ThemeAssembly assembly(format);
     auto take = [&](Role role, const QString &value, const QString &where) {
@@ -178,9 +194,9 @@ Conversion convertJetBrainsScheme(const QString &filePath, const QByteArray &byt
             assembly.warn(where + QStringLiteral(": ") + describeValue(value) + QStringLiteral(" is not a colour"));
     };
     auto color = [&](Role role, const char *key) {
-        const auto it = scheme->colors.constFind(QLatin1String(key));
-        if (!assembly.has(role) && it != scheme->colors.cend())
-            take(role, *it, QStringLiteral("colors ") + QLatin1String(key));
+        const auto &value = scheme->colors[size_t(indexIn(colorNames, QLatin1String(key)))];
+        if (!assembly.has(role) && value)
+            take(role, *value, QStringLiteral("colors ") + QLatin1String(key));
     };
     // An attribute without values of its own takes its base's, and so on.
     auto attribute = [&](Role role, const char *name, const char *key) {
@@ -196,8 +212,8 @@ Conversion convertJetBrainsScheme(const QString &filePath, const QByteArray &byt
             chain.append(current);
             seen.insert(current);
             if (it->hasValue || it->base.isEmpty()) {
-                const auto value = it->values.constFind(QLatin1String(key));
-                if (value == it->values.cend())
+                const auto &value = it->values[size_t(indexIn(valueNames, QLatin1String(key)))];
+                if (!value)
                     return;
                 QString where = QStringLiteral("attributes %1 %2").arg(QLatin1String(name), QLatin1String(key));
                 if (chain.size() > 1)

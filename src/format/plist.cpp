@@ -5,18 +5,19 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QXmlStreamReader>
 #include <algorithm>
 #include <utility>
 #include <vector>
 
 namespace {
 
+template <class Xml>
 class PlistReader
 {
 public:
-    explicit PlistReader(const QByteArray &bytes)
+    PlistReader(const QByteArray &bytes, const QList<QLatin1String> &keys)
         : xml(bytes)
+        , keys(keys)
     {}
 
     std::optional<QJsonValue> read()
@@ -26,17 +27,18 @@ public:
         // The <plist> wrapper is optional to the readers TextMate themes meet.
         if (xml.name() == QLatin1String("plist") && !xml.readNextStartElement())
             return fail(xml.hasError() ? xml.errorString() : QStringLiteral("empty property list"));
-        return value(1);
+        return value(1, true);
     }
 
     QString error;
 
 private:
-    QXmlStreamReader xml;
+    Xml xml;
+    QList<QLatin1String> keys; // of the top-level dictionary to keep; empty: all
 
     std::nullopt_t fail(const QString &what)
     {
-        error = xmlFailure(xml, what);
+        error = xml.failure(what);
         return std::nullopt;
     }
 
@@ -53,11 +55,12 @@ private:
     }
 
     // Called on a start element; leaves the reader on its end element.
-    std::optional<QJsonValue> value(int depth)
+    // Without `keep`, the value is read through and checked but not built.
+    std::optional<QJsonValue> value(int depth, bool keep)
     {
         if (depth > ForeignLimits::maxNesting)
             return fail(QStringLiteral("nested deeper than %1 levels").arg(ForeignLimits::maxNesting));
-        const QStringView name = xml.name();
+        const auto name = xml.name();
         if (name == QLatin1String("dict")) {
             std::vector<std::pair<QString, QJsonValue>> members;
             while (xml.readNextStartElement()) {
@@ -69,10 +72,12 @@ private:
                 if (!xml.readNextStartElement())
                     return fail(xml.hasError() ? xml.errorString()
                                                : QStringLiteral("<key>%1</key> has no value").arg(key.left(60)));
-                auto v = value(depth + 1);
+                const bool keepValue = keep && (depth > 1 || keys.isEmpty() || keys.contains(key));
+                auto v = value(depth + 1, keepValue);
                 if (!v)
                     return std::nullopt;
-                members.emplace_back(std::move(key), std::move(*v));
+                if (keepValue)
+                    members.emplace_back(std::move(key), std::move(*v));
             }
             if (xml.hasError())
                 return fail(xml.errorString());
@@ -81,10 +86,11 @@ private:
         if (name == QLatin1String("array")) {
             QJsonArray array;
             while (xml.readNextStartElement()) {
-                const auto v = value(depth + 1);
+                const auto v = value(depth + 1, keep);
                 if (!v)
                     return std::nullopt;
-                array.append(*v);
+                if (keep)
+                    array.append(*v);
             }
             if (xml.hasError())
                 return fail(xml.errorString());
@@ -104,6 +110,8 @@ private:
         const QString text = xml.readElementText();
         if (xml.hasError())
             return fail(xml.errorString());
+        if (!keep)
+            return QJsonValue();
         if (isNumber)
             return text.trimmed().toDouble();
         return text;
@@ -112,13 +120,18 @@ private:
 
 } // namespace
 
-std::optional<QJsonValue> readPropertyList(const QByteArray &bytes, QString *error)
+std::optional<QJsonValue> readPropertyList(const QByteArray &bytes, QString *error, XmlReading how,
+                                           const QList<QLatin1String> &keys)
 {
     if (const QString refusal = refuseXml(bytes); !refusal.isEmpty()) {
         *error = refusal;
         return std::nullopt;
     }
-    PlistReader reader(bytes);
+    if (how == XmlReading::Fast) {
+        if (auto root = PlistReader<FastXml>(bytes, keys).read())
+            return root;
+    }
+    PlistReader<QtXml> reader(bytes, keys);
     auto root = reader.read();
     if (!root)
         *error = reader.error;

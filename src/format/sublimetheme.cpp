@@ -20,13 +20,14 @@ Conversion convertSublimeScheme(const QString &filePath, const QByteArray &bytes
 
     ThemeAssembly assembly(format);
     SublimeColors colors(root.value(QLatin1String("variables")).toObject());
-    auto read = [&](const QJsonValue &value, const QString &where) -> std::optional<ForeignColor> {
+    // `where` names the value in a warning; it is only worked out for one.
+    auto read = [&](const QJsonValue &value, const auto &where) -> std::optional<ForeignColor> {
         QString problem = QStringLiteral("not text");
         if (value.isString()) {
             if (const auto color = colors.read(value.toString(), &problem))
                 return color;
         }
-        assembly.warn(QStringLiteral("%1: %2 is not a colour (%3)").arg(where, describeValue(value), problem));
+        assembly.warn(QStringLiteral("%1: %2 is not a colour (%3)").arg(where(), describeValue(value), problem));
         return std::nullopt;
     };
 
@@ -39,7 +40,7 @@ Conversion convertSublimeScheme(const QString &filePath, const QByteArray &bytes
         if (foreground.isUndefined() || !scope.isString())
             continue;
         const QString scopeText = scope.toString();
-        const QString where = QStringLiteral("rules[%1] (%2): foreground").arg(i).arg(scopeText.left(60));
+        const auto where = [&] { return QStringLiteral("rules[%1] (%2): foreground").arg(i).arg(scopeText.left(60)); };
         if (const auto color = read(foreground, where))
             rules.add(scopeText, *color, QString());
     }
@@ -50,7 +51,7 @@ Conversion convertSublimeScheme(const QString &filePath, const QByteArray &bytes
         if (assembly.has(role) || v.isUndefined())
             return;
         const QString where = QStringLiteral("globals ") + QLatin1String(key);
-        if (const auto color = read(v, where))
+        if (const auto color = read(v, [&] { return where; }))
             assembly.offer(role, *color, where);
     };
     auto scopes = [&](Role role) { offerScopes(assembly, rules, role); };

@@ -7,9 +7,10 @@
 #include <QJsonArray>
 
 std::optional<TextMateTheme> readTextMateTheme(const QByteArray &bytes, const QString &origin, QStringList *warnings,
-                                               QString *error)
+                                               QString *error, XmlReading how)
 {
-    const auto root = readPropertyList(bytes, error);
+    static const QList<QLatin1String> keys{QLatin1String("name"), QLatin1String("settings")};
+    const auto root = readPropertyList(bytes, error, how, keys);
     if (!root)
         return std::nullopt;
     const QJsonValue settings = root->toObject().value(QLatin1String("settings"));
@@ -46,14 +47,14 @@ std::optional<TextMateTheme> readTextMateTheme(const QByteArray &bytes, const QS
     return theme;
 }
 
-Conversion convertTextMateTheme(const QString &filePath, const QByteArray &bytes)
+Conversion convertTextMateTheme(const QString &filePath, const QByteArray &bytes, XmlReading how)
 {
     const FormatId format = FormatId::TextMate;
     if (const QString refusal = refuseBytes(bytes); !refusal.isEmpty())
         return conversionError(format, refusal);
     QStringList warnings;
     QString error;
-    const auto theme = readTextMateTheme(bytes, QString(), &warnings, &error);
+    const auto theme = readTextMateTheme(bytes, QString(), &warnings, &error, how);
     if (!theme)
         return conversionError(format, error);
 

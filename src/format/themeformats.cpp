@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 #include <QXmlStreamReader>
+#include <type_traits>
 
 namespace {
 
@@ -39,10 +40,13 @@ Conversion readJetBrains(const QString &filePath, const QByteArray &bytes, const
 }
 
 // The formats whose files name no others.
-template <Conversion (*convert)(const QString &, const QByteArray &)>
+template <auto convert>
 Conversion readAlone(const QString &filePath, const QByteArray &bytes, const FileLoader &)
 {
-    return convert(filePath, bytes);
+    if constexpr (std::is_invocable_v<decltype(convert), const QString &, const QByteArray &, XmlReading>)
+        return convert(filePath, bytes, XmlReading::Fast);
+    else
+        return convert(filePath, bytes);
 }
 
 } // namespace

@@ -22,13 +22,17 @@ std::optional<ForeignColor> parseXcodeColor(QStringView text)
     return ForeignColor{channels[0], channels[1], channels[2], channels[3]};
 }
 
-Conversion convertXcodeTheme(const QString &filePath, const QByteArray &bytes)
+Conversion convertXcodeTheme(const QString &filePath, const QByteArray &bytes, XmlReading how)
 {
     const FormatId format = FormatId::Xcode;
     if (const QString refusal = refuseBytes(bytes); !refusal.isEmpty())
         return conversionError(format, refusal);
     QString error;
-    const auto root = readPropertyList(bytes, &error);
+    static const QList<QLatin1String> keys{
+        QLatin1String("DVTSourceTextBackground"),          QLatin1String("DVTSourceTextCurrentLineHighlightColor"),
+        QLatin1String("DVTSourceTextInsertionPointColor"), QLatin1String("DVTSourceTextSelectionColor"),
+        QLatin1String("DVTSourceTextSyntaxColors"),        QLatin1String("DVTSourceTextSyntaxFonts")};
+    const auto root = readPropertyList(bytes, &error, how, keys);
     if (!root)
         return conversionError(format, error);
     if (!root->isObject())

@@ -7,6 +7,7 @@
 #include "format/textmatetheme.h"
 #include "format/themeformats.h"
 #include "format/vscodetheme.h"
+#include "format/xmltext.h"
 #include "format/xcodetheme.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QJsonObject>
 #include <QSet>
 #include <QTest>
+#include <functional>
 
 Q_DECLARE_METATYPE(Color)
 Q_DECLARE_METATYPE(Role)
@@ -1370,6 +1372,97 @@ private slots:
         const Conversion c = convertForeignTheme(path, bytes, {});
         QVERIFY(!c.ok);
         QCOMPARE(c.error, error);
+    }
+
+    // The fast XML reader reads what QXmlStreamReader reads, the same way;
+    // what it does not handle, it leaves to QXmlStreamReader.
+    void fastXml_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("fast"); // the fast reader reads it all
+
+        const QByteArray plist = "<plist><dict><key>name</key><string>%1</string><key>settings</key><array><dict>"
+                                 "<key>settings</key><dict><key>background</key><string>#000</string></dict></dict>"
+                                 "</array></dict></plist>";
+        auto tm = [&](const char *name, const QByteArray &head, const QByteArray &text, bool fast) {
+            QTest::newRow(name) << "t.tmTheme" << head + QByteArray(plist).replace("%1", text) << fast;
+        };
+        auto jb = [](const char *name, const QByteArray &scheme, bool fast) {
+            QTest::newRow(name) << "t.icls"
+                                << scheme
+                                       + "<attributes><option name=\"TEXT\"><value><option name=\"BACKGROUND\" "
+                                         "value=\"0\"/></value></option></attributes></scheme>"
+                                << fast;
+        };
+        tm("plain", "", "Night", true);
+        tm("predefined entities", "", "&lt;a&gt; &amp; &quot;b&quot; &apos;c&apos;", true);
+        tm("character references", "", "&#65;&#x42;&#x1F600;&#x10FFFF;", true);
+        tm("CDATA", "", "a<![CDATA[ <b> & ]]>c", true);
+        tm("comments and instructions", "<!-- lead -->\n<?editor x?>", "a<!-- in - text -->b<?pi?>c", true);
+        tm("declaration and DOCTYPE",
+           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n",
+           "x", true);
+        tm("byte order mark, single quotes", "\xEF\xBB\xBF<?xml version='1.0' encoding='utf-8' standalone='yes'?>", "x",
+           true);
+        tm("line ends", "<?xml version=\"1.0\"?>\r\n", "a\r\nb\rc\nd", true);
+        tm("blanks in tags", "", "a</string ><key >x</key\n><string\n>b", true);
+        tm("blank after <", "", "a</string><key>x</key>< string>b", false);
+        tm("text beside the elements", "", "a</string>stray text<string>b", true);
+        tm("undeclared entity", "", "&nbsp;", false);
+        tm("entity of the DTD", "<!DOCTYPE plist [<!ENTITY n \"Night\">]>", "&n;", false);
+        tm("namespace", "", "a</string><x:y xmlns:x=\"u\"/><string>b", false);
+        tm("Latin-1 declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "caf\xc3\xa9", false);
+        tm("version 1.1", "<?xml version=\"1.1\"?>", "x", false);
+        tm("]]> in text", "", "a]]>b", false);
+        tm("bad character reference", "", "&#0;", false);
+        tm("unclosed comment", "<!-- a -- b -->", "x", false);
+        tm("mismatched tags", "", "a</strong>", false);
+        QTest::newRow("second root, after what is read") << "t.tmTheme" << QByteArray(plist).replace("%1", "x") + "<plist/>"
+                                                         << false;
+        tm("non-ASCII name", "", "a</string><k\xc3\xa9y/><string>b", false);
+        jb("attributes", "<scheme name='A &amp; B' version=\"142\">", true);
+        jb("attribute with a tab", "<scheme name=\"A\tB\">", false);
+        jb("attribute with a line break", "<scheme name=\"A\nB\">", false);
+        jb("attribute with a reference to a tab", "<scheme name=\"A&#9;B&#10;C\">", true);
+        jb("attribute with ]]>", "<scheme name=\"a]]>b\">", true);
+        jb("attribute twice", "<scheme name=\"a\" name=\"b\">", false);
+        jb("< in an attribute", "<scheme name=\"a<b\">", false);
+        jb("default namespace", "<scheme xmlns=\"u\" name=\"a\">", false);
+    }
+    void fastXml()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, fast);
+        FastXml xml(bytes);
+        std::function<void()> walk = [&] {
+            while (xml.readNextStartElement())
+                walk();
+        };
+        walk();
+        QCOMPARE(!xml.hasError(), fast);
+        const bool tmTheme = path.endsWith(QLatin1String(".tmTheme"));
+        const Conversion quick = tmTheme ? convertTextMateTheme(path, bytes) : convertJetBrainsScheme(path, bytes);
+        const Conversion qt = tmTheme ? convertTextMateTheme(path, bytes, XmlReading::QtOnly)
+                                      : convertJetBrainsScheme(path, bytes, XmlReading::QtOnly);
+        QCOMPARE(describe(quick), describe(qt));
+    }
+
+    // Every XML fixture is read by the fast reader, not left to the slow one.
+    void fastXmlReadsTheFixtures()
+    {
+        for (const QString &file : QDir(fixtures).entryList({"*.tmTheme", "*.icls", "*.xml", "*.xccolortheme"})) {
+            const QByteArray bytes = fixture(file);
+            FastXml xml(bytes);
+            std::function<void()> walk = [&] {
+                while (xml.readNextStartElement())
+                    walk();
+            };
+            walk();
+            QVERIFY2(!xml.hasError(), qPrintable(file));
+        }
     }
 
     // Every fixture converts exactly as its reference file says;
