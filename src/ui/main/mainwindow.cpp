@@ -9,7 +9,7 @@
 
 #include "editing/showntheme.h"
 #include "editing/themeeditor.h"
-#include "format/foreigntheme.h"
+#include "format/themeformats.h"
 #include "format/themeformat.h"
 #include "ide/idesettings.h"
 #include "ide/settheme.h"
@@ -452,10 +452,7 @@ void MainWindow::deleteTheme()
 void MainWindow::importTheme()
 {
     themeList->commitName();
-    const QStringList paths =
-        dialogs.openFiles(QStringLiteral("All theme files (*.xojo_theme *.json *.tmTheme *.yaml *.yml *.theme);;"
-                                         "Xojo themes (*.xojo_theme);;")
-                          + foreignFormatFilter());
+    const QStringList paths = dialogs.openFiles(themeImportFilter());
     if (!paths.isEmpty())
         importFiles(paths);
 }
