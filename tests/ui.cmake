@@ -54,3 +54,4 @@ diravizi_gui_test(tst_keyboard ${CMAKE_CURRENT_LIST_DIR}/ui/main/tst_keyboard.cp
 diravizi_gui_test(tst_preview ${CMAKE_CURRENT_LIST_DIR}/ui/main/tst_preview.cpp)
 diravizi_gui_test(tst_view ${CMAKE_CURRENT_LIST_DIR}/ui/main/tst_view.cpp)
 diravizi_gui_test(tst_meanwhile ${CMAKE_CURRENT_LIST_DIR}/ui/main/tst_meanwhile.cpp)
+diravizi_gui_test(tst_feedback ${CMAKE_CURRENT_LIST_DIR}/ui/main/tst_feedback.cpp)
