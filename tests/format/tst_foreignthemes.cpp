@@ -1407,6 +1407,8 @@ private slots:
         tm("byte order mark, single quotes", "\xEF\xBB\xBF<?xml version='1.0' encoding='utf-8' standalone='yes'?>", "x",
            true);
         tm("line ends", "<?xml version=\"1.0\"?>\r\n", "a\r\nb\rc\nd", true);
+        tm("U+FEFF starting the text", "", "\xEF\xBB\xBFNight", true);
+        tm("U+FEFF after a reference", "", "&amp;\xEF\xBB\xBFNight", true);
         tm("blanks in tags", "", "a</string ><key >x</key\n><string\n>b", true);
         tm("blank after <", "", "a</string><key>x</key>< string>b", false);
         tm("text beside the elements", "", "a</string>stray text<string>b", true);
