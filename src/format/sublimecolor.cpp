@@ -493,7 +493,7 @@ SublimeColors::Variable SublimeColors::variable(const QString &name, int depth)
     // Neither is remembered: they belong to the way the variable was reached.
     if (resolving.contains(name))
         return {std::nullopt, QStringLiteral("variables refer to each other in a loop: ")
-                                  + (resolving.mid(resolving.indexOf(name)) << name).join(QStringLiteral(" → "))};
+                                  + chainText(resolving.mid(resolving.indexOf(name)) << name)};
     if (depth > ForeignLimits::maxNesting)
         return {std::nullopt, QStringLiteral("nested deeper than %1 levels").arg(ForeignLimits::maxNesting)};
     Variable v;

@@ -1034,6 +1034,13 @@ private slots:
                                                         << 0 << QString();
         QTest::newRow("loop") << base("DEFAULT_KEYWORD", "A") + base("A", "B") + base("B", "A") << QString() << 0
                               << "attributes DEFAULT_KEYWORD: baseAttributes loop DEFAULT_KEYWORD → A → B → A";
+        QByteArray ring = base("DEFAULT_KEYWORD", "A1");
+        for (int i = 1; i <= 10; ++i)
+            ring += base(QByteArray("A" + QByteArray::number(i)).constData(),
+                         QByteArray("A" + QByteArray::number(i % 10 + 1)).constData());
+        QTest::newRow("long loop, told by its ends")
+            << ring << QString() << 0
+            << "attributes DEFAULT_KEYWORD: baseAttributes loop DEFAULT_KEYWORD → A1 → A2 → … → A9 → A10 → A1";
         QTest::newRow("itself") << base("DEFAULT_KEYWORD", "DEFAULT_KEYWORD") << QString() << 0
                                 << "attributes DEFAULT_KEYWORD: baseAttributes loop DEFAULT_KEYWORD → DEFAULT_KEYWORD";
         QTest::newRow("value without a foreground")
