@@ -91,7 +91,8 @@ void ThemeAssembly::setFont(const QString &family)
         if (c.unicode() >= 0x20 && c.unicode() != 0x7F && !QStringView(u"\"<>&").contains(c))
             clean.append(c);
     }
-    fontFamily = clean.trimmed().left(200);
+    // Cut last, and trimmed again: a cut can end in a blank.
+    fontFamily = clean.trimmed().left(200).trimmed();
 }
 
 std::optional<qint64> readFontSize(QStringView text)

@@ -1233,6 +1233,9 @@ private slots:
         QTest::newRow("xcode dash in the name")
             << "t.xccolortheme" << QByteArray(plist).replace("%1", "Iosevka - Term - 13.0") << "Iosevka - Term"
             << qint64(13) << QString();
+        QTest::newRow("xcode long name cut where a blank is")
+            << "t.xccolortheme" << QByteArray(plist).replace("%1", QByteArray(199, 'a') + "  b - 12") << QString(199, u'a')
+            << qint64(12) << QString();
         QTest::newRow("xcode no size")
             << "t.xccolortheme" << QByteArray(plist).replace("%1", "SFMono-Regular") << "System" << qint64(0)
             << "DVTSourceTextSyntaxFonts xcode.syntax.plain: \"SFMono-Regular\" is not a font and size";
