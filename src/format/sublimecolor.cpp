@@ -382,7 +382,10 @@ private:
         auto color = nested();
         if (!color)
             return std::nullopt;
-        while (!take(u')')) {
+        // Real schemes use one or two; a file of millions is refused at once.
+        for (int adjusters = 0; !take(u')'); ++adjusters) {
+            if (adjusters == ForeignLimits::maxNesting)
+                return fail(QStringLiteral("color() with more than %1 adjusters").arg(ForeignLimits::maxNesting));
             skipSpace();
             const QStringView adjuster = name();
             if (adjuster.isEmpty() || !take(u'('))

@@ -892,7 +892,7 @@ private slots:
             << "t.sublime-color-scheme" << 16
             << fill("{\"globals\": {\"background\": \"var(x)\"}, \"variables\": {\"x\": \"color(#000 ", "alpha(1) ",
                     ")\"}}")
-            << QString();
+            << "Sublime Text colour scheme: none of the colours this program uses is in the file";
         QTest::newRow("textmate") << "t.tmTheme" << 16
                                   << fill("<plist><dict><key>a</key><string>", "abcdefgh", "</string></dict></plist>")
                                   << "TextMate theme: the file is larger than 4 MiB";
@@ -1118,6 +1118,9 @@ private slots:
         row("text after", "#fff #000", "", "\"#000\" after the colour");
         row("empty", "", "", "no colour");
         row("unclosed", "color(#fff alpha(0.5)", "", "color() is not closed");
+        const QByteArray adjusters = "color(#fff " + QByteArray("alpha(1) ").repeated(64);
+        row("64 adjusters", QByteArray(adjusters + ")").constData(), "#FFFFFFFF");
+        row("65 adjusters", QByteArray(adjusters + "a(1))").constData(), "", "color() with more than 64 adjusters");
     }
     void sublimeColors()
     {
