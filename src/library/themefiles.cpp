@@ -4,6 +4,7 @@
 
 #include "format/foreigntheme.h"
 #include "format/themeformat.h"
+#include "format/themeformats.h"
 
 #include <QFileInfo>
 
@@ -22,7 +23,7 @@ bool isImportable(const QString &fileName)
 Read read(const QString &path)
 {
     Read result;
-    result.format = QStringLiteral("xojo");
+    result.format = themeFormat(FormatId::Xojo).key;
     QString error;
     const auto bytes = Files::readRegular(path, largestThemeFile, &error, &result.stamp);
     if (!bytes) {

@@ -677,9 +677,12 @@ void ThemeLibrary::checkFolder()
             removeEntry(i);
             continue;
         }
-        const QFileInfo info = *found;
         onDisk.remove(fileName);
-        if (info.size() == e.stamp.size && info.lastModified() == e.stamp.modified)
+        // Same size and time may still be another file (a folder replaced
+        // whole within the same millisecond): identity counts too.
+        const Files::Stamp now = Files::stampOf(e.file);
+        if (now.size == e.stamp.size && now.modified == e.stamp.modified
+            && (!now.hasIdentity() || now.sameIdentity(e.stamp)))
             continue;
         QString error;
         Files::Stamp stamp;
