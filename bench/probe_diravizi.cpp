@@ -57,6 +57,7 @@ public:
     bool confirm(const Confirmation &) override { return false; }
     QStringList openFiles(const QString &) override { return {}; }
     QString saveFile(const QString &, const QString &) override { return {}; }
+    int chooseItem(const QString &, const QString &, const QStringList &) override { return -1; }
     std::optional<Color> pickColor(Color initial, const QString &) override
     {
         Color c = Color::fromPacked((++picks * 2654435761u) & 0x00FFFFFFu);

@@ -1,5 +1,6 @@
 #include "app.h"
 
+#include "ide/idesettings.h"
 #include "instance/singleinstance.h"
 #include "editing/themeeditor.h"
 #include "library/files.h"
@@ -122,6 +123,8 @@ bool App::start(const QStringList &files, const QString &appSupportFolder, int *
     editor = std::make_unique<ThemeEditor>(*themes);
     mainWindow = std::make_unique<MainWindow>(*editor, *dialogs, *pictures, settings.get());
     connect(mainWindow.get(), &MainWindow::aboutRequested, this, &App::showAbout);
+    if (IdeSettings::isAvailable())
+        mainWindow->setIdeSettings([] { return IdeSettings::system(); });
     if (scanning.isValid())
         problems = describeProblems(themes->adopt(scanning.result()));
     mainWindow->show();

@@ -41,6 +41,12 @@ std::optional<Color> FakeDialogs::pickColor(Color initial, const QString &prompt
     return colorAnswers.isEmpty() ? std::nullopt : colorAnswers.dequeue();
 }
 
+int FakeDialogs::chooseItem(const QString &, const QString &, const QStringList &items)
+{
+    choices.append(items);
+    return choiceAnswers.isEmpty() ? -1 : choiceAnswers.dequeue();
+}
+
 void FakeDialogs::beep()
 {
     ++beeps;

@@ -28,6 +28,8 @@ public:
     QQueue<QStringList> openAnswers;
     QQueue<QString> saveAnswers;
     QQueue<std::optional<Color>> colorAnswers;
+    QList<QStringList> choices; // the items offered by each chooseItem
+    QQueue<int> choiceAnswers;
     // Runs while the colour picker is open, before it answers: what the
     // user or the system does meanwhile.
     std::function<void()> whilePicking;
@@ -39,6 +41,7 @@ public:
     QStringList openFiles(const QString &nameFilter) override;
     QString saveFile(const QString &proposedName, const QString &nameFilter = QString()) override;
     std::optional<Color> pickColor(Color initial, const QString &prompt) override;
+    int chooseItem(const QString &title, const QString &prompt, const QStringList &items) override;
     void beep() override;
     bool openUrl(const QUrl &url) override;
 };

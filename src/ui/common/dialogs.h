@@ -3,6 +3,7 @@
 #include "model/color.h"
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <optional>
 
@@ -30,6 +31,8 @@ public:
     // nameFilter: ";;"-separated, the first one chosen at first.
     virtual QString saveFile(const QString &proposedName, const QString &nameFilter = QString()) = 0;
     virtual std::optional<Color> pickColor(Color initial, const QString &prompt) = 0;
+    // One of the items, by its place; -1 when cancelled.
+    virtual int chooseItem(const QString &title, const QString &prompt, const QStringList &items) = 0;
     virtual void beep() = 0;
     virtual bool openUrl(const QUrl &url) = 0;
 };

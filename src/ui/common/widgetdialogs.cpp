@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -58,6 +59,13 @@ std::optional<Color> WidgetDialogs::pickColor(Color initial, const QString &prom
         return std::nullopt;
     // The picker has no transparency; the colour keeps the alpha it had.
     return Color{quint8(chosen.red()), quint8(chosen.green()), quint8(chosen.blue()), initial.alpha};
+}
+
+int WidgetDialogs::chooseItem(const QString &title, const QString &prompt, const QStringList &items)
+{
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(parentWindow(), title, prompt, items, 0, false, &ok);
+    return ok ? int(items.indexOf(chosen)) : -1;
 }
 
 void WidgetDialogs::beep()

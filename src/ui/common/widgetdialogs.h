@@ -11,6 +11,7 @@ public:
     QStringList openFiles(const QString &nameFilter) override;
     QString saveFile(const QString &proposedName, const QString &nameFilter = QString()) override;
     std::optional<Color> pickColor(Color initial, const QString &prompt) override;
+    int chooseItem(const QString &title, const QString &prompt, const QStringList &items) override;
     void beep() override;
     bool openUrl(const QUrl &url) override;
 };

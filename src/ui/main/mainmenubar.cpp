@@ -36,7 +36,7 @@ MainMenuBar::MainMenuBar(const WindowActions &a, QWidget *parent)
     themeMenu->setObjectName(QStringLiteral("themeMenu"));
     themeMenu->addActions({a.newTheme, a.duplicateTheme, a.renameTheme});
     themeMenu->addSeparator();
-    themeMenu->addActions({a.importTheme, a.exportTheme});
+    themeMenu->addActions({a.importTheme, a.exportTheme, a.applyToIde, a.restoreIdeColours});
     themeMenu->addSeparator();
     themeMenu->addAction(a.deleteTheme);
 

@@ -12,7 +12,7 @@
 #include "format/themeformats.h"
 #include "format/themeformat.h"
 #include "ide/idesettings.h"
-#include "ide/settheme.h"
+#include "ide/idebackups.h"
 #include "library/themefiles.h"
 #include "library/themelibrary.h"
 #include "model/colourscience.h"
@@ -234,6 +234,9 @@ void MainWindow::connectActions()
     connect(a.deleteTheme, &QAction::triggered, this, &MainWindow::deleteTheme);
     connect(a.importTheme, &QAction::triggered, this, &MainWindow::importTheme);
     connect(a.exportTheme, &QAction::triggered, this, &MainWindow::exportTheme);
+    connect(a.applyToIde, &QAction::triggered, this, &MainWindow::applyToIde);
+    connect(a.restoreIdeColours, &QAction::triggered, this, &MainWindow::restoreIdeColours);
+    setIdeSettings({});
     connect(a.undo, &QAction::triggered, this, &MainWindow::undo);
     connect(a.redo, &QAction::triggered, this, &MainWindow::redo);
     connect(a.cut, &QAction::triggered, this, [] { FocusedEdit::run(FocusedEdit::Command::Cut); });
@@ -579,20 +582,52 @@ void MainWindow::updateUndoActions()
     actions->redo->setEnabled(textRedo || editor.canRedo());
 }
 
-void MainWindow::sendTheme()
+void MainWindow::setIdeSettings(std::function<std::unique_ptr<IdeSettings>()> open)
 {
-    const std::unique_ptr<IdeSettings> ide = IdeSettings::system();
-    sendTheme(*ide);
+    openIdeSettings = std::move(open);
+    actions->applyToIde->setVisible(bool(openIdeSettings));
+    actions->restoreIdeColours->setVisible(bool(openIdeSettings));
 }
 
-void MainWindow::sendTheme(IdeSettings &ide)
+void MainWindow::applyToIde()
 {
-    const int selected = library.indexOfId(selectedId());
-    if (!library.isValidIndex(selected))
+    themeList->commitName();
+    const int index = library.indexOfId(selectedId());
+    if (!openIdeSettings || index < 0)
         return;
-    const QString problem = IdeBridge::applyTheme(library.at(selected), ide);
-    if (!problem.isEmpty())
-        dialogs.message(problem);
+    const std::unique_ptr<IdeSettings> ide = openIdeSettings();
+    const IdeBackups::Outcome done =
+        IdeBackups::apply(library.at(index), *ide, IdeBackups::folderIn(library.folder()));
+    if (done.ok)
+        tell(done.message);
+    else
+        dialogs.message(done.message);
+}
+
+void MainWindow::restoreIdeColours()
+{
+    if (!openIdeSettings)
+        return;
+    const QString folder = IdeBackups::folderIn(library.folder());
+    const QList<IdeBackups::Backup> backups = IdeBackups::list(folder);
+    if (backups.isEmpty()) {
+        dialogs.message(QStringLiteral("There are no backups of the IDE's colours yet: one is kept each time a theme "
+                                       "is applied to the Xojo IDE."));
+        return;
+    }
+    QStringList labels;
+    for (const IdeBackups::Backup &backup : backups)
+        labels << backup.label();
+    const int chosen = dialogs.chooseItem(QStringLiteral("Restore IDE Colours"),
+                                          QStringLiteral("The IDE's colours as they were before:"), labels);
+    if (chosen < 0 || chosen >= backups.size())
+        return;
+    const std::unique_ptr<IdeSettings> ide = openIdeSettings();
+    const IdeBackups::Outcome done = IdeBackups::restore(backups.at(chosen), *ide, folder);
+    if (done.ok)
+        tell(done.message);
+    else
+        dialogs.message(done.message);
 }
 
 void MainWindow::openFiles(const QStringList &paths)

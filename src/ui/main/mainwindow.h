@@ -4,6 +4,7 @@
 #include "model/colourscience.h"
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 
 class CodePreview;
@@ -55,9 +56,13 @@ public:
     void exportTheme();
     void undo();
     void redo();
-    // Writes the selected theme into the IDE's own settings.
-    void sendTheme();
-    void sendTheme(IdeSettings &settings);
+    // Where the IDE's own settings can be reached, the commands that write a
+    // theme into them (after a backup) and restore a backup; without, absent.
+    void setIdeSettings(std::function<std::unique_ptr<IdeSettings>()> open);
+    // Writes the selected theme into the IDE's own settings, keeping a backup.
+    void applyToIde();
+    // Writes one of the backups back.
+    void restoreIdeColours();
     // Theme files handed over by the system: shown and selected; other
     // editors' themes are imported.
     void openFiles(const QStringList &paths);
@@ -105,4 +110,5 @@ private:
     CodePreview *preview = nullptr;
     QLabel *simulationNote = nullptr;
     ColourScience::Vision shownVision = ColourScience::Vision::Normal;
+    std::function<std::unique_ptr<IdeSettings>()> openIdeSettings;
 };

@@ -20,6 +20,9 @@ struct WindowActions
     QAction *deleteTheme;
     QAction *importTheme;
     QAction *exportTheme;
+    // Only where the IDE's settings can be reached.
+    QAction *applyToIde;
+    QAction *restoreIdeColours;
 
     // The window and the program
     QAction *closeWindow;
