@@ -28,10 +28,15 @@ QString threeDecimals(double v)
 
 } // namespace
 
+QString hexText(const Color &c)
+{
+    return QStringLiteral("#%1").arg(c.red << 24 | c.green << 16 | c.blue << 8 | c.alpha, 8, 16, QLatin1Char('0'));
+}
+
+// QTest frees what this returns only when a comparison fails; messages use hexText.
 char *toString(const Color &c)
 {
-    return QTest::toString(QStringLiteral("#%1").arg(c.red << 24 | c.green << 16 | c.blue << 8 | c.alpha, 8, 16,
-                                                     QLatin1Char('0')));
+    return QTest::toString(hexText(c));
 }
 
 class TestColourScience : public QObject
@@ -219,7 +224,7 @@ private slots:
         const Color got = fromOkLch({L, C, h}, 0x40);
         QVERIFY2(qAbs(got.red - mapped.red) <= 1 && qAbs(got.green - mapped.green) <= 1
                      && qAbs(got.blue - mapped.blue) <= 1,
-                 toString(got));
+                 qPrintable(hexText(got)));
         QCOMPARE(got.alpha, quint8(0x40));
         QCOMPARE(fromOkLab(toOkLab(OkLch{L, C, h}), 0x40), got);
     }
@@ -246,7 +251,7 @@ private slots:
                     const OkLch lch = toOkLch(c);
                     QVERIFY(lch.h >= 0 && lch.h < 360);
                     if (fromOkLch(lch) != c)
-                        QFAIL(toString(c));
+                        QFAIL(qPrintable(hexText(c)));
                 }
             }
         }

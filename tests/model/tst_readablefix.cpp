@@ -140,7 +140,7 @@ private slots:
         // Nearest: a little less far fails, unless it rounds to the same colour.
         const double back = to.L < from.L ? 0.004 : -0.004;
         const Color nearer = ColourScience::fromOkLch({to.L + back, from.C, from.h});
-        QVERIFY2(nearer == *fixed || ColourScience::contrastRatio(nearer, under) < needed, toString(nearer));
+        QVERIFY2(nearer == *fixed || ColourScience::contrastRatio(nearer, under) < needed, qPrintable(Fixtures::hexText(nearer)));
         // And the other side is no nearer.
         const std::optional<Color> other = nearestLightness(
             from, [&](Color c) { return ColourScience::contrastRatio(c, under) >= needed; },
