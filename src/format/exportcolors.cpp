@@ -55,7 +55,8 @@ ExportColors::ExportColors(const Theme &theme) : theme(theme)
     const Color given = theme.color(Role::Background);
     bg = Color::rgb(given.red, given.green, given.blue);
     for (const RoleInfo &info : roleTable)
-        shownColors[size_t(info.role)] = info.role == Role::Background ? bg : blendOver(foreign(theme.color(info.role)), bg);
+        shownColors[size_t(info.role)]
+            = info.role == Role::Background ? bg : blendOver(foreign(theme.color(info.role)), bg);
     const Color white = Color::rgb(255, 255, 255), black = Color::rgb(0, 0, 0);
     dark = ColourScience::contrastRatio(bg, white) > ColourScience::contrastRatio(bg, black);
 }

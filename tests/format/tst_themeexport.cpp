@@ -445,7 +445,7 @@ private slots:
         QCOMPARE(uuid.version(), QUuid::Sha1);
         Theme other = dark;
         other.setColor(Role::Keywords, Color::rgb(1, 2, 3));
-        QCOMPARE(readPlist(exportTextMateTheme(other), &error).value("uuid").toString(), uuid.toString(QUuid::WithoutBraces).toUpper());
+        QCOMPARE(readPlist(exportTextMateTheme(other), &error).value("uuid"), root.value("uuid"));
         other.name += QLatin1Char('2');
         QVERIFY(readPlist(exportTextMateTheme(other), &error).value("uuid") != root.value("uuid"));
         QCOMPARE(exportTextMateTheme(dark), bytes);
