@@ -1,4 +1,5 @@
 #include "cli.h"
+#include "library/themefiles.h"
 
 #include "format/hexcolor.h"
 #include "library/atomicfile.h"
@@ -156,7 +157,7 @@ std::optional<QStringList> fileArguments(QCommandLineParser &parser, const QStri
 // into the JSON array and fails the run.
 std::optional<Theme> readForCommand(const QString &file, bool json, QJsonArray &results, Streams &io, int *status)
 {
-    ThemeLibrary::Read read = ThemeLibrary::readThemeFile(file);
+    ThemeFiles::Read read = ThemeFiles::read(file);
     if (read.theme)
         return std::move(read.theme);
     *status = FileFailed;
@@ -358,7 +359,7 @@ int convert(const QStringList &arguments, Streams &io)
                 results.append(failureJson(file, message));
             io.err << file << ": " << message << "\n";
         };
-        const ThemeLibrary::Read read = ThemeLibrary::readAnyThemeFile(file);
+        const ThemeFiles::Read read = ThemeFiles::readAny(file);
         if (!read.theme) {
             fail(read.message);
             continue;

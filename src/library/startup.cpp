@@ -2,6 +2,7 @@
 
 #include "atomicfile.h"
 #include "files.h"
+#include "themefiles.h"
 #include "themelibrary.h"
 
 #include "model/version.h"
@@ -84,6 +85,36 @@ QString StartUp::openLibrary(ThemeLibrary &library)
         return folderProblem;
     library.setFolder(dataFolder);
     if (firstLaunch)
-        library.restoreBuiltin(resources);
+        restoreBuiltin(resources, dataFolder);
     return describeProblems(library.loadFolder());
+}
+
+const QStringList &StartUp::builtinThemeFiles()
+{
+    static const QStringList files = {
+        QStringLiteral("RoveDivurizu.xojo_theme"), QStringLiteral("Midnight.xojo_theme"),
+        QStringLiteral("Presentation.xojo_theme"), QStringLiteral("Solarized Dark.xojo_theme"),
+        QStringLiteral("Space Gray.xojo_theme"),   QStringLiteral("Sunset.xojo_theme"),
+        QStringLiteral("XDC 2016.xojo_theme"),
+    };
+    return files;
+}
+
+void StartUp::restoreBuiltin(const QString &resourcesFolder, const QString &libraryFolder)
+{
+    qDebug().noquote() << "Restoring original themes";
+    const QDir source(resourcesFolder + QStringLiteral("/themes"));
+    for (const QString &fileName : builtinThemeFiles()) {
+        QString error;
+        const auto bytes = Files::readRegular(source.filePath(fileName), ThemeFiles::largestThemeFile, &error);
+        if (!bytes) {
+            qWarning().noquote() << "Built-in theme" << source.filePath(fileName) << "cannot be read:" << error;
+            continue;
+        }
+        const QString target = libraryFolder + QLatin1Char('/') + fileName;
+        if (Files::entryExists(target))
+            qDebug().noquote() << "Theme with name already exists, overwriting";
+        if (!AtomicFile::write(target, *bytes, &error))
+            qWarning().noquote() << "Built-in theme" << fileName << "cannot be copied:" << error;
+    }
 }

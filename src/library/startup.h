@@ -4,6 +4,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 class ThemeLibrary;
 
@@ -30,6 +31,10 @@ public:
     // Preferences, then the library: built-in themes on a first start, then
     // the folder's themes. Returns what to tell the user (empty: nothing).
     QString openLibrary(ThemeLibrary &library);
+
+    // Copies the built-in themes into a library folder.
+    static void restoreBuiltin(const QString &resourcesFolder, const QString &libraryFolder);
+    static const QStringList &builtinThemeFiles();
 
     static QString userAppSupportFolder();
     // The "Diravizi" folder inside an application-data folder.

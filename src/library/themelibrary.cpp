@@ -3,8 +3,9 @@
 #include "atomicfile.h"
 #include "files.h"
 #include "messages.h"
+#include "themefiles.h"
+#include "themenames.h"
 
-#include "format/foreigntheme.h"
 #include "format/themeformat.h"
 
 #include <QDebug>
@@ -21,38 +22,6 @@
 namespace {
 
 const QString recoveredFolder = QStringLiteral(".recovered");
-
-// Theme files are entries longer than 10 characters that end in ".xojo_theme".
-bool isThemeFileName(const QString &fileName)
-{
-    return fileName.size() > 10 && fileName.endsWith(ThemeFormat::extension);
-}
-
-// Names Windows reserves for devices, with or without an extension.
-bool isReservedOnWindows(const QString &name)
-{
-    const QString stem = name.section(QLatin1Char('.'), 0, 0).trimmed().toUpper();
-    static const QStringList plain = {QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
-                                      QStringLiteral("NUL")};
-    if (plain.contains(stem))
-        return true;
-    return stem.size() == 4 && (stem.startsWith(QLatin1String("COM")) || stem.startsWith(QLatin1String("LPT")))
-           && stem.at(3) >= u'1' && stem.at(3) <= u'9';
-}
-
-// Names that would reach outside the folder or cannot be a file name at all.
-QString unsafeNameProblem(const QString &name)
-{
-    if (name == QLatin1String(".") || name == QLatin1String(".."))
-        return QStringLiteral("\"%1\" cannot be used as a theme name.").arg(name);
-    for (const QChar ch : name) {
-        if (ch == u'/' || ch == u'\\')
-            return QStringLiteral("A theme name cannot contain \"%1\".").arg(ch);
-        if (ch.unicode() < 0x20 || ch.unicode() == 0x7F)
-            return QStringLiteral("A theme name cannot contain control characters.");
-    }
-    return {};
-}
 
 size_t hashOf(const QByteArray &bytes)
 {
@@ -138,24 +107,6 @@ QString ThemeLibrary::filePath(int index) const
     return isValidIndex(index) ? entries.at(index).file : QString();
 }
 
-QString ThemeLibrary::nameProblem(const QString &name)
-{
-    const QString unsafe = unsafeNameProblem(name);
-    if (!unsafe.isEmpty())
-        return unsafe;
-    // Libraries and exported files travel between systems: what Windows
-    // cannot store (":" would even reach an NTFS stream) is refused everywhere.
-    for (const QChar ch : name) {
-        if (QStringView(u":*?\"<>|").contains(ch))
-            return QStringLiteral("A theme name cannot contain \"%1\".").arg(ch);
-    }
-    if (name.endsWith(u'.') || name.endsWith(u' '))
-        return QStringLiteral("A theme name cannot end with a dot or a space.");
-    if (isReservedOnWindows(name))
-        return QStringLiteral("\"%1\" cannot be used as a theme name.").arg(name);
-    return {};
-}
-
 QString ThemeLibrary::themeFilePath(const QString &name) const
 {
     return dir + QLatin1Char('/') + name + ThemeFormat::extension;
@@ -176,79 +127,6 @@ QString ThemeLibrary::freeThemeFile(const QString &name, const QString &ownPath,
 }
 
 // ---- Reading -----------------------------------------------------------
-
-ThemeLibrary::Read ThemeLibrary::readThemeFile(const QString &path)
-{
-    Read read;
-    QString error;
-    const auto bytes = Files::readRegular(path, largestThemeFile, &error, &read.stamp);
-    if (!bytes) {
-        read.message = ThemeFormat::brokenTheme + error;
-        return read;
-    }
-    ThemeFormat::ParseResult parsed = ThemeFormat::parse(*bytes, Theme::defaults());
-    if (parsed.outcome != ThemeFormat::ParseResult::Ok) {
-        read.message = parsed.message();
-        return read;
-    }
-    parsed.theme.name = ThemeFormat::themeNameFromFileName(QFileInfo(path).fileName());
-    read.theme = std::move(parsed.theme);
-    read.bytes = *bytes;
-    return read;
-}
-
-QString ThemeLibrary::portableName(const QString &name, const QString &fallback)
-{
-    QString safe;
-    for (const QChar ch : name)
-        safe += QStringView(u"/\\:*?\"<>|").contains(ch) || ch.unicode() < 0x20 || ch.unicode() == 0x7F
-                    ? QChar(u'-')
-                    : ch;
-    safe = safe.trimmed();
-    while (safe.endsWith(u'.') || safe.endsWith(u' '))
-        safe.chop(1);
-    if (safe.isEmpty() || safe == QLatin1String("..") || !nameProblem(safe).isEmpty())
-        return fallback.isEmpty() || fallback == name ? QStringLiteral("Imported Theme") : portableName(fallback, QString());
-    return safe;
-}
-
-bool ThemeLibrary::isImportable(const QString &fileName)
-{
-    return isThemeFileName(fileName) || isForeignThemeFile(fileName);
-}
-
-ThemeLibrary::Read ThemeLibrary::readAnyThemeFile(const QString &path)
-{
-    const QString fileName = QFileInfo(path).fileName();
-    if (isThemeFileName(fileName) || !isForeignThemeFile(fileName)) {
-        Read read = readThemeFile(path);
-        read.format = QStringLiteral("xojo");
-        return read;
-    }
-    // Other editors' themes are larger than ours, but never this large.
-    constexpr qint64 largestForeignFile = 16 << 20;
-    Read read;
-    QString error;
-    const auto bytes = Files::readRegular(path, largestForeignFile, &error);
-    if (!bytes) {
-        read.message = QStringLiteral("\"%1\" cannot be imported: %2").arg(fileName, error);
-        return read;
-    }
-    const FileLoader load = [](const QString &named, QString *why) {
-        return Files::readRegular(named, largestForeignFile, why);
-    };
-    Conversion converted = convertForeignTheme(QFileInfo(path).absoluteFilePath(), *bytes, load);
-    read.format = converted.format;
-    if (!converted.ok) {
-        read.message = QStringLiteral("\"%1\" cannot be imported. %2").arg(fileName, converted.error);
-        return read;
-    }
-    converted.theme.name = portableName(converted.theme.name, QFileInfo(path).completeBaseName());
-    read.bytes = ThemeFormat::write(converted.theme);
-    read.theme = std::move(converted.theme);
-    read.guessed = converted.guessed;
-    return read;
-}
 
 void ThemeLibrary::remember(Entry &entry, const QByteArray &bytes, const Files::Stamp *seen)
 {
@@ -289,7 +167,7 @@ Result ThemeLibrary::loadLibraryFile(const QString &fileName, int *index)
     path += dir;
     path += QLatin1Char('/');
     path += fileName;
-    const Read read = readThemeFile(path);
+    const ThemeFiles::Read read = ThemeFiles::read(path);
     if (!read.theme)
         return Result::failed(read.message);
     *index = append(*read.theme, path, read.bytes, 0, -1, &read.stamp);
@@ -315,7 +193,7 @@ QList<FileProblem> ThemeLibrary::loadFolder(Scan scan)
     const int before = count();
     entries.reserve(before + names.size());
     for (const QString &name : std::as_const(names)) {
-        if (isThemeFileName(name)) {
+        if (ThemeFiles::isThemeFileName(name)) {
             int index = -1;
             const Result r = loadLibraryFile(name, &index);
             if (!r)
@@ -333,36 +211,6 @@ QList<FileProblem> ThemeLibrary::loadFolder(Scan scan)
     return problems;
 }
 
-const QStringList &ThemeLibrary::builtinThemeFiles()
-{
-    static const QStringList files = {
-        QStringLiteral("RoveDivurizu.xojo_theme"), QStringLiteral("Midnight.xojo_theme"),
-        QStringLiteral("Presentation.xojo_theme"), QStringLiteral("Solarized Dark.xojo_theme"),
-        QStringLiteral("Space Gray.xojo_theme"),   QStringLiteral("Sunset.xojo_theme"),
-        QStringLiteral("XDC 2016.xojo_theme"),
-    };
-    return files;
-}
-
-void ThemeLibrary::restoreBuiltin(const QString &resourcesFolder)
-{
-    qDebug().noquote() << "Restoring original themes";
-    const QDir source(resourcesFolder + QStringLiteral("/themes"));
-    for (const QString &fileName : builtinThemeFiles()) {
-        QString error;
-        const auto bytes = Files::readRegular(source.filePath(fileName), largestThemeFile, &error);
-        if (!bytes) {
-            qWarning().noquote() << "Built-in theme" << source.filePath(fileName) << "cannot be read:" << error;
-            continue;
-        }
-        const QString target = dir + QLatin1Char('/') + fileName;
-        if (Files::entryExists(target))
-            qDebug().noquote() << "Theme with name already exists, overwriting";
-        if (!AtomicFile::write(target, *bytes, &error))
-            qWarning().noquote() << "Built-in theme" << fileName << "cannot be copied:" << error;
-    }
-}
-
 // ---- Writing -----------------------------------------------------------
 
 Result ThemeLibrary::checkUnchanged(int index, Change change)
@@ -371,7 +219,7 @@ Result ThemeLibrary::checkUnchanged(int index, Change change)
     if (e.file.isEmpty() || !Files::entryExists(e.file))
         return Result::done();
     QString error;
-    const auto bytes = Files::readRegular(e.file, largestThemeFile, &error);
+    const auto bytes = Files::readRegular(e.file, ThemeFiles::largestThemeFile, &error);
     if (bytes && hashOf(*bytes) == e.hash)
         return Result::done();
     // Someone else wrote the file since: their version is shown, not replaced.
@@ -403,7 +251,7 @@ Result ThemeLibrary::store(int index, const Theme &values, bool newName)
 {
     if (!isValidIndex(index) || at(index).isReadOnly())
         return Result::failed(Messages::couldNotSave + QStringLiteral("the default theme cannot be changed."));
-    const QString problem = newName ? nameProblem(values.name) : unsafeNameProblem(values.name);
+    const QString problem = newName ? ThemeNames::problem(values.name) : ThemeNames::unsafeProblem(values.name);
     if (!problem.isEmpty())
         return Result::failed(Messages::couldNotSave + problem);
     if (dir.isEmpty())
@@ -458,7 +306,7 @@ Result ThemeLibrary::add(const Theme &theme, int *added, quint64 id)
 
 Result ThemeLibrary::addAt(int row, const Theme &theme, int *added, quint64 id)
 {
-    const QString problem = unsafeNameProblem(theme.name);
+    const QString problem = ThemeNames::unsafeProblem(theme.name);
     if (!problem.isEmpty())
         return Result::failed(Messages::couldNotSave + problem);
     if (dir.isEmpty())
@@ -566,10 +414,10 @@ Result ThemeLibrary::setValues(int index, const Theme &values)
 Result ThemeLibrary::importFile(const QString &path, int *added, QList<Role> *guessed)
 {
     // Read once: the bytes checked are the bytes the library gets.
-    const Read read = readAnyThemeFile(path);
+    const ThemeFiles::Read read = ThemeFiles::readAny(path);
     if (!read.theme)
         return Result::failed(read.message);
-    const QString problem = unsafeNameProblem(read.theme->name);
+    const QString problem = ThemeNames::unsafeProblem(read.theme->name);
     if (!problem.isEmpty())
         return Result::failed(Messages::couldNotSave + problem);
     if (dir.isEmpty())
@@ -619,12 +467,12 @@ Result ThemeLibrary::open(const QString &path, int *index)
             *index = *owner;
         return Result::done();
     }
-    const Read read = readThemeFile(absolute);
+    const ThemeFiles::Read read = ThemeFiles::read(absolute);
     if (!read.theme)
         return Result::failed(read.message);
     const QFileInfo info(absolute);
     const bool inFolder = !dir.isEmpty() && info.absolutePath() == QFileInfo(dir).absoluteFilePath()
-                          && isThemeFileName(info.fileName());
+                          && ThemeFiles::isThemeFileName(info.fileName());
     const int added = append(*read.theme, inFolder ? absolute : QString(), read.bytes, 0, -1, &read.stamp);
     emit themeInserted(added);
     if (index)
@@ -731,7 +579,7 @@ void ThemeLibrary::checkFolder()
     QHash<QString, QFileInfo> onDisk;
     for (QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System); it.hasNext();) {
         const QFileInfo info = it.nextFileInfo();
-        if (isThemeFileName(info.fileName()))
+        if (ThemeFiles::isThemeFileName(info.fileName()))
             onDisk.insert(info.fileName(), info);
     }
     QStringList reloaded;
@@ -751,7 +599,7 @@ void ThemeLibrary::checkFolder()
         if (info.size() == e.size && info.lastModified() == e.modified)
             continue;
         QString error;
-        const auto bytes = Files::readRegular(e.file, largestThemeFile, &error);
+        const auto bytes = Files::readRegular(e.file, ThemeFiles::largestThemeFile, &error);
         if (!bytes || hashOf(*bytes) == e.hash) {
             if (bytes)
                 remember(e, *bytes);

@@ -23,9 +23,6 @@ class ThemeLibrary : public QObject
 {
     Q_OBJECT
 public:
-    // The largest file that can be a theme; anything larger is not read.
-    static constexpr qint64 largestThemeFile = 1 << 20;
-
     // folder: the library folder; empty for none (only the default theme).
     explicit ThemeLibrary(const QString &folder = QString(), QObject *parent = nullptr);
     ~ThemeLibrary() override;
@@ -44,39 +41,11 @@ public:
     QString filePath(int index) const;
     bool hasLibraryFile(int index) const { return !filePath(index).isEmpty(); }
 
-    // Why a typed name cannot be a theme's name, or an empty text. Names must
-    // stay inside the folder and be valid on every system the library may
-    // travel to.
-    static QString nameProblem(const QString &name);
-
-    // Reads a theme file as the program does; the name comes from the file name.
-    struct Read
-    {
-        std::optional<Theme> theme;
-        QByteArray bytes;   // what the library keeps: the file itself, or the converted theme
-        QString message;    // why it could not be read
-        QString format;     // "xojo", or the other editor's format it was converted from
-        QList<Role> guessed; // roles a converted theme had no colour for
-        Files::Stamp stamp;  // the file as it was read
-    };
-    static Read readThemeFile(const QString &path);
-    // A theme file, or another editor's theme converted (VS Code, TextMate,
-    // base16, KDE); the name of a converted theme is made safe for a file name.
-    static Read readAnyThemeFile(const QString &path);
-    // Whether a file name is one Import takes: a theme file or another editor's.
-    static bool isImportable(const QString &fileName);
-    // A name that is valid on every system, made from another editor's name.
-    static QString portableName(const QString &name, const QString &fallback);
-
     enum class Scan { SetAsideLeftovers, ReadOnly };
     // Reads every theme file of the folder, in file-name order. What an
     // interrupted write left behind is set aside into ".recovered" unless
     // asked to touch nothing.
     QList<FileProblem> loadFolder(Scan scan = Scan::SetAsideLeftovers);
-    // Copies the built-in themes into the folder.
-    void restoreBuiltin(const QString &resourcesFolder);
-    static const QStringList &builtinThemeFiles();
-
     // Appends a theme under its name (or the first free numbered one) and
     // writes its file.
     Result add(const Theme &theme, int *added = nullptr, quint64 id = 0);

@@ -1,4 +1,5 @@
 #include "format/themeformat.h"
+#include "library/themefiles.h"
 #include "libraryfixture.h"
 
 #include <QDir>
@@ -122,7 +123,7 @@ private slots:
         QCOMPARE(lib.files(), QStringList());
 
         // Read alone, the same file gives the same theme and its very bytes.
-        const ThemeLibrary::Read read = ThemeLibrary::readThemeFile(file);
+        const ThemeFiles::Read read = ThemeFiles::read(file);
         QVERIFY(read.theme);
         QCOMPARE(*read.theme, t);
         QCOMPARE(read.bytes, bytes);
@@ -177,7 +178,7 @@ private slots:
         QSignalSpy reset(&lib.library, &ThemeLibrary::themesReset);
         const QString file = lib.put(lib.root.filePath(QStringLiteral("Bad.xojo_theme")), bytes);
 
-        const ThemeLibrary::Read read = ThemeLibrary::readThemeFile(file);
+        const ThemeFiles::Read read = ThemeFiles::read(file);
         QVERIFY(!read.theme);
         QCOMPARE(read.message, message);
         QCOMPARE(lib.library.open(file).message, message);

@@ -1,4 +1,5 @@
 #include "libraryfixture.h"
+#include "library/themefiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,7 +43,7 @@ class TestCaseFolding : public QObject
         Theme expected = theme;
         expected.name = QStringLiteral("sunset");
         QCOMPARE(library.at(index), expected);
-        const ThemeLibrary::Read read = ThemeLibrary::readThemeFile(file);
+        const ThemeFiles::Read read = ThemeFiles::read(file);
         QVERIFY2(read.theme, qPrintable(read.message));
         QCOMPARE(*read.theme, expected);
     }

@@ -1,4 +1,7 @@
 #include "format/themeformat.h"
+#include "library/themenames.h"
+#include "library/themefiles.h"
+#include "library/startup.h"
 #include "library/atomicfile.h"
 #include "library/files.h"
 #include "libraryfixture.h"
@@ -240,7 +243,7 @@ private slots:
         QFETCH(QString, name);
         LibraryFixture lib;
         const int i = lib.load(QStringLiteral("Sunset"));
-        QVERIFY(!ThemeLibrary::nameProblem(name).isEmpty());
+        QVERIFY(!ThemeNames::problem(name).isEmpty());
         const Result r = lib.library.rename(i, name);
         QVERIFY(!r.ok());
         QVERIFY2(r.message.startsWith(couldNotSave), qPrintable(r.message));
@@ -285,7 +288,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, problem);
-        QCOMPARE(ThemeLibrary::nameProblem(name), problem);
+        QCOMPARE(ThemeNames::problem(name), problem);
 
         LibraryFixture lib;
         const int i = lib.load(QStringLiteral("Sunset"));
@@ -317,7 +320,7 @@ private slots:
         QVERIFY2(r.ok(), qPrintable(r.message));
         QCOMPARE(lib.library.at(1).name, QStringLiteral("a:b"));
         QCOMPARE(lib.files(), QStringList{QStringLiteral("a:b.xojo_theme")});
-        const ThemeLibrary::Read back = ThemeLibrary::readThemeFile(lib.path(QStringLiteral("a:b.xojo_theme")));
+        const ThemeFiles::Read back = ThemeFiles::read(lib.path(QStringLiteral("a:b.xojo_theme")));
         QVERIFY(back.theme);
         QCOMPARE(back.theme->color(Role::Comments), Color::rgb(4, 5, 6));
         QCOMPARE(back.theme->font, QStringLiteral("Courier"));
@@ -404,8 +407,8 @@ private slots:
         lib.put(QStringLiteral("Midnight.xojo_theme"), "changed by the user");
         QTest::ignoreMessage(QtDebugMsg, "Restoring original themes");
         QTest::ignoreMessage(QtDebugMsg, "Theme with name already exists, overwriting");
-        lib.library.restoreBuiltin(resourcesFolder());
-        QStringList expected = ThemeLibrary::builtinThemeFiles();
+        StartUp::restoreBuiltin(resourcesFolder(), lib.folder());
+        QStringList expected = StartUp::builtinThemeFiles();
         expected.sort();
         QCOMPARE(lib.files(), expected);
         QFile shipped(resourcesFolder() + QStringLiteral("/themes/Midnight.xojo_theme"));
@@ -416,7 +419,7 @@ private slots:
 
     void builtinThemesAreInTheWritersLayout()
     {
-        for (const QString &name : ThemeLibrary::builtinThemeFiles()) {
+        for (const QString &name : StartUp::builtinThemeFiles()) {
             QFile file(resourcesFolder() + QStringLiteral("/themes/") + name);
             QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(name));
             const QByteArray bytes = file.readAll();
@@ -655,7 +658,7 @@ private slots:
                              qPrintable(where + QStringLiteral("rows %1 and %2 own %3").arg(i).arg(j).arg(file)));
                 }
                 QVERIFY2(Files::isRegularFile(file), qPrintable(where + file + QStringLiteral(" is gone")));
-                const ThemeLibrary::Read read = ThemeLibrary::readThemeFile(file);
+                const ThemeFiles::Read read = ThemeFiles::read(file);
                 QVERIFY2(read.theme, qPrintable(where + file + QStringLiteral(": ") + read.message));
                 QVERIFY2(*read.theme == lib.library.at(i),
                          qPrintable(where + file + QStringLiteral(" does not hold row %1").arg(i)));

@@ -1,4 +1,5 @@
 #include "format/themeformat.h"
+#include "library/themefiles.h"
 #include "library/atomicfile.h"
 #include "library/startup.h"
 #include "libraryfixture.h"
@@ -235,7 +236,7 @@ private slots:
         else if (operation == QLatin1String("openFiles"))
             message = describeProblems(lib.library.openFiles({fifo}));
         else
-            message = ThemeLibrary::readThemeFile(fifo).message;
+            message = ThemeFiles::read(fifo).message;
         guard.stop();
         QVERIFY2(!guard.hung(), "blocked on a FIFO");
         QCOMPARE(message, brokenLead + isAPipe);

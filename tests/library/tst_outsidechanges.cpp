@@ -1,4 +1,5 @@
 #include "format/themeformat.h"
+#include "library/themefiles.h"
 #include "libraryfixture.h"
 
 #include <QDir>
@@ -85,7 +86,7 @@ private slots:
         // Now that the theme shows their version, the next change is saved on top of it.
         const Result again = lib.library.setColor(i, Role::Comments, Color::rgb(200, 0, 0));
         QVERIFY2(again.ok(), qPrintable(again.message));
-        const ThemeLibrary::Read read = ThemeLibrary::readThemeFile(lib.path(QStringLiteral("Sunset.xojo_theme")));
+        const ThemeFiles::Read read = ThemeFiles::read(lib.path(QStringLiteral("Sunset.xojo_theme")));
         QVERIFY(read.theme);
         QCOMPARE(read.theme->color(Role::Comments), Color::rgb(200, 0, 0));
         QCOMPARE(read.theme->font, QStringLiteral("Theirs"));

@@ -50,13 +50,13 @@ private slots:
         QCOMPARE(app.dataFolder, s.folder());
         QCOMPARE(library.folder(), s.folder());
         QCOMPARE(s.read(s.prefs()), QByteArray("{\"Version\":\"3.0.0\"}"));
-        QStringList expected = ThemeLibrary::builtinThemeFiles();
+        QStringList expected = StartUp::builtinThemeFiles();
         expected << QStringLiteral("Diravizi Preferences");
         expected.sort();
         QCOMPARE(QDir(s.folder()).entryList(QDir::Files, QDir::Name), expected);
 
         QStringList names;
-        for (const QString &file : ThemeLibrary::builtinThemeFiles())
+        for (const QString &file : StartUp::builtinThemeFiles())
             names << file.chopped(11);
         names.sort(Qt::CaseInsensitive);
         names.prepend(QStringLiteral("Xojo Default"));

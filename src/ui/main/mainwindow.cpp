@@ -1,4 +1,6 @@
 #include "mainwindow.h"
+#include "library/themenames.h"
+#include "library/themefiles.h"
 
 #include "codepreview.h"
 #include "mainmenubar.h"
@@ -140,7 +142,7 @@ void MainWindow::buildLayout()
     themeList = new ThemeList(content);
     themeList->setObjectName(QStringLiteral("themeList"));
     themeList->setFixedWidth(167);
-    themeList->setDropFilter(&ThemeLibrary::isImportable);
+    themeList->setDropFilter(&ThemeFiles::isImportable);
     grid->addWidget(themeList, 2, 0);
     connect(themeList, &QListWidget::itemSelectionChanged, this, &MainWindow::selectionChanged);
     connect(themeList, &QAbstractItemView::doubleClicked, this, &MainWindow::renameTheme);
@@ -415,7 +417,7 @@ void MainWindow::nameCommitted(int row, const QString &typed)
     QListWidgetItem *item = themeList->item(row);
     if (typed == stored)
         return;
-    const QString problem = ThemeLibrary::nameProblem(typed);
+    const QString problem = ThemeNames::problem(typed);
     if (!problem.isEmpty()) {
         item->setText(stored);
         dialogs.message(problem);

@@ -1,4 +1,5 @@
 #include "windowfixture.h"
+#include "library/themenames.h"
 
 #include "format/themeformat.h"
 #include "library/atomicfile.h"
@@ -578,8 +579,8 @@ void TestMainWindow::renameRefused()
     WindowFixture env;
     const QStringList files = env.files();
     QVERIFY(env.rename(2, typed));
-    QVERIFY(!ThemeLibrary::nameProblem(typed).isEmpty());
-    QCOMPARE(env.dialogs.messages, QStringList{ThemeLibrary::nameProblem(typed)});
+    QVERIFY(!ThemeNames::problem(typed).isEmpty());
+    QCOMPARE(env.dialogs.messages, QStringList{ThemeNames::problem(typed)});
     QCOMPARE(env.library.at(2).name, QStringLiteral("Beta"));
     QCOMPARE(env.list()->item(2)->text(), QStringLiteral("Beta"));
     QCOMPARE(env.files(), files);
