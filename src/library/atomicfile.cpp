@@ -66,10 +66,10 @@ bool writeTemporary(const QString &temp, const QString &target, const QByteArray
     // keeps its own permissions.
     mode_t mode = 0666;
     struct stat st;
-    const bool replacing = ::stat(QFile::encodeName(target).constData(), &st) == 0;
+    const bool replacing = ::stat(Files::encodePath(target).constData(), &st) == 0;
     if (replacing)
         mode = st.st_mode & 07777;
-    const int fd = ::open(QFile::encodeName(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    const int fd = ::open(Files::encodePath(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0) {
         *error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
@@ -97,7 +97,7 @@ bool writeTemporary(const QString &temp, const QString &target, const QByteArray
     if (::close(fd) != 0 && !failure)
         failure = errno;
     if (failure) {
-        ::unlink(QFile::encodeName(temp).constData());
+        ::unlink(Files::encodePath(temp).constData());
         *error = QString::fromLocal8Bit(std::strerror(failure));
         return false;
     }

@@ -2,8 +2,10 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <optional>
+#include <utility>
 
 // File-system primitives the library builds on. Everything that reads or
 // replaces a file goes through here, so that odd entries (FIFOs, devices,
@@ -17,6 +19,16 @@ struct Stamp
     QDateTime modified;
 };
 
+// File names are the system's bytes. Those that are not UTF-8 (possible on
+// Unix) are held in a QString with each odd byte as a lone surrogate,
+// U+DC80 … U+DCFF, so that the name reaches the system again unchanged; every
+// file operation here goes through these two. Qt's own would turn such bytes
+// into U+FFFD and lose the file.
+QByteArray encodePath(const QString &path);
+QString decodePath(const QByteArray &bytes);
+// A path as messages show it: the odd bytes as \xNN.
+QString displayPath(const QString &path);
+
 // Reads a regular file (or a link to one) whole. A FIFO, socket, device or
 // folder is refused without blocking, and so is a file larger than maxBytes.
 // On failure returns nothing and puts the reason into *error. *stamp, when
@@ -26,8 +38,28 @@ std::optional<QByteArray> readRegular(const QString &path, qint64 maxBytes, QStr
 // Whether something (a file, a folder, even a dangling link) is at the path.
 bool entryExists(const QString &path);
 
+// The stamp of the file at the path, following links; size -1 when there is none.
+Stamp stampOf(const QString &path);
+
+// A folder's entries that are not folders (files, links to them, special
+// files, dangling links), hidden ones too, in no particular order; with their
+// stamps when asked (it costs a look-up each).
+struct Entry
+{
+    QString name;
+    Stamp stamp;
+};
+QList<Entry> listFiles(const QString &folder, bool withStamps = false);
+
 // Whether the path names a regular file, following links.
 bool isRegularFile(const QString &path);
+// Whether the path names a folder, following links.
+bool isFolder(const QString &path);
+
+// Which file a path names on disk (device and inode, or the platform's
+// equivalent), following links; nothing when there is none.
+using FileId = std::pair<quint64, quint64>;
+std::optional<FileId> fileId(const QString &path);
 
 // Whether the two paths are the same file on disk (same device and inode, or
 // the platform's equivalent). Two names that a case-insensitive file system

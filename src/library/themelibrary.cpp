@@ -10,7 +10,6 @@
 
 #include <QDebug>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -137,9 +136,9 @@ void ThemeLibrary::remember(Entry &entry, const QByteArray &bytes, const Files::
         entry.modified = seen->modified;
         return;
     }
-    const QFileInfo info(entry.file);
-    entry.size = info.size();
-    entry.modified = info.lastModified();
+    const Files::Stamp stamp = Files::stampOf(entry.file);
+    entry.size = stamp.size;
+    entry.modified = stamp.modified;
 }
 
 int ThemeLibrary::append(const Theme &theme, const QString &file, const QByteArray &bytes, quint64 id, int row,
@@ -184,8 +183,8 @@ QList<FileProblem> ThemeLibrary::loadFolder(Scan scan)
     // (a hash order would look random in the list). Listed without QDir's own
     // sorting, which looks up every entry on disk first.
     QStringList names;
-    for (QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System); it.hasNext();)
-        names << it.nextFileInfo().fileName();
+    for (Files::Entry &entry : Files::listFiles(dir))
+        names << std::move(entry.name);
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
         const int folded = a.compare(b, Qt::CaseInsensitive);
         return folded != 0 ? folded < 0 : a < b;
@@ -576,11 +575,10 @@ void ThemeLibrary::checkFolder()
 {
     if (dir.isEmpty())
         return;
-    QHash<QString, QFileInfo> onDisk;
-    for (QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System); it.hasNext();) {
-        const QFileInfo info = it.nextFileInfo();
-        if (ThemeFiles::isThemeFileName(info.fileName()))
-            onDisk.insert(info.fileName(), info);
+    QHash<QString, Files::Stamp> onDisk;
+    for (const Files::Entry &entry : Files::listFiles(dir, true)) {
+        if (ThemeFiles::isThemeFileName(entry.name))
+            onDisk.insert(entry.name, entry.stamp);
     }
     QStringList reloaded;
     for (int i = count() - 1; i >= 1; --i) {
@@ -594,9 +592,9 @@ void ThemeLibrary::checkFolder()
             emit themeRemoved(i);
             continue;
         }
-        const QFileInfo info = *found;
+        const Files::Stamp stamp = *found;
         onDisk.remove(fileName);
-        if (info.size() == e.size && info.lastModified() == e.modified)
+        if (stamp.size == e.size && stamp.modified == e.modified)
             continue;
         QString error;
         const auto bytes = Files::readRegular(e.file, ThemeFiles::largestThemeFile, &error);
