@@ -48,8 +48,10 @@ void benchLoad(int n)
     for (int round = 0; round < 200; ++round) {
         const Color c = Color::fromPacked(quint32(round) * 77777u & 0xFFFFFFu);
         update.push_back(timeMs([&] {
-            if (!library->setColor(i, Role::Comments, c))
-                qFatal("setColor failed");
+            Theme values = library->at(i);
+            values.setColor(Role::Comments, c);
+            if (!library->setValues(i, values))
+                qFatal("setValues failed");
         }));
         const QByteArray bytes = ThemeFormat::write(library->at(i));
         bare.push_back(timeMs([&] { AtomicFile::write(path, bytes, nullptr); }));

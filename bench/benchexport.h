@@ -25,7 +25,6 @@ inline ExportTimes benchExport(int n, int rounds)
     std::vector<Theme> themes;
     for (int i = 0; i < n; ++i) {
         Theme t = Theme::defaults();
-        t.readOnly = false;
         t.name = QStringLiteral("Exported Theme %1").arg(i);
         for (size_t r = 0; r < t.colors.size(); ++r)
             t.colors[r] = Color::fromPacked(quint32(i * 2654435761u + r * 40503u));

@@ -27,7 +27,6 @@ inline void generateLibrary(const QString &folder, int n)
     QDir().mkpath(folder);
     for (int i = 0; i < n; ++i) {
         Theme t = Theme::defaults();
-        t.readOnly = false;
         for (size_t r = 0; r < t.colors.size(); ++r)
             t.colors[r] = Color::fromPacked(quint32(i * 2654435761u + r * 40503u) & 0x00FFFFFFu);
         t.font = QStringLiteral("Menlo");

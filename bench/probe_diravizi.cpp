@@ -16,6 +16,8 @@
 #include "probe.h"
 
 #include "app/app.h"
+#include "editing/showntheme.h"
+#include "editing/themeeditor.h"
 #include "format/themeformat.h"
 #include "library/atomicfile.h"
 #include "library/startup.h"
@@ -26,9 +28,7 @@
 #include "ui/common/qtcolor.h"
 #include "ui/main/codepreview.h"
 #include "ui/main/codesample.h"
-#include "ui/main/mainmenubar.h"
 #include "ui/main/mainwindow.h"
-#include "ui/main/themehistory.h"
 #include "ui/main/themelist.h"
 #include "ui/swatches/swatch.h"
 #include "ui/swatches/swatchpanel.h"
@@ -56,7 +56,7 @@ public:
     void message(const QString &text) override { fail(QStringLiteral("the window reported: ") + text); }
     bool confirm(const Confirmation &) override { return false; }
     QStringList openFiles(const QString &) override { return {}; }
-    QString saveFile(const QString &) override { return {}; }
+    QString saveFile(const QString &, const QString &) override { return {}; }
     std::optional<Color> pickColor(Color initial, const QString &) override
     {
         Color c = Color::fromPacked((++picks * 2654435761u) & 0x00FFFFFFu);
@@ -159,13 +159,23 @@ public:
     QTextEdit edit;
 };
 
+SwatchPanel *swatchesOf(MainWindow &window)
+{
+    return window.findChild<SwatchPanel *>(QStringLiteral("swatchPanel"));
+}
+
+CodePreview *previewOf(MainWindow &window)
+{
+    return window.findChild<CodePreview *>(QStringLiteral("preview"));
+}
+
 // Watches that every timed action painted what it changed.
 class Painted
 {
 public:
     explicit Painted(MainWindow &window)
-        : swatch(window.swatches->swatch(Role::Comments))
-        , text(window.preview->viewport())
+        : swatch(swatchesOf(window)->swatch(Role::Comments))
+        , text(previewOf(window)->viewport())
     {
     }
     void expectBoth(const char *what)
@@ -193,9 +203,9 @@ void expectShown(MainWindow &window, Color real, const char *what)
     const Color drawn = window.simulation() == ColourScience::Vision::Normal
                             ? real
                             : ColourScience::simulate(real, window.simulation());
-    QTextCursor at(window.preview->document());
+    QTextCursor at(previewOf(window)->document());
     at.setPosition(CodeSample::colorRuns.front().start + 1);
-    if (window.swatches->swatch(Role::Comments)->color() != drawn
+    if (swatchesOf(window)->swatch(Role::Comments)->color() != drawn
         || at.charFormat().foreground().color() != toQColor(drawn))
         fail(QStringLiteral("%1: the window does not show the colour").arg(QLatin1String(what)));
 }
@@ -205,9 +215,9 @@ int selectMiddle(MainWindow &window, const ThemeLibrary &library)
     const int row = library.count() / 2;
     if (row <= 0)
         fail(QStringLiteral("the library has no theme to edit"));
-    window.selectTheme(row);
+    window.selectTheme(library.idAt(row));
     settle();
-    if (window.selectedIndex() != row || window.swatches->shownId() != library.idAt(row))
+    if (window.selectedId() != library.idAt(row) || window.findChild<ShownTheme *>()->id() != library.idAt(row))
         fail(QStringLiteral("selecting a theme did not show it"));
     return row;
 }
@@ -226,7 +236,7 @@ constexpr int warmUp = 10;
 double timedEdit(MainWindow &window, PickingDialogs &dialogs, const ThemeLibrary &library, int row)
 {
     const double ms = Bench::timeMs([&] {
-        window.swatches->pickColor(Role::Comments);
+        swatchesOf(window)->pickColor(Role::Comments);
         settle();
     });
     if (library.at(row).color(Role::Comments) != dialogs.last)
@@ -241,7 +251,7 @@ void benchEdits(MainWindow &window, PickingDialogs &dialogs, const ThemeLibrary 
     if (simulated) {
         window.simulate(ColourScience::Vision::Deuteranopia);
         settle();
-        if (window.simulation() != ColourScience::Vision::Deuteranopia || window.simulationNote->isHidden())
+        if (window.simulation() != ColourScience::Vision::Deuteranopia || window.findChild<QLabel *>(QStringLiteral("simulationNote"))->isHidden())
             fail(QStringLiteral("the simulation is not on"));
     }
     const int row = selectMiddle(window, library);
@@ -250,7 +260,7 @@ void benchEdits(MainWindow &window, PickingDialogs &dialogs, const ThemeLibrary 
     std::unique_ptr<BareText> bare;
     std::unique_ptr<PaintCounter> barePaints;
     if (!simulated) {
-        bare = std::make_unique<BareText>(library.at(row), window.preview->size());
+        bare = std::make_unique<BareText>(library.at(row), previewOf(window)->size());
         barePaints = std::make_unique<PaintCounter>(bare->edit.viewport());
     }
     for (int k = 0; k < warmUp + n; ++k) {
@@ -280,7 +290,7 @@ void benchEdits(MainWindow &window, PickingDialogs &dialogs, const ThemeLibrary 
 }
 
 // An edit and its undo, both timed and both painted.
-void benchUndos(MainWindow &window, PickingDialogs &dialogs, const ThemeLibrary &library, int n)
+void benchUndos(MainWindow &window, ThemeEditor &editor, PickingDialogs &dialogs, const ThemeLibrary &library, int n)
 {
     const int row = selectMiddle(window, library);
     Painted painted(window);
@@ -289,7 +299,7 @@ void benchUndos(MainWindow &window, PickingDialogs &dialogs, const ThemeLibrary 
         const double edit = timedEdit(window, dialogs, library, row);
         painted.expectBoth("an edit");
         const double undo = Bench::timeMs([&] {
-            if (!window.history->undo())
+            if (!editor.undo())
                 fail(QStringLiteral("an undo failed"));
             settle();
         });
@@ -312,10 +322,13 @@ void benchRefills(MainWindow &window, ThemeLibrary &library, int n)
     for (int k = 0; k < 2 + n; ++k) {
         double call = 0;
         const double total = Bench::timeMs([&] {
-            call = Bench::timeMs([&] { emit library.themesReset(); });
+            call = Bench::timeMs([&] {
+                emit library.themesAboutToBeReset();
+                emit library.themesReset();
+            });
             settle();
         });
-        if (window.themeList->count() != library.count())
+        if (window.findChild<ThemeList *>()->model()->rowCount() != library.count())
             fail(QStringLiteral("the refill did not list every theme"));
         if (k >= 2) {
             sample("refill", total);
@@ -337,6 +350,7 @@ int main(int argc, char **argv)
 
     PickingDialogs dialogs;
     std::unique_ptr<Pictures> pictures;
+    std::unique_ptr<ThemeEditor> editor;
     std::unique_ptr<MainWindow> ownWindow;
     MainWindow *window = nullptr;
     if (!edits) {
@@ -349,8 +363,8 @@ int main(int argc, char **argv)
         if (!problems.isEmpty())
             fail(problems);
         app.library().setWatching(true);
-        ownWindow = std::make_unique<MainWindow>(app.library(), dialogs, *pictures, nullptr);
-        ownWindow->attachMenuBar(new MainMenuBar);
+        editor = std::make_unique<ThemeEditor>(app.library());
+        ownWindow = std::make_unique<MainWindow>(*editor, dialogs, *pictures, nullptr);
         ownWindow->show();
         window = ownWindow.get();
     }
@@ -362,7 +376,7 @@ int main(int argc, char **argv)
         else if (mode == QLatin1String("simulated"))
             benchEdits(*window, dialogs, app.library(), n, true);
         else if (mode == QLatin1String("undos"))
-            benchUndos(*window, dialogs, app.library(), n);
+            benchUndos(*window, *editor, dialogs, app.library(), n);
         else if (mode == QLatin1String("refills"))
             benchRefills(*window, app.library(), n);
         std::fflush(stdout);

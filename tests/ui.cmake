@@ -8,7 +8,7 @@ add_library(diravizi_ui_testsupport STATIC
 target_include_directories(diravizi_ui_testsupport PUBLIC
   ${CMAKE_CURRENT_LIST_DIR}/support
   ${CMAKE_CURRENT_LIST_DIR}/ui/support)
-target_link_libraries(diravizi_ui_testsupport PUBLIC diravizi_app Qt6::Test)
+target_link_libraries(diravizi_ui_testsupport PUBLIC diravizi_testsupport diravizi_app Qt6::Test)
 target_compile_definitions(diravizi_ui_testsupport PUBLIC
   DIRAVIZI_SOURCE_RESOURCES="${PROJECT_SOURCE_DIR}/resources")
 
@@ -31,9 +31,14 @@ diravizi_gui_test(tst_aboutwindow ${CMAKE_CURRENT_LIST_DIR}/ui/about/tst_aboutwi
 # The application object itself: menu bar wiring and the whole start-up.
 diravizi_gui_test(tst_menubar ${CMAKE_CURRENT_LIST_DIR}/app/tst_menubar.cpp)
 diravizi_gui_test(tst_startup_gui ${CMAKE_CURRENT_LIST_DIR}/app/tst_startup_gui.cpp)
-# Both look for their pictures and themes beside the executable.
+# They look for their pictures and themes beside the executable.
 add_dependencies(tst_menubar diravizi_resources)
 add_dependencies(tst_startup_gui diravizi_resources)
+if(UNIX)
+  # A FIFO for the settings file.
+  diravizi_gui_test(tst_settingsfile_gui ${CMAKE_CURRENT_LIST_DIR}/app/tst_settingsfile_gui.cpp)
+  add_dependencies(tst_settingsfile_gui diravizi_resources)
+endif()
 
 # Installs the build tree into a temporary prefix; needs the programs built.
 add_executable(tst_install ${CMAKE_CURRENT_LIST_DIR}/app/tst_install.cpp)

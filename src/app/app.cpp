@@ -1,20 +1,22 @@
 #include "app.h"
 
 #include "instance/singleinstance.h"
+#include "editing/themeeditor.h"
+#include "library/files.h"
 #include "library/startup.h"
 #include "library/themelibrary.h"
 #include "model/version.h"
 #include "ui/about/aboutwindow.h"
 #include "ui/common/pictures.h"
 #include "ui/common/widgetdialogs.h"
-#include "ui/main/mainmenubar.h"
 #include "ui/main/mainwindow.h"
 
-#include <QAction>
 #include <QDebug>
 #include <QDir>
 #include <QFileOpenEvent>
+#include <QLibraryInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 App::App(int &argc, char **argv)
     : QApplication(argc, argv)
@@ -28,8 +30,20 @@ App::App(int &argc, char **argv)
     setWindowIcon(QIcon(resourcesBesideExecutable() + QStringLiteral("/icons/hicolor/256x256/apps/diravizi.png")));
     pictures = std::make_unique<Pictures>(resourcesBesideExecutable());
     // The program's own settings (the window's size and place), apart from
-    // the library's preferences file, whose content stays as it is.
-    settings = std::make_unique<QSettings>();
+    // the library's preferences file, whose content stays as it is. Qt reads
+    // them at once: a file it cannot use is left alone, and the program runs
+    // without stored settings.
+    const QStringList unusable = unusableSettingsFiles();
+    if (unusable.isEmpty())
+        settings = std::make_unique<QSettings>();
+    else
+        settingsProblem = (unusable.size() == 1 ? QStringLiteral("Diravizi's settings (the window's size and place, "
+                                                                 "the simulation chosen) are not kept this time: %1 "
+                                                                 "is not a regular file, so it was left alone.")
+                                                : QStringLiteral("Diravizi's settings (the window's size and place, "
+                                                                 "the simulation chosen) are not kept this time: %1 "
+                                                                 "are not regular files, so they were left alone."))
+                              .arg(QDir::toNativeSeparators(unusable.join(QStringLiteral(", "))));
     themes = std::make_unique<ThemeLibrary>();
 }
 
@@ -43,11 +57,37 @@ QString App::resourcesBesideExecutable()
     return QDir(applicationDirPath()).filePath(QStringLiteral("../share/diravizi"));
 }
 
+QStringList App::unusableSettingsFiles()
+{
+    QStringList unusable;
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    // Where QSettings looks, in its order: the user's folder, then the system's.
+    QStringList folders = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+    folders << QLibraryInfo::path(QLibraryInfo::SettingsPath);
+    folders.removeDuplicates();
+    const QString organization = organizationName();
+    const QStringList names{organization + QLatin1Char('/') + applicationName() + QStringLiteral(".conf"),
+                            organization + QStringLiteral(".conf")};
+    for (const QString &folder : std::as_const(folders)) {
+        for (const QString &name : names) {
+            const QString path = QDir(folder).filePath(name);
+            if (Files::entryExists(path) && !Files::isRegularFile(path))
+                unusable << path;
+        }
+    }
+#endif
+    return unusable;
+}
+
 bool App::start(const QStringList &files, const QString &appSupportFolder, int *exitCode)
 {
     // Two programs on one library would overwrite each other's work: a
-    // second start hands its files to the first and ends.
-    instance = std::make_unique<SingleInstance>(StartUp::libraryFolderIn(appSupportFolder));
+    // second start hands its files to the first and ends. The lock lives in
+    // the library folder, so taking it makes the folder: a first start is
+    // known only before.
+    const QString libraryFolder = StartUp::libraryFolderIn(appSupportFolder);
+    const bool firstLaunch = !Files::entryExists(libraryFolder);
+    instance = std::make_unique<SingleInstance>(libraryFolder);
     QString problem;
     switch (instance->start(files, &problem)) {
     case SingleInstance::Role::HandedOver:
@@ -67,23 +107,20 @@ bool App::start(const QStringList &files, const QString &appSupportFolder, int *
     connect(instance.get(), &SingleInstance::filesReceived, this, &App::openFiles);
 
     setQuitOnLastWindowClosed(true);
-    auto *menuBar = new MainMenuBar;
-    connect(menuBar->about, &QAction::triggered, this, &App::showAbout);
-    connect(menuBar->closeWindow, &QAction::triggered, this, [this] {
-        if (QWidget *front = activeWindow())
-            front->close();
-    });
-    menuBar->closeWindow->setVisible(false);
 
     StartUp startUp(appSupportFolder, resourcesBesideExecutable());
+    startUp.firstLaunch = firstLaunch;
     const QString problems = startUp.openLibrary(*themes);
     themes->setWatching(true);
 
-    mainWindow = std::make_unique<MainWindow>(*themes, *dialogs, *pictures, settings.get());
-    mainWindow->attachMenuBar(menuBar);
+    editor = std::make_unique<ThemeEditor>(*themes);
+    mainWindow = std::make_unique<MainWindow>(*editor, *dialogs, *pictures, settings.get());
+    connect(mainWindow.get(), &MainWindow::aboutRequested, this, &App::showAbout);
     mainWindow->show();
     if (!problems.isEmpty())
         dialogs->message(problems);
+    if (!settingsProblem.isEmpty())
+        dialogs->message(settingsProblem);
     // Files named on the command line arrive as if the system handed them over.
     if (!files.isEmpty())
         mainWindow->openFiles(files);

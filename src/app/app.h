@@ -7,6 +7,7 @@ class MainWindow;
 class Pictures;
 class QSettings;
 class SingleInstance;
+class ThemeEditor;
 class ThemeLibrary;
 class WidgetDialogs;
 
@@ -29,6 +30,11 @@ public:
     // share/diravizi beside bin/, in the build tree and installed alike.
     static QString resourcesBesideExecutable();
 
+    // The files the program's settings are read from (where Qt keeps them in
+    // files: Linux and other Unixes) that are there but are not regular files.
+    // Qt would open them, and a FIFO would block the start for ever.
+    static QStringList unusableSettingsFiles();
+
     ThemeLibrary &library() const { return *themes; }
     MainWindow *window() const { return mainWindow.get(); }
 
@@ -43,8 +49,10 @@ protected:
 private:
     std::unique_ptr<WidgetDialogs> dialogs;
     std::unique_ptr<Pictures> pictures;
-    std::unique_ptr<QSettings> settings;
+    std::unique_ptr<QSettings> settings; // none when its file cannot be used
+    QString settingsProblem;
     std::unique_ptr<ThemeLibrary> themes;
     std::unique_ptr<SingleInstance> instance;
+    std::unique_ptr<ThemeEditor> editor;
     std::unique_ptr<MainWindow> mainWindow;
 };

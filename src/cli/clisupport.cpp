@@ -24,6 +24,19 @@ QString shellWord(const QString &text)
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
+// Which file is at a path, whatever its name: its device and inode where the
+// system gives them, else its absolute path (folded, as Windows compares
+// names); empty when nothing is there.
+QString fileKey(const QString &path)
+{
+    const Files::Stamp stamp = Files::stampOf(path);
+    if (stamp.size < 0)
+        return {};
+    if (stamp.hasIdentity())
+        return QStringLiteral("%1:%2").arg(stamp.device).arg(stamp.inode);
+    return QFileInfo(path).absoluteFilePath().toCaseFolded();
+}
+
 } // namespace
 
 bool parse(QCommandLineParser &parser, const QStringList &arguments, QLatin1String command, Streams &io, int *status)
@@ -138,16 +151,16 @@ std::optional<Outputs> Outputs::make(const QCommandLineParser &parser, const Opt
         return std::nullopt;
     }
     for (const QString &input : inputs) {
-        if (const auto id = Files::fileId(input))
-            o.inputs.insert(*id);
+        if (const QString key = fileKey(input); !key.isEmpty())
+            o.inputs.insert(key);
     }
     return o;
 }
 
 bool Outputs::isTaken(const QString &path) const
 {
-    const auto id = Files::fileId(path);
-    return id && (inputs.count(*id) || outputs.count(*id));
+    const QString key = fileKey(path);
+    return !key.isEmpty() && (inputs.count(key) || outputs.count(key));
 }
 
 QString Outputs::target(const QString &name, const QString &extension, QString *problem) const
@@ -182,8 +195,8 @@ QString Outputs::target(const QString &name, const QString &extension, QString *
 
 void Outputs::written(const QString &path)
 {
-    if (const auto id = Files::fileId(path))
-        outputs.insert(*id);
+    if (const QString key = fileKey(path); !key.isEmpty())
+        outputs.insert(key);
 }
 
 } // namespace Cli

@@ -91,8 +91,8 @@ private:
     QString out;
     bool intoFile = false;
     bool force = false;
-    std::set<Files::FileId> inputs;
-    std::set<Files::FileId> outputs;
+    std::set<QString> inputs; // identities, as fileKey gives them
+    std::set<QString> outputs;
 };
 
 } // namespace Cli

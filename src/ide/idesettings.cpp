@@ -1,4 +1,5 @@
 #include "idesettings.h"
+#include "settingstext.h"
 
 #ifdef Q_OS_WIN
 #include "registrysettings.h"
@@ -24,6 +25,38 @@ QString statusText(QSettings::Status status)
     return QString();
 }
 } // namespace
+
+namespace IdeSettingsText {
+
+QString textOf(const QVariant &stored)
+{
+    // A hand-edited INI value with a comma reads as a list.
+    if (stored.typeId() == QMetaType::QStringList)
+        return stored.toStringList().join(QStringLiteral(", "));
+    QString text = stored.toString();
+    if (text.isNull())
+        text = QLatin1String(""); // there, but empty: not the same as missing
+    return text;
+}
+
+void takeBack(QSettings &settings, const QString &name, const QVariant &before)
+{
+    if (before.isValid())
+        settings.setValue(name, before);
+    else
+        settings.remove(name);
+}
+
+} // namespace IdeSettingsText
+
+bool IdeSettings::isAvailable()
+{
+#ifdef Q_OS_WIN
+    return true;
+#else
+    return false;
+#endif
+}
 
 std::unique_ptr<IdeSettings> IdeSettings::system()
 {
@@ -69,10 +102,38 @@ bool IniIdeSettings::open(QString *error)
 bool IniIdeSettings::setValue(const QString &name, const QString &text, QString *error)
 {
     Q_ASSERT(d->settings);
+    const QVariant before = d->settings->value(name);
     d->settings->setValue(name, text);
     d->settings->sync();
     if (d->settings->status() != QSettings::NoError) {
         *error = QDir::toNativeSeparators(d->path) + QStringLiteral(": ") + statusText(d->settings->status());
+        // The file kept the old value; so must the copy in memory, or the next
+        // write would carry the refused one along.
+        IdeSettingsText::takeBack(*d->settings, name, before);
+        return false;
+    }
+    return true;
+}
+
+bool IniIdeSettings::value(const QString &name, QString *text, QString *error)
+{
+    Q_ASSERT(d->settings);
+    Q_UNUSED(error); // open() read the whole file already
+    *text = d->settings->contains(name) ? IdeSettingsText::textOf(d->settings->value(name)) : QString();
+    return true;
+}
+
+bool IniIdeSettings::removeValue(const QString &name, QString *error)
+{
+    Q_ASSERT(d->settings);
+    if (!d->settings->contains(name))
+        return true;
+    const QVariant before = d->settings->value(name);
+    d->settings->remove(name);
+    d->settings->sync();
+    if (d->settings->status() != QSettings::NoError) {
+        *error = QDir::toNativeSeparators(d->path) + QStringLiteral(": ") + statusText(d->settings->status());
+        IdeSettingsText::takeBack(*d->settings, name, before);
         return false;
     }
     return true;

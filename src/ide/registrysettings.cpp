@@ -1,4 +1,5 @@
 #include "registrysettings.h"
+#include "settingstext.h"
 
 #ifdef Q_OS_WIN
 
@@ -32,10 +33,41 @@ bool RegistryIdeSettings::open(QString *error)
 bool RegistryIdeSettings::setValue(const QString &name, const QString &text, QString *error)
 {
     Q_ASSERT(settings);
+    const QVariant before = settings->value(name);
     settings->setValue(name, text);
     settings->sync();
     if (settings->status() != QSettings::NoError) {
         *error = reason(settings->status());
+        IdeSettingsText::takeBack(*settings, name, before);
+        return false;
+    }
+    return true;
+}
+
+bool RegistryIdeSettings::value(const QString &name, QString *text, QString *error)
+{
+    Q_ASSERT(settings);
+    // A value the IDE stored as a number (REG_DWORD) reads as its decimal
+    // digits, which the colour reader does not take: it counts as unreadable.
+    *text = settings->contains(name) ? IdeSettingsText::textOf(settings->value(name)) : QString();
+    if (settings->status() != QSettings::NoError) {
+        *error = reason(settings->status());
+        return false;
+    }
+    return true;
+}
+
+bool RegistryIdeSettings::removeValue(const QString &name, QString *error)
+{
+    Q_ASSERT(settings);
+    if (!settings->contains(name))
+        return true;
+    const QVariant before = settings->value(name);
+    settings->remove(name);
+    settings->sync();
+    if (settings->status() != QSettings::NoError) {
+        *error = reason(settings->status());
+        IdeSettingsText::takeBack(*settings, name, before);
         return false;
     }
     return true;

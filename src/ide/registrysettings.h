@@ -18,6 +18,8 @@ public:
 
     bool open(QString *error) override;
     bool setValue(const QString &name, const QString &text, QString *error) override;
+    bool value(const QString &name, QString *text, QString *error) override;
+    bool removeValue(const QString &name, QString *error) override;
 
 private:
     std::unique_ptr<QSettings> settings;

@@ -33,8 +33,7 @@ QString temporaryPath(const QString &target)
     QString suffix(6, Qt::Uninitialized);
     for (QChar &c : suffix)
         c = QLatin1Char(alphabet[QRandomGenerator::global()->bounded(62)]);
-    const QFileInfo info(target);
-    return info.path() + QLatin1String("/.") + info.fileName() + leftoverMark + suffix;
+    return sidePath(target, leftoverMark + suffix);
 }
 
 // What is actually replaced: the file a link names, or the path itself.
@@ -60,13 +59,16 @@ bool resolveTarget(const QString &path, QString *target, QString *error)
 }
 
 #ifndef Q_OS_WIN
-bool writeTemporary(const QString &temp, const QString &target, const QByteArray &bytes, QString *error)
+bool writeTemporary(const QString &temp, const QString &target, const QByteArray &bytes, QString *error,
+                    const QString &permissionsOf)
 {
     // 0666 under the umask, as a new file made by any editor; a replaced file
     // keeps its own permissions.
     mode_t mode = 0666;
     struct stat st;
-    const bool replacing = ::stat(Files::encodePath(target).constData(), &st) == 0;
+    const bool replacing
+        = ::stat(Files::encodePath(target).constData(), &st) == 0
+          || (!permissionsOf.isEmpty() && ::stat(Files::encodePath(permissionsOf).constData(), &st) == 0);
     if (replacing)
         mode = st.st_mode & 07777;
     const int fd = ::open(Files::encodePath(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -104,7 +106,8 @@ bool writeTemporary(const QString &temp, const QString &target, const QByteArray
     return true;
 }
 #else
-bool writeTemporary(const QString &temp, const QString &target, const QByteArray &bytes, QString *error)
+bool writeTemporary(const QString &temp, const QString &target, const QByteArray &bytes, QString *error,
+                    const QString &permissionsOf)
 {
     QFile file(temp);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
@@ -120,17 +123,34 @@ bool writeTemporary(const QString &temp, const QString &target, const QByteArray
     file.close();
     if (QFile::exists(target))
         file.setPermissions(QFile::permissions(target));
+    else if (!permissionsOf.isEmpty() && QFile::exists(permissionsOf))
+        file.setPermissions(QFile::permissions(permissionsOf));
     return true;
 }
 #endif
 } // namespace
+
+QString sidePath(const QString &target, const QString &suffix)
+{
+    // File names are bytes on disk: 255 of them on the common file systems.
+    constexpr qsizetype longestName = 255;
+    const QFileInfo info(target);
+    QString name = info.fileName();
+    const qsizetype room = longestName - 1 - Files::encodePath(suffix).size();
+    while (!name.isEmpty() && Files::encodePath(name).size() > room) {
+        name.chop(1);
+        if (!name.isEmpty() && name.back().isHighSurrogate())
+            name.chop(1);
+    }
+    return info.path() + QLatin1String("/.") + name + suffix;
+}
 
 void setFailureHookForTesting(std::function<QString(const QString &)> hook)
 {
     failureHook = std::move(hook);
 }
 
-bool write(const QString &path, const QByteArray &bytes, QString *error)
+bool write(const QString &path, const QByteArray &bytes, QString *error, const QString &permissionsOf)
 {
     QString reason;
     if (failureHook) {
@@ -148,7 +168,7 @@ bool write(const QString &path, const QByteArray &bytes, QString *error)
         return false;
     }
     const QString temp = temporaryPath(target);
-    if (!writeTemporary(temp, target, bytes, &reason)) {
+    if (!writeTemporary(temp, target, bytes, &reason, permissionsOf)) {
         if (error)
             *error = reason;
         return false;

@@ -161,7 +161,8 @@ Stamp stampFrom(const struct stat &st)
     const timespec &changed = st.st_mtim;
 #endif
     return {qint64(st.st_size),
-            QDateTime::fromMSecsSinceEpoch(qint64(changed.tv_sec) * 1000 + changed.tv_nsec / 1000000, Qt::UTC)};
+            QDateTime::fromMSecsSinceEpoch(qint64(changed.tv_sec) * 1000 + changed.tv_nsec / 1000000, Qt::UTC),
+            quint64(st.st_dev), quint64(st.st_ino)};
 }
 } // namespace
 
@@ -231,14 +232,6 @@ bool isFolder(const QString &path)
 {
     struct stat st;
     return ::stat(encodePath(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::optional<FileId> fileId(const QString &path)
-{
-    struct stat st;
-    if (::stat(encodePath(path).constData(), &st) != 0)
-        return std::nullopt;
-    return FileId{quint64(st.st_dev), quint64(st.st_ino)};
 }
 
 bool sameFile(const QString &a, const QString &b)
@@ -349,14 +342,6 @@ bool fileId(const QString &path, BY_HANDLE_FILE_INFORMATION *info)
 }
 } // namespace
 
-std::optional<FileId> fileId(const QString &path)
-{
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!fileId(path, &info))
-        return std::nullopt;
-    return FileId{info.dwVolumeSerialNumber, (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
-}
-
 bool sameFile(const QString &a, const QString &b)
 {
     BY_HANDLE_FILE_INFORMATION ia, ib;
@@ -393,6 +378,19 @@ QList<Entry> listFiles(const QString &folder, bool withStamps)
         entries.append({info.fileName(), withStamps ? Stamp{info.size(), info.lastModified()} : Stamp{}});
     }
     return entries;
+}
+
+bool isWritable(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return QFileInfo(path).isWritable();
+#else
+    // A file with no write permission for anyone was made read-only on
+    // purpose; that holds for the administrator too, whom access() lets write.
+    struct stat st;
+    const QByteArray name = encodePath(path);
+    return ::stat(name.constData(), &st) == 0 && (st.st_mode & 0222) != 0 && ::access(name.constData(), W_OK) == 0;
+#endif
 }
 
 bool entryExists(const QString &path)

@@ -5,7 +5,6 @@
 #include <QList>
 #include <QString>
 #include <optional>
-#include <utility>
 
 // File-system primitives the library builds on. Everything that reads or
 // replaces a file goes through here, so that odd entries (FIFOs, devices,
@@ -17,6 +16,16 @@ struct Stamp
 {
     qint64 size = -1; // -1: not known
     QDateTime modified;
+    // The file's identity on disk, where the system gives one (0: not known):
+    // two names of one file (hard links) have the same.
+    quint64 device = 0;
+    quint64 inode = 0;
+
+    bool hasIdentity() const { return inode != 0; }
+    bool sameIdentity(const Stamp &other) const
+    {
+        return hasIdentity() && device == other.device && inode == other.inode;
+    }
 };
 
 // File names are the system's bytes. Those that are not UTF-8 (possible on
@@ -35,11 +44,11 @@ QString displayPath(const QString &path);
 // asked for, gets the file's stamp as the read found it.
 std::optional<QByteArray> readRegular(const QString &path, qint64 maxBytes, QString *error, Stamp *stamp = nullptr);
 
+// The stamp of whatever is at the path now (size -1 when nothing is).
+Stamp stampOf(const QString &path);
+
 // Whether something (a file, a folder, even a dangling link) is at the path.
 bool entryExists(const QString &path);
-
-// The stamp of the file at the path, following links; size -1 when there is none.
-Stamp stampOf(const QString &path);
 
 // A folder's entries that are not folders (files, links to them, special
 // files, dangling links), hidden ones too, in no particular order; with their
@@ -56,15 +65,14 @@ bool isRegularFile(const QString &path);
 // Whether the path names a folder, following links.
 bool isFolder(const QString &path);
 
-// Which file a path names on disk (device and inode, or the platform's
-// equivalent), following links; nothing when there is none.
-using FileId = std::pair<quint64, quint64>;
-std::optional<FileId> fileId(const QString &path);
-
 // Whether the two paths are the same file on disk (same device and inode, or
 // the platform's equivalent). Two names that a case-insensitive file system
 // folds together are the same file; a missing file is nobody's.
 bool sameFile(const QString &a, const QString &b);
+
+// Whether a file may be written by this user (a read-only file is one the
+// user protected: it is not replaced).
+bool isWritable(const QString &path);
 
 // Renames `from` to `to`, replacing whatever regular file is at `to` in one
 // step (unlike QFile::rename, which refuses an existing target).

@@ -3,15 +3,21 @@
 #include <QList>
 #include <QString>
 
-// What a library operation did: done, or the message to show the user.
+// What a library operation did: done (perhaps with something worth telling),
+// or the message to show the user.
 struct Result
 {
+    // Why an operation failed, where a caller may offer something instead.
+    enum class Reason { None, Failed, ReadOnlyFile, ThemeGone };
+
     QString message; // empty when done
+    QString note;    // when done: what the user may want to know ("Midnight is taken; saved as Midnight1")
+    Reason reason = Reason::None;
 
     bool ok() const { return message.isEmpty(); }
     explicit operator bool() const { return ok(); }
-    static Result done() { return {}; }
-    static Result failed(const QString &text) { return {text}; }
+    static Result done(const QString &note = QString()) { return {QString(), note, Reason::None}; }
+    static Result failed(const QString &text, Reason why = Reason::Failed) { return {text, QString(), why}; }
 };
 
 // A file that could not be read, and why.
@@ -22,5 +28,5 @@ struct FileProblem
 };
 
 // One message for many problems: a single problem reads as it always did;
-// several are listed with their files.
+// several are listed with their files, the first few only when there are many.
 QString describeProblems(const QList<FileProblem> &problems);

@@ -2,6 +2,7 @@
 
 #include "atomicfile.h"
 #include "files.h"
+#include "folderwatch.h"
 #include "messages.h"
 #include "themefiles.h"
 #include "themenames.h"
@@ -12,19 +13,35 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QHash>
 #include <QSet>
-#include <QTimer>
 #include <algorithm>
 
 namespace {
 
 const QString recoveredFolder = QStringLiteral(".recovered");
 
+// Listed in a message before the rest is only counted.
+constexpr int mostProblemsListed = 10;
+
 size_t hashOf(const QByteArray &bytes)
 {
     return qHash(bytes, size_t(0x5eed));
+}
+
+// Sorted by name, as the file systems the program grew up on list folders
+// (a hash order would look random in the list).
+void sortFileNames(QStringList &names)
+{
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+}
+
+bool sameValues(const Theme &a, const Theme &b)
+{
+    return a.colors == b.colors && a.font == b.font && a.size == b.size;
 }
 
 } // namespace
@@ -36,8 +53,10 @@ QString describeProblems(const QList<FileProblem> &problems)
     if (problems.size() == 1)
         return problems.first().message;
     QString text = QStringLiteral("%1 theme files could not be read:\n").arg(problems.size());
-    for (const FileProblem &p : problems)
-        text += QStringLiteral("\n%1: %2").arg(p.file, p.message);
+    for (qsizetype i = 0; i < problems.size() && i < mostProblemsListed; ++i)
+        text += QStringLiteral("\n%1: %2").arg(problems.at(i).file, problems.at(i).message);
+    if (problems.size() > mostProblemsListed)
+        text += QStringLiteral("\n\nand %1 more.").arg(problems.size() - mostProblemsListed);
     return text;
 }
 
@@ -94,6 +113,8 @@ quint64 ThemeLibrary::idAt(int index) const
 
 int ThemeLibrary::indexOfId(quint64 id) const
 {
+    if (id == 0)
+        return -1;
     for (int i = 0; i < count(); ++i) {
         if (entries.at(i).id == id)
             return i;
@@ -101,9 +122,19 @@ int ThemeLibrary::indexOfId(quint64 id) const
     return -1;
 }
 
+bool ThemeLibrary::isBuiltIn(int index) const
+{
+    return index == 0;
+}
+
 QString ThemeLibrary::filePath(int index) const
 {
     return isValidIndex(index) ? entries.at(index).file : QString();
+}
+
+QString ThemeLibrary::outsideFile(int index) const
+{
+    return isValidIndex(index) ? entries.at(index).outside : QString();
 }
 
 QString ThemeLibrary::themeFilePath(const QString &name) const
@@ -125,39 +156,61 @@ QString ThemeLibrary::freeThemeFile(const QString &name, const QString &ownPath,
     return path;
 }
 
-// ---- Reading -----------------------------------------------------------
+// ---- Rows ----------------------------------------------------------------
 
 void ThemeLibrary::remember(Entry &entry, const QByteArray &bytes, const Files::Stamp *seen)
 {
     entry.hash = hashOf(bytes);
     // What the read saw spares looking the file up again, once per theme at start-up.
-    if (seen && seen->size >= 0) {
-        entry.size = seen->size;
-        entry.modified = seen->modified;
-        return;
-    }
-    const Files::Stamp stamp = Files::stampOf(entry.file);
-    entry.size = stamp.size;
-    entry.modified = stamp.modified;
+    entry.stamp = seen && seen->size >= 0 ? *seen : Files::stampOf(entry.file);
 }
 
-int ThemeLibrary::append(const Theme &theme, const QString &file, const QByteArray &bytes, quint64 id, int row,
-                         const Files::Stamp *seen)
+ThemeLibrary::Entry ThemeLibrary::makeEntry(const Theme &theme, const QString &file, const QByteArray &bytes,
+                                            quint64 id, const Files::Stamp *seen)
 {
     Entry e;
     e.id = id != 0 && indexOfId(id) < 0 ? id : nextId++;
     e.theme = theme;
-    e.theme.readOnly = false;
     e.file = file;
     if (!file.isEmpty())
         remember(e, bytes, seen);
+    return e;
+}
+
+int ThemeLibrary::insertEntries(QList<Entry> added, int row)
+{
     // The default theme stays first.
     row = row < 0 ? count() : std::clamp(row, 1, count());
-    entries.insert(row, e);
+    if (added.isEmpty())
+        return row;
+    const int last = row + int(added.size()) - 1;
+    emit themesAboutToBeInserted(row, last);
+    if (row == count()) {
+        entries.append(std::move(added));
+    } else {
+        for (qsizetype i = 0; i < added.size(); ++i)
+            entries.insert(row + i, std::move(added[i]));
+    }
+    emit themesInserted(row, last);
     return row;
 }
 
-Result ThemeLibrary::loadLibraryFile(const QString &fileName, int *index)
+void ThemeLibrary::removeEntry(int index)
+{
+    emit themeAboutToBeRemoved(index);
+    entries.removeAt(index);
+    emit themeRemoved(index);
+}
+
+bool ThemeLibrary::holdsFileOf(const Files::Stamp &stamp) const
+{
+    if (!stamp.hasIdentity())
+        return false;
+    return std::any_of(entries.cbegin(), entries.cend(),
+                       [&](const Entry &e) { return !e.file.isEmpty() && e.stamp.sameIdentity(stamp); });
+}
+
+std::optional<ThemeLibrary::Entry> ThemeLibrary::readLibraryFile(const QString &fileName, QString *problem) const
 {
     // Sized exactly: every theme keeps its path, and a sum of strings would
     // keep the room its growing took (twice the memory over a large library).
@@ -167,10 +220,16 @@ Result ThemeLibrary::loadLibraryFile(const QString &fileName, int *index)
     path += QLatin1Char('/');
     path += fileName;
     const ThemeFiles::Read read = ThemeFiles::read(path);
-    if (!read.theme)
-        return Result::failed(read.message);
-    *index = append(*read.theme, path, read.bytes, 0, -1, &read.stamp);
-    return Result::done();
+    if (!read.theme) {
+        *problem = read.message;
+        return std::nullopt;
+    }
+    Entry e;
+    e.theme = *read.theme;
+    e.file = path;
+    e.hash = hashOf(read.bytes);
+    e.stamp = read.stamp;
+    return e;
 }
 
 QList<FileProblem> ThemeLibrary::loadFolder(Scan scan)
@@ -179,24 +238,31 @@ QList<FileProblem> ThemeLibrary::loadFolder(Scan scan)
     if (dir.isEmpty())
         return problems;
     const QDir folder(dir);
-    // Sorted by name, as the file systems the program grew up on list folders
-    // (a hash order would look random in the list). Listed without QDir's own
-    // sorting, which looks up every entry on disk first.
+    // Listed without QDir's own sorting, which looks up every entry on disk first.
     QStringList names;
     for (Files::Entry &entry : Files::listFiles(dir))
         names << std::move(entry.name);
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        const int folded = a.compare(b, Qt::CaseInsensitive);
-        return folded != 0 ? folded < 0 : a < b;
-    });
-    const int before = count();
-    entries.reserve(before + names.size());
+    sortFileNames(names);
+    QList<Entry> loaded;
+    loaded.reserve(names.size());
+    // Two names of one file (hard links) are one theme, under the first name.
+    QSet<QPair<quint64, quint64>> seen;
     for (const QString &name : std::as_const(names)) {
         if (ThemeFiles::isThemeFileName(name)) {
-            int index = -1;
-            const Result r = loadLibraryFile(name, &index);
-            if (!r)
-                problems.append({name, r.message});
+            QString problem;
+            std::optional<Entry> e = readLibraryFile(name, &problem);
+            if (!e) {
+                problems.append({name, problem});
+                continue;
+            }
+            if (e->stamp.hasIdentity()) {
+                const QPair<quint64, quint64> identity(e->stamp.device, e->stamp.inode);
+                if (seen.contains(identity) || holdsFileOf(e->stamp))
+                    continue;
+                seen.insert(identity);
+            }
+            e->id = nextId++;
+            loaded.append(std::move(*e));
         } else if (scan == Scan::SetAsideLeftovers && AtomicFile::isLeftover(name)) {
             // Set aside rather than deleted: should it hold the only copy of
             // a change, it can still be found there.
@@ -205,8 +271,7 @@ QList<FileProblem> ThemeLibrary::loadFolder(Scan scan)
                 qDebug().noquote() << "Set aside an interrupted write:" << name;
         }
     }
-    if (count() != before)
-        emit themesReset();
+    insertEntries(std::move(loaded));
     return problems;
 }
 
@@ -248,36 +313,49 @@ Result ThemeLibrary::checkUnchanged(int index, Change change)
 
 Result ThemeLibrary::store(int index, const Theme &values, bool newName)
 {
-    if (!isValidIndex(index) || at(index).isReadOnly())
+    if (!isValidIndex(index) || isBuiltIn(index))
         return Result::failed(Messages::couldNotSave + QStringLiteral("the default theme cannot be changed."));
-    const QString problem = newName ? ThemeNames::problem(values.name) : ThemeNames::unsafeProblem(values.name);
-    if (!problem.isEmpty())
+    Entry &e = entries[index];
+    // A theme entering the library (renamed, or copied in at its first
+    // change) takes a name every system can store.
+    const bool entering = newName || e.file.isEmpty();
+    const QString problem = entering ? ThemeNames::problem(values.name) : ThemeNames::unsafeProblem(values.name);
+    if (!problem.isEmpty() && newName)
         return Result::failed(Messages::couldNotSave + problem);
     if (dir.isEmpty())
         return Result::failed(Messages::couldNotSave + QStringLiteral("there is no theme library folder."));
+    const QString oldPath = e.file;
+    const bool renaming = values.name != e.theme.name;
+    // A file its owner made read-only is left as it is; its name may change.
+    if (!oldPath.isEmpty() && !sameValues(values, e.theme) && Files::entryExists(oldPath)
+        && !Files::isWritable(oldPath))
+        return Result::failed(Messages::couldNotSave
+                                  + QStringLiteral("\"%1\" is read-only, so it was left as it is. Duplicate it to "
+                                                   "change a copy.")
+                                        .arg(e.theme.name),
+                              Result::Reason::ReadOnlyFile);
     const Result unchanged = checkUnchanged(index, Change::Save);
     if (!unchanged)
         return unchanged;
 
-    Entry &e = entries[index];
-    const QString oldPath = e.file;
+    const QString wanted = problem.isEmpty() ? values.name : ThemeNames::portable(values.name, QString());
     QString freeName;
-    const QString target = freeThemeFile(values.name, oldPath, &freeName);
+    const QString target = freeThemeFile(wanted, oldPath, &freeName);
     const bool takesOwnFile = !oldPath.isEmpty() && Files::sameFile(target, oldPath);
     Theme stored = values;
     stored.name = freeName;
     const QByteArray bytes = ThemeFormat::write(stored);
     QString error;
     // The new file is complete on disk before the old one goes, so an
-    // interrupted or failed write never loses the theme.
-    if (!AtomicFile::write(target, bytes, &error))
+    // interrupted or failed write never loses the theme. A renamed file
+    // keeps the permissions its owner gave it.
+    if (!AtomicFile::write(target, bytes, &error, oldPath))
         return Result::failed(Messages::couldNotSave + error);
     if (takesOwnFile && target != oldPath) {
         // The same file under a name that differs only in case: rename it in
         // two steps, as a case-insensitive disk would otherwise keep the old case.
         // The step's name is one start-up sets aside, should the program die here.
-        const QString step = QFileInfo(oldPath).path() + QStringLiteral("/.") + QFileInfo(oldPath).fileName()
-                             + QStringLiteral(".diravizi-rename");
+        const QString step = AtomicFile::sidePath(oldPath, QStringLiteral(".diravizi-rename"));
         if (!Files::replace(oldPath, step, &error) || !Files::replace(step, target, &error)) {
             if (Files::entryExists(step))
                 Files::replace(step, oldPath, &error);
@@ -294,8 +372,17 @@ Result ThemeLibrary::store(int index, const Theme &values, bool newName)
     e.theme = stored;
     e.file = target;
     remember(e, bytes);
+    QString note;
+    if (!e.outside.isEmpty() && freeName != values.name)
+        note = QStringLiteral("Saved %1 in the library as %2: %3")
+                   .arg(values.name, freeName, QDir::toNativeSeparators(target));
+    else if (!e.outside.isEmpty())
+        note = QStringLiteral("Saved %1 in the library: %2").arg(freeName, QDir::toNativeSeparators(target));
+    else if (renaming && freeName != values.name)
+        note = QStringLiteral("%1 is taken; saved as %2").arg(values.name, freeName);
+    e.outside.clear();
     emit themeChanged(index);
-    return Result::done();
+    return Result::done(note);
 }
 
 Result ThemeLibrary::add(const Theme &theme, int *added, quint64 id)
@@ -310,16 +397,17 @@ Result ThemeLibrary::addAt(int row, const Theme &theme, int *added, quint64 id)
         return Result::failed(Messages::couldNotSave + problem);
     if (dir.isEmpty())
         return Result::failed(Messages::couldNotSave + QStringLiteral("there is no theme library folder."));
+    const QString wanted = ThemeNames::problem(theme.name).isEmpty() ? theme.name
+                                                                      : ThemeNames::portable(theme.name, QString());
     QString freeName;
-    const QString target = freeThemeFile(theme.name, QString(), &freeName);
+    const QString target = freeThemeFile(wanted, QString(), &freeName);
     Theme stored = theme;
     stored.name = freeName;
     const QByteArray bytes = ThemeFormat::write(stored);
     QString error;
     if (!AtomicFile::write(target, bytes, &error))
         return Result::failed(Messages::couldNotSave + error);
-    const int index = append(stored, target, bytes, id, row);
-    emit themeInserted(index);
+    const int index = insertEntries({makeEntry(stored, target, bytes, id)}, row);
     if (added)
         *added = index;
     return Result::done();
@@ -331,7 +419,6 @@ Result ThemeLibrary::duplicate(int index, int *added)
         return Result::failed(Messages::couldNotSave + QStringLiteral("there is no such theme."));
     Theme copy = at(index);
     copy.name = QStringLiteral("New Theme");
-    copy.readOnly = false;
     return add(copy, added);
 }
 
@@ -353,49 +440,25 @@ Result ThemeLibrary::rename(int index, const QString &name)
 
 Result ThemeLibrary::remove(int index)
 {
-    if (!isValidIndex(index) || at(index).isReadOnly())
+    if (!isValidIndex(index) || isBuiltIn(index))
         return Result::failed(Messages::couldNotDelete + QStringLiteral("the default theme cannot be deleted."));
+    const QString path = entries.at(index).file;
+    if (!path.isEmpty() && Files::entryExists(path) && !Files::isWritable(path))
+        return Result::failed(Messages::couldNotDelete
+                                  + QStringLiteral("\"%1\" is read-only, so it was not deleted.").arg(at(index).name),
+                              Result::Reason::ReadOnlyFile);
     const Result unchanged = checkUnchanged(index, Change::Delete);
     if (!unchanged)
         return unchanged;
     // Only the theme's own file goes: a theme that never had one must not
     // take another theme's file of the same name with it.
-    const QString path = entries.at(index).file;
     if (!path.isEmpty() && Files::entryExists(path)) {
         QFile file(path);
         if (!file.remove())
             return Result::failed(Messages::couldNotDelete + file.errorString());
     }
-    entries.removeAt(index);
-    emit themeRemoved(index);
+    removeEntry(index);
     return Result::done();
-}
-
-Result ThemeLibrary::setColor(int index, Role role, Color color)
-{
-    if (!isValidIndex(index))
-        return Result::failed(Messages::couldNotSave + QStringLiteral("there is no such theme."));
-    Theme values = at(index);
-    values.setColor(role, color);
-    return setValues(index, values);
-}
-
-Result ThemeLibrary::setFont(int index, const QString &font)
-{
-    if (!isValidIndex(index))
-        return Result::failed(Messages::couldNotSave + QStringLiteral("there is no such theme."));
-    Theme values = at(index);
-    values.font = font;
-    return setValues(index, values);
-}
-
-Result ThemeLibrary::setSize(int index, qint64 size)
-{
-    if (!isValidIndex(index))
-        return Result::failed(Messages::couldNotSave + QStringLiteral("there is no such theme."));
-    Theme values = at(index);
-    values.size = size;
-    return setValues(index, values);
 }
 
 Result ThemeLibrary::setValues(int index, const Theme &values)
@@ -404,7 +467,6 @@ Result ThemeLibrary::setValues(int index, const Theme &values)
         return Result::failed(Messages::couldNotSave + QStringLiteral("there is no such theme."));
     Theme stored = values;
     stored.name = at(index).name;
-    stored.readOnly = at(index).readOnly;
     return store(index, stored, false);
 }
 
@@ -416,26 +478,28 @@ Result ThemeLibrary::importFile(const QString &path, int *added, QList<Role> *gu
     const ThemeFiles::Read read = ThemeFiles::readAny(path);
     if (!read.theme)
         return Result::failed(read.message);
-    const QString problem = ThemeNames::unsafeProblem(read.theme->name);
-    if (!problem.isEmpty())
-        return Result::failed(Messages::couldNotSave + problem);
+    const QString &name = read.theme->name;
     if (dir.isEmpty())
         return Result::failed(Messages::couldNotSave + QStringLiteral("there is no theme library folder."));
+    // The same rule as for a typed name: made safe rather than refused.
+    const QString problem = ThemeNames::problem(name);
+    const QString wanted = problem.isEmpty() ? name : ThemeNames::portable(name, QString());
     // A file of the same name belongs to another theme and stays as it is.
     QString freeName;
-    const QString target = freeThemeFile(read.theme->name, QString(), &freeName);
+    const QString target = freeThemeFile(wanted, QString(), &freeName);
     QString error;
     if (!AtomicFile::write(target, read.bytes, &error))
         return Result::failed(Messages::couldNotSave + error);
     Theme theme = *read.theme;
     theme.name = freeName;
-    const int index = append(theme, target, read.bytes);
-    emit themeInserted(index);
+    const int index = insertEntries({makeEntry(theme, target, read.bytes)});
     if (added)
         *added = index;
     if (guessed)
         *guessed = read.guessed;
-    return Result::done();
+    return Result::done(problem.isEmpty()
+                            ? QString()
+                            : QStringLiteral("%1 Imported as %2.").arg(problem, freeName));
 }
 
 std::optional<int> ThemeLibrary::ownerOf(const QString &path) const
@@ -446,12 +510,23 @@ std::optional<int> ThemeLibrary::ownerOf(const QString &path) const
     const QString real = info.canonicalFilePath();
     if (real.isEmpty() || dir.isEmpty() || QFileInfo(real).path() != QFileInfo(dir).canonicalFilePath())
         return std::nullopt;
-    const QString name = QFileInfo(real).fileName();
+    const Files::Stamp identity = Files::stampOf(real);
     for (int i = 1; i < count(); ++i) {
-        const QString &own = entries.at(i).file;
-        // A case-insensitive disk may spell the name differently; identity decides.
-        if (!own.isEmpty() && QFileInfo(own).fileName().compare(name, Qt::CaseInsensitive) == 0
-            && Files::sameFile(own, real))
+        const Entry &e = entries.at(i);
+        // A case-insensitive disk may spell the name differently, and a hard
+        // link gives one file two names; identity decides.
+        if (!e.file.isEmpty() && (e.stamp.sameIdentity(identity) || Files::sameFile(e.file, real)))
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> ThemeLibrary::openedFrom(const QString &path) const
+{
+    const QString real = QFileInfo(path).canonicalFilePath();
+    for (int i = 1; i < count(); ++i) {
+        const QString &outside = entries.at(i).outside;
+        if (!outside.isEmpty() && (outside == real || Files::sameFile(outside, real)))
             return i;
     }
     return std::nullopt;
@@ -459,46 +534,58 @@ std::optional<int> ThemeLibrary::ownerOf(const QString &path) const
 
 Result ThemeLibrary::open(const QString &path, int *index)
 {
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    // A file of the library is that theme's file, not a second theme.
-    if (const auto owner = ownerOf(absolute)) {
-        if (index)
-            *index = *owner;
-        return Result::done();
-    }
-    const ThemeFiles::Read read = ThemeFiles::read(absolute);
-    if (!read.theme)
-        return Result::failed(read.message);
-    const QFileInfo info(absolute);
-    const bool inFolder = !dir.isEmpty() && info.absolutePath() == QFileInfo(dir).absoluteFilePath()
-                          && ThemeFiles::isThemeFileName(info.fileName());
-    const int added = append(*read.theme, inFolder ? absolute : QString(), read.bytes, 0, -1, &read.stamp);
-    emit themeInserted(added);
+    int shown = -1;
+    QList<FileProblem> problems = openFiles({path}, &shown);
+    if (!problems.isEmpty())
+        return Result::failed(problems.first().message);
     if (index)
-        *index = added;
+        *index = shown;
     return Result::done();
 }
 
 QList<FileProblem> ThemeLibrary::openFiles(const QStringList &paths, int *last)
 {
     QList<FileProblem> problems;
+    QList<Entry> opened;
     int shown = -1;
-    // One list change for the lot: views refill once, not once per file.
-    QSignalBlocker quiet(this);
-    const int before = count();
+    QHash<QString, int> openedHere; // canonical path -> place in `opened`
     for (const QString &path : paths) {
-        int index = -1;
-        const Result r = open(path, &index);
-        if (r)
-            shown = index;
-        else
-            problems.append({path, r.message});
+        const QString absolute = QFileInfo(path).absoluteFilePath();
+        // A file of the library is that theme's file, not a second theme, and
+        // a file opened before is that theme again.
+        if (const auto owner = ownerOf(absolute)) {
+            shown = *owner;
+            continue;
+        }
+        if (const auto before = openedFrom(absolute)) {
+            shown = *before;
+            continue;
+        }
+        const QString real = QFileInfo(absolute).canonicalFilePath();
+        if (const auto again = openedHere.constFind(real); again != openedHere.constEnd()) {
+            shown = count() + *again;
+            continue;
+        }
+        const ThemeFiles::Read read = ThemeFiles::read(absolute);
+        if (!read.theme) {
+            problems.append({path, read.message});
+            continue;
+        }
+        const QFileInfo info(absolute);
+        const bool inFolder = !dir.isEmpty() && info.absolutePath() == QFileInfo(dir).absoluteFilePath()
+                              && ThemeFiles::isThemeFileName(info.fileName());
+        // Its name is made safe when it enters the library, at its first change.
+        Entry e = makeEntry(*read.theme, inFolder ? absolute : QString(), read.bytes, 0, &read.stamp);
+        if (!inFolder)
+            e.outside = real.isEmpty() ? absolute : real;
+        shown = count() + int(opened.size());
+        openedHere.insert(real, int(opened.size()));
+        opened.append(std::move(e));
     }
+    // One list change for the lot: views take the new rows at once.
+    insertEntries(std::move(opened));
     if (last)
         *last = shown;
-    quiet.unblock();
-    if (count() != before)
-        emit themesReset();
     return problems;
 }
 
@@ -517,58 +604,28 @@ Result ThemeLibrary::exportTheme(int index, const QString &path) const
 void ThemeLibrary::setWatching(bool on)
 {
     if (!on) {
-        delete watcher;
-        watcher = nullptr;
+        delete watch;
+        watch = nullptr;
         return;
     }
-    if (watcher || dir.isEmpty())
+    if (watch || dir.isEmpty())
         return;
-    watcher = new QFileSystemWatcher(this);
-    watcher->addPath(dir);
-    recheck = new QTimer(watcher);
-    recheck->setSingleShot(true);
-    // A save by another program is several events; look once they settle.
-    recheck->setInterval(150);
-    connect(recheck, &QTimer::timeout, this, &ThemeLibrary::checkFolder);
-    connect(watcher, &QFileSystemWatcher::directoryChanged, recheck, qOverload<>(&QTimer::start));
-    // The folder's own events tell of files coming and going only; a program
-    // that saves in place is heard through the file.
-    connect(watcher, &QFileSystemWatcher::fileChanged, recheck, qOverload<>(&QTimer::start));
+    watch = new FolderWatch(dir, this);
+    connect(watch, &FolderWatch::changed, this, &ThemeLibrary::checkFolder);
     watchOwnFiles();
 }
 
 void ThemeLibrary::watchOwnFiles()
 {
-    // Called when the folder settled after a change (ours too): a file
-    // replaced whole drops out of the watch and is taken up again here.
-    if (!watcher)
+    // Called when the folder settled after a change (ours too).
+    if (!watch)
         return;
     QSet<QString> owned;
     for (const Entry &e : std::as_const(entries)) {
         if (!e.file.isEmpty())
             owned.insert(e.file);
     }
-    // Adding a path to the watcher costs time in the number already watched,
-    // which made a start with thousands of themes take seconds. Large
-    // libraries rely on the folder watch and the check before every write.
-    constexpr qsizetype mostWatchedFiles = 256;
-    if (owned.size() > mostWatchedFiles)
-        owned.clear();
-    QStringList gone, added;
-    const QStringList watchedList = watcher->files();
-    const QSet<QString> watched(watchedList.cbegin(), watchedList.cend());
-    for (const QString &path : watchedList) {
-        if (!owned.contains(path))
-            gone.append(path);
-    }
-    for (const QString &path : std::as_const(owned)) {
-        if (!watched.contains(path) && Files::isRegularFile(path))
-            added.append(path);
-    }
-    if (!gone.isEmpty())
-        watcher->removePaths(gone);
-    if (!added.isEmpty())
-        watcher->addPaths(added);
+    watch->setFiles(owned);
 }
 
 void ThemeLibrary::checkFolder()
@@ -580,7 +637,7 @@ void ThemeLibrary::checkFolder()
         if (ThemeFiles::isThemeFileName(entry.name))
             onDisk.insert(entry.name, entry.stamp);
     }
-    QStringList reloaded;
+    QStringList reloaded, removed;
     for (int i = count() - 1; i >= 1; --i) {
         Entry &e = entries[i];
         if (e.file.isEmpty())
@@ -588,19 +645,20 @@ void ThemeLibrary::checkFolder()
         const QString fileName = QFileInfo(e.file).fileName();
         const auto found = onDisk.constFind(fileName);
         if (found == onDisk.constEnd()) {
-            entries.removeAt(i);
-            emit themeRemoved(i);
+            removed.prepend(e.theme.name);
+            removeEntry(i);
             continue;
         }
-        const Files::Stamp stamp = *found;
+        const Files::Stamp listed = *found;
         onDisk.remove(fileName);
-        if (stamp.size == e.size && stamp.modified == e.modified)
+        if (listed.size == e.stamp.size && listed.modified == e.stamp.modified)
             continue;
         QString error;
-        const auto bytes = Files::readRegular(e.file, ThemeFiles::largestThemeFile, &error);
+        Files::Stamp stamp;
+        const auto bytes = Files::readRegular(e.file, ThemeFiles::largestThemeFile, &error, &stamp);
         if (!bytes || hashOf(*bytes) == e.hash) {
             if (bytes)
-                remember(e, *bytes);
+                remember(e, *bytes, &stamp);
             continue;
         }
         ThemeFormat::ParseResult parsed = ThemeFormat::parse(*bytes, Theme::defaults());
@@ -608,21 +666,35 @@ void ThemeLibrary::checkFolder()
             continue; // left alone; a write to it will say so
         parsed.theme.name = e.theme.name;
         e.theme = parsed.theme;
-        remember(e, *bytes);
+        remember(e, *bytes, &stamp);
         reloaded.prepend(e.theme.name);
         emit themeChanged(i);
     }
-    QStringList added = onDisk.keys();
-    std::sort(added.begin(), added.end(), [](const QString &a, const QString &b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
-    for (const QString &name : std::as_const(added)) {
-        int index = -1;
-        if (loadLibraryFile(name, &index))
-            emit themeInserted(index);
+    // Files others added come after the rest, in name order, as one change:
+    // thousands arriving at once must not cost a list update each.
+    QStringList addedNames = onDisk.keys();
+    sortFileNames(addedNames);
+    QList<Entry> added;
+    QSet<QPair<quint64, quint64>> seen;
+    for (const QString &name : std::as_const(addedNames)) {
+        QString problem;
+        std::optional<Entry> e = readLibraryFile(name, &problem);
+        if (!e)
+            continue;
+        if (e->stamp.hasIdentity()) {
+            const QPair<quint64, quint64> identity(e->stamp.device, e->stamp.inode);
+            if (seen.contains(identity) || holdsFileOf(e->stamp))
+                continue;
+            seen.insert(identity);
+        }
+        e->id = nextId++;
+        added.append(std::move(*e));
     }
+    insertEntries(std::move(added));
     watchOwnFiles();
     if (!reloaded.isEmpty())
         emit changedOnDisk(QStringLiteral("Changed by another program and read again: %1.")
                                .arg(reloaded.join(QStringLiteral(", "))));
+    if (!removed.isEmpty())
+        emit changedOnDisk(QStringLiteral("Removed by another program: %1.").arg(removed.join(QStringLiteral(", "))));
 }

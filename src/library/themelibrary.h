@@ -11,14 +11,13 @@
 #include <QStringList>
 #include <optional>
 
-class QFileSystemWatcher;
-class QTimer;
+class FolderWatch;
 
 // The theme library: the default theme and every theme the program holds,
 // each with the library file it owns (or none, for a theme opened from
 // elsewhere and not changed yet). It does every file operation; each writes
 // atomically and returns a Result instead of asking anybody anything. Views
-// follow it through its signals.
+// follow it through its signals, which come in the pairs a list model needs.
 class ThemeLibrary : public QObject
 {
     Q_OBJECT
@@ -34,20 +33,27 @@ public:
     bool isValidIndex(int index) const;
     const Theme &at(int index) const;
     QStringList names() const;
-    // A number that stays with a theme while rows come and go.
+    // A number that stays with a theme while rows come and go; never reused.
     quint64 idAt(int index) const;
     int indexOfId(quint64 id) const;
+    // The IDE's own theme, first in the list, which is shown and copied but
+    // never changed.
+    bool isBuiltIn(int index) const;
     // The library file the theme owns, or an empty text.
     QString filePath(int index) const;
     bool hasLibraryFile(int index) const { return !filePath(index).isEmpty(); }
+    // For a theme opened from outside the library and not copied into it yet:
+    // the file it was read from; else an empty text.
+    QString outsideFile(int index) const;
 
     enum class Scan { SetAsideLeftovers, ReadOnly };
     // Reads every theme file of the folder, in file-name order. What an
     // interrupted write left behind is set aside into ".recovered" unless
     // asked to touch nothing.
     QList<FileProblem> loadFolder(Scan scan = Scan::SetAsideLeftovers);
+
     // Appends a theme under its name (or the first free numbered one) and
-    // writes its file.
+    // writes its file; *added gets its row.
     Result add(const Theme &theme, int *added = nullptr, quint64 id = 0);
     // A copy of a theme named "New Theme".
     Result duplicate(int index, int *added = nullptr);
@@ -56,9 +62,6 @@ public:
     Result insert(int index, const Theme &theme, quint64 id = 0);
     Result rename(int index, const QString &name);
     Result remove(int index);
-    Result setColor(int index, Role role, Color color);
-    Result setFont(int index, const QString &font);
-    Result setSize(int index, qint64 size);
     // Colours, font and size at once; the name stays.
     Result setValues(int index, const Theme &values);
 
@@ -66,8 +69,9 @@ public:
     // bytes that were checked; another editor's theme is converted first
     // (*guessed gets the roles that had to be made up).
     Result importFile(const QString &path, int *added = nullptr, QList<Role> *guessed = nullptr);
-    // A theme file handed over by the system: a file of the library selects
-    // its theme; any other is shown without being copied until it changes.
+    // A theme file handed over by the system: a file of the library, or one
+    // already open, selects its theme; any other is shown without being
+    // copied until it changes.
     Result open(const QString &path, int *index = nullptr);
     // Many at once, with one list change; *last gets the last theme opened.
     QList<FileProblem> openFiles(const QStringList &paths, int *last = nullptr);
@@ -80,9 +84,13 @@ public:
     void checkFolder();
 
 signals:
-    void themeChanged(int index);
-    void themeInserted(int index);
+    // Rows first..last are about to come, and have come.
+    void themesAboutToBeInserted(int first, int last);
+    void themesInserted(int first, int last);
+    void themeAboutToBeRemoved(int index);
     void themeRemoved(int index);
+    void themeChanged(int index);
+    void themesAboutToBeReset();
     void themesReset();
     // Something others did on disk that the user should know of.
     void changedOnDisk(const QString &message);
@@ -92,11 +100,11 @@ private:
     {
         quint64 id = 0;
         Theme theme;
-        QString file; // owned library file, or empty
+        QString file;    // owned library file, or empty
+        QString outside; // the file outside the library it was read from
         // What the file held when last read or written, to notice others' changes.
         size_t hash = 0;
-        qint64 size = -1;
-        QDateTime modified;
+        Files::Stamp stamp;
     };
 
     QString themeFilePath(const QString &name) const;
@@ -106,16 +114,19 @@ private:
     Result checkUnchanged(int index, Change change);
     void watchOwnFiles();
     void remember(Entry &entry, const QByteArray &bytes, const Files::Stamp *seen = nullptr);
-    // Puts an entry at a row (-1: at the end) and gives the row.
-    int append(const Theme &theme, const QString &file, const QByteArray &bytes, quint64 id = 0, int row = -1,
-               const Files::Stamp *seen = nullptr);
+    Entry makeEntry(const Theme &theme, const QString &file, const QByteArray &bytes, quint64 id = 0,
+                    const Files::Stamp *seen = nullptr);
+    // Puts entries at a row (-1: at the end), telling views; gives the first row.
+    int insertEntries(QList<Entry> added, int row = -1);
+    void removeEntry(int index);
     Result addAt(int row, const Theme &theme, int *added, quint64 id);
     std::optional<int> ownerOf(const QString &path) const;
-    Result loadLibraryFile(const QString &fileName, int *index);
+    std::optional<int> openedFrom(const QString &path) const;
+    std::optional<Entry> readLibraryFile(const QString &fileName, QString *problem) const;
+    bool holdsFileOf(const Files::Stamp &stamp) const;
 
     QString dir;
     QList<Entry> entries;
     quint64 nextId = 1;
-    QFileSystemWatcher *watcher = nullptr;
-    QTimer *recheck = nullptr;
+    FolderWatch *watch = nullptr;
 };

@@ -79,7 +79,8 @@ QString portable(const QString &name, const QString &fallback)
         safe.insert(dot < 0 ? safe.size() : dot, u'-');
     }
     if (safe.isEmpty() || !problem(safe).isEmpty())
-        return fallback.isEmpty() || fallback == name ? QStringLiteral("Imported Theme") : portable(fallback, QString());
+        return fallback.isEmpty() || fallback == name ? QStringLiteral("Imported Theme")
+                                                      : portable(fallback, QString());
     return safe;
 }
 

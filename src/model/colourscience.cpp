@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace ColourScience {
 
@@ -34,6 +35,22 @@ const std::array<double, 255> &stepTable()
         std::array<double, 255> t{};
         for (int k = 1; k < 256; ++k)
             t[size_t(k - 1)] = decode((k - 0.5) / 255.0);
+        return t;
+    }();
+    return table;
+}
+
+// fromLinear runs for every channel of every colour a search tries (the
+// theme generator tries thousands); a bucket of linear values finds the
+// steps below it at once rather than by a binary search.
+constexpr int buckets = 4096;
+const std::array<quint8, buckets> &bucketTable()
+{
+    static const std::array<quint8, buckets> table = [] {
+        const std::array<double, 255> &steps = stepTable();
+        std::array<quint8, buckets> t{};
+        for (int i = 0; i < buckets; ++i)
+            t[size_t(i)] = quint8(std::upper_bound(steps.begin(), steps.end(), double(i) / buckets) - steps.begin());
         return t;
     }();
     return table;
@@ -84,8 +101,16 @@ double toLinear(quint8 channel)
 
 quint8 fromLinear(double value)
 {
+    if (value <= 0)
+        return 0;
+    if (!(value < 1))
+        return 255;
+    // Start from the steps below the value's bucket: at most a few more to count.
     const std::array<double, 255> &steps = stepTable();
-    return quint8(std::upper_bound(steps.begin(), steps.end(), value) - steps.begin());
+    int k = bucketTable()[size_t(value * buckets)];
+    while (k < 255 && steps[size_t(k)] <= value)
+        ++k;
+    return quint8(k);
 }
 
 double relativeLuminance(Color c)
@@ -131,6 +156,118 @@ double okLabDistance(const OkLab &x, const OkLab &y)
 double okLabDistance(Color x, Color y)
 {
     return okLabDistance(toOkLab(x), toOkLab(y));
+}
+
+OkLch toOkLch(const OkLab &lab)
+{
+    double h = std::atan2(lab.b, lab.a) * 180.0 / std::numbers::pi;
+    if (h < 0)
+        h += 360.0;
+    // atan2 of a tiny negative angle gives 360 after the shift above.
+    if (h >= 360.0)
+        h -= 360.0;
+    return {lab.L, std::hypot(lab.a, lab.b), h};
+}
+
+OkLch toOkLch(Color c)
+{
+    return toOkLch(toOkLab(c));
+}
+
+OkLab toOkLab(const OkLch &lch)
+{
+    const double radians = lch.h * std::numbers::pi / 180.0;
+    return {lch.L, lch.C * std::cos(radians), lch.C * std::sin(radians)};
+}
+
+double hueDifference(double h1, double h2)
+{
+    const double d = std::fmod(std::abs(h1 - h2), 360.0);
+    return d > 180.0 ? 360.0 - d : d;
+}
+
+LinearRgb toLinearRgb(const OkLab &lab)
+{
+    const double l1 = lab.L + 0.3963377774 * lab.a + 0.2158037573 * lab.b;
+    const double m1 = lab.L - 0.1055613458 * lab.a - 0.0638541728 * lab.b;
+    const double s1 = lab.L - 0.0894841775 * lab.a - 1.2914855480 * lab.b;
+    const double l = l1 * l1 * l1;
+    const double m = m1 * m1 * m1;
+    const double s = s1 * s1 * s1;
+    return {4.0767416621 * l - 3.3077115913 * m + 0.2309699292 * s,
+            -1.2684380046 * l + 2.6097574011 * m - 0.3413193965 * s,
+            -0.0041960863 * l - 0.7034186147 * m + 1.7076147010 * s};
+}
+
+namespace {
+
+constexpr double gamutSlack = 1e-6;
+
+bool inUnit(double v)
+{
+    return v >= -gamutSlack && v <= 1.0 + gamutSlack;
+}
+
+bool inUnit(const LinearRgb &rgb)
+{
+    return inUnit(rgb.r) && inUnit(rgb.g) && inUnit(rgb.b);
+}
+
+// Well above the most saturated sRGB colour (blue, about 0.313).
+constexpr double chromaCeiling = 0.5;
+
+double largestInsideChroma(double L, double h, double upTo)
+{
+    const double radians = h * std::numbers::pi / 180.0;
+    const double ca = std::cos(radians);
+    const double sb = std::sin(radians);
+    auto inside = [&](double C) { return inUnit(toLinearRgb({L, C * ca, C * sb})); };
+    if (inside(upTo))
+        return upTo;
+    double lo = 0;
+    double hi = upTo;
+    while (hi - lo > 1e-6) {
+        const double mid = (lo + hi) / 2;
+        (inside(mid) ? lo : hi) = mid;
+    }
+    return lo;
+}
+
+} // namespace
+
+bool isInSrgb(const OkLab &lab)
+{
+    return inUnit(toLinearRgb(lab));
+}
+
+double maxChroma(double L, double h)
+{
+    if (L <= 0 || L >= 1)
+        return 0;
+    return largestInsideChroma(L, h, chromaCeiling);
+}
+
+OkLch inGamut(const OkLch &lch)
+{
+    const double L = std::clamp(lch.L, 0.0, 1.0);
+    if (L <= 0 || L >= 1)
+        return {L, 0, lch.h};
+    return {L, largestInsideChroma(L, lch.h, std::max(lch.C, 0.0)), lch.h};
+}
+
+Color fromOkLch(const OkLch &lch, quint8 alpha)
+{
+    const LinearRgb rgb = toLinearRgb(toOkLab(inGamut(lch)));
+    return Color::rgb(fromLinear(rgb.r), fromLinear(rgb.g), fromLinear(rgb.b), alpha);
+}
+
+Color fromOkLab(const OkLab &lab, quint8 alpha)
+{
+    if (isInSrgb(lab)) {
+        const LinearRgb rgb = toLinearRgb(lab);
+        return Color::rgb(fromLinear(rgb.r), fromLinear(rgb.g), fromLinear(rgb.b), alpha);
+    }
+    return fromOkLch(toOkLch(lab), alpha);
 }
 
 Color simulate(Color c, Vision vision)

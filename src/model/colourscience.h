@@ -39,6 +39,52 @@ double okLabDistance(const OkLab &x, const OkLab &y);
 // White to black is 1.0; under 0.05 two text colours are easily confused.
 double okLabDistance(Color x, Color y);
 
+// OKLab in polar form: lightness L (0 black .. 1 white), chroma C (0 for a
+// grey, up to about 0.32 in sRGB) and hue h in degrees, 0 <= h < 360. A grey's
+// hue means nothing (see hasHue).
+struct OkLch
+{
+    double L;
+    double C;
+    double h;
+};
+// Below this chroma a colour reads as grey and 8-bit rounding alone can move
+// its hue by tens of degrees.
+inline constexpr double greyChroma = 0.02;
+
+OkLch toOkLch(const OkLab &lab);
+OkLch toOkLch(Color c);
+OkLab toOkLab(const OkLch &lch);
+inline bool hasHue(const OkLch &lch)
+{
+    return lch.C >= greyChroma;
+}
+// The shorter way round from one hue to another, 0 to 180 degrees.
+double hueDifference(double h1, double h2);
+
+// Linear-light sRGB, not clamped: outside 0..1 the colour is outside sRGB.
+struct LinearRgb
+{
+    double r;
+    double g;
+    double b;
+};
+LinearRgb toLinearRgb(const OkLab &lab);
+// Every linear channel within 0..1, allowing 1e-6 for rounding.
+bool isInSrgb(const OkLab &lab);
+
+// The largest chroma at this lightness and hue that is inside sRGB (found by
+// bisection, to 1e-6); 0 when L is at or beyond 0 or 1.
+double maxChroma(double L, double h);
+// Gamut mapping by chroma reduction: L (clamped to 0..1) and h kept, C
+// lowered to maxChroma(L, h) where it is outside sRGB; never channel clipping.
+OkLch inGamut(const OkLch &lch);
+// The gamut-mapped colour encoded and rounded to 8-bit channels, with the
+// given alpha byte (transparency, 0 = opaque).
+Color fromOkLch(const OkLch &lch, quint8 alpha = 0);
+// The same for an OKLab colour: its chroma is reduced, never its channels clipped.
+Color fromOkLab(const OkLab &lab, quint8 alpha = 0);
+
 enum class Vision { Normal, Protanopia, Deuteranopia, Tritanopia, Achromatopsia };
 inline constexpr std::array<Vision, 5> visions{Vision::Normal, Vision::Protanopia, Vision::Deuteranopia,
                                                Vision::Tritanopia, Vision::Achromatopsia};

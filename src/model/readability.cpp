@@ -84,24 +84,41 @@ bool ReadabilityReport::hasLookAlike(Vision vision) const
                        [vision](const LookAlike &l) { return l.vision == vision; });
 }
 
+namespace {
+
+// The background as the editor paints it, opaque whatever its alpha byte says.
+Color paintedBackground(const Theme &theme)
+{
+    const Color background = theme.color(Role::Background);
+    return ColourScience::blendOver(background, background);
+}
+
+// A colour as it shows on the background: what look-alikes compare, and what
+// the highlights are for the text drawn on them.
+Color shownOn(const Theme &theme, Role role, Color background)
+{
+    return ColourScience::blendOver(theme.color(role), background);
+}
+
+} // namespace
+
+double measureContrast(const Theme &theme, const ContrastRule &rule)
+{
+    const Color under = shownOn(theme, rule.against, paintedBackground(theme));
+    return ColourScience::contrastRatio(ColourScience::blendOver(theme.color(rule.role), under), under);
+}
+
+ColourScience::OkLab seenAs(const Theme &theme, Role role, Vision vision)
+{
+    return ColourScience::toOkLab(ColourScience::simulate(shownOn(theme, role, paintedBackground(theme)), vision));
+}
+
 ReadabilityReport checkReadability(const Theme &theme)
 {
-    // blendOver takes what is under as opaque, as the editor paints its
-    // background whatever its alpha byte says.
-    const Color background = theme.color(Role::Background);
-
-    // Each colour as it shows on the background: what the look-alike pairs
-    // compare, and what the highlights are for the text drawn on them.
-    std::array<Color, roleCount> shown{};
-    for (const RoleInfo &info : roleTable)
-        shown[size_t(info.role)] = ColourScience::blendOver(theme.color(info.role), background);
-
     ReadabilityReport report;
     report.contrast.reserve(qsizetype(contrastRules.size()));
     for (const ContrastRule &rule : contrastRules) {
-        const Color under = shown[size_t(rule.against)];
-        const Color fg = ColourScience::blendOver(theme.color(rule.role), under);
-        const double ratio = ColourScience::contrastRatio(fg, under);
+        const double ratio = measureContrast(theme, rule);
         report.contrast.append({rule.role, rule.against, ratio, rule.needed, ratio >= rule.needed});
     }
 
@@ -111,7 +128,7 @@ ReadabilityReport checkReadability(const Theme &theme)
         auto labOf = [&](Role role) {
             std::optional<ColourScience::OkLab> &slot = lab[size_t(role)];
             if (!slot)
-                slot = ColourScience::toOkLab(ColourScience::simulate(shown[size_t(role)], vision));
+                slot = seenAs(theme, role, vision);
             return *slot;
         };
         for (const RolePair &pair : lookAlikeRules) {

@@ -109,6 +109,14 @@ struct ReadabilityReport
 
 ReadabilityReport checkReadability(const Theme &theme);
 
+// What checkReadability measures, one rule or one role at a time, for code
+// that tries many colours for one role and cannot afford a whole report each.
+// The ratio of a rule's role over what it is drawn on.
+double measureContrast(const Theme &theme, const ContrastRule &rule);
+// A role as it shows on the background, seen with the given vision, in OKLab:
+// what look-alike distances compare.
+ColourScience::OkLab seenAs(const Theme &theme, Role role, ColourScience::Vision vision);
+
 // The role's check furthest below (or closest to) what it needs, for a badge
 // on its swatch; none for Background, Debugger and Blocks.
 std::optional<ContrastCheck> worstCheckFor(const ReadabilityReport &report, Role role);

@@ -3,6 +3,7 @@
 #include "color.h"
 
 #include <QLatin1String>
+#include <QStringView>
 #include <array>
 
 // The fourteen colour roles of a theme, in the order of the lines of a theme
@@ -75,6 +76,14 @@ inline constexpr QLatin1String defaultFont("System");
 // The two names that stand for the platform's fonts rather than a family.
 inline constexpr QLatin1String systemFont("System");
 inline constexpr QLatin1String smallSystemFont("SmallSystem");
+inline bool isSystemFont(QStringView font)
+{
+    return font.compare(systemFont, Qt::CaseInsensitive) == 0;
+}
+inline bool isSmallSystemFont(QStringView font)
+{
+    return font.compare(smallSystemFont, Qt::CaseInsensitive) == 0;
+}
 } // namespace FontRole
 namespace SizeRole {
 inline constexpr QLatin1String prefName("Code Font Size");

@@ -8,6 +8,5 @@ Theme Theme::defaults()
         t.setColor(info.role, info.defaultColor);
     t.font = FontRole::defaultFont;
     t.size = SizeRole::defaultSize;
-    t.readOnly = true;
     return t;
 }

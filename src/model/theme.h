@@ -13,14 +13,11 @@ struct Theme
     std::array<Color, roleCount> colors{};
     QString font;
     qint64 size = 0;
-    // The IDE's own theme, which the program shows but never changes.
-    bool readOnly = false;
 
     Color color(Role role) const { return colors[size_t(role)]; }
     void setColor(Role role, Color c) { colors[size_t(role)] = c; }
-    bool isReadOnly() const { return readOnly; }
 
-    // "Xojo Default", from the role table; read-only.
+    // "Xojo Default", from the role table.
     static Theme defaults();
 
     friend bool operator==(const Theme &, const Theme &) = default;

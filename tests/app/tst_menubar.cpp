@@ -2,8 +2,11 @@
 #include "ui/about/aboutwindow.h"
 #include "ui/main/mainmenubar.h"
 #include "ui/main/mainwindow.h"
+#include "ui/main/windowactions.h"
+#include "ui/common/pictures.h"
 
 #include <QClipboard>
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -16,29 +19,6 @@
 #include <QTimer>
 
 namespace {
-
-// The bar's items by the names the tests use.
-QAction *item(MainMenuBar &bar, const QString &name)
-{
-    const QHash<QString, QAction *> items{
-        {"newTheme", bar.newTheme},       {"duplicateTheme", bar.duplicateTheme},
-        {"importTheme", bar.importTheme}, {"exportTheme", bar.exportTheme},
-        {"closeWindow", bar.closeWindow}, {"quit", bar.quit},
-        {"undo", bar.undo},               {"redo", bar.redo},
-        {"cut", bar.cut},                 {"copy", bar.copy},
-        {"paste", bar.paste},             {"clear", bar.clear},
-        {"selectAll", bar.selectAll},     {"find", bar.find},
-        {"website", bar.website},         {"about", bar.about},
-    };
-    return items.value(name);
-}
-
-QMenu *menu(MainMenuBar &bar, const QString &name)
-{
-    const QHash<QString, QMenu *> menus{
-        {"file", bar.fileMenu}, {"edit", bar.editMenu}, {"view", bar.viewMenu}, {"help", bar.helpMenu}};
-    return menus.value(name);
-}
 
 // Captions in order, "-" for a separator.
 QStringList captions(const QList<QAction *> &actions, bool visibleOnly)
@@ -98,6 +78,17 @@ MainMenuBar &appBar()
     return *qobject_cast<MainMenuBar *>(app().window()->menuBar());
 }
 
+// The running window's action of that name.
+QAction *item(const QString &name)
+{
+    return app().window()->findChild<QAction *>(name);
+}
+
+QMenu *menu(const QString &name)
+{
+    return app().window()->findChild<QMenu *>(name + QStringLiteral("Menu"));
+}
+
 } // namespace
 
 class TestMenuBar : public QObject
@@ -125,8 +116,7 @@ private slots:
         QTest::newRow("Duplicate") << "file" << "duplicateTheme" << "Duplicate" << QKeySequence(Qt::CTRL | Qt::Key_D);
         QTest::newRow("Import") << "file" << "importTheme" << "Import" << QKeySequence(Qt::CTRL | Qt::Key_O);
         QTest::newRow("Export") << "file" << "exportTheme" << "Export" << QKeySequence(Qt::CTRL | Qt::Key_E);
-        QTest::newRow("Close") << "file" << "closeWindow" << "Close" << QKeySequence(Qt::CTRL | Qt::Key_W);
-        QTest::newRow("Exit") << "file" << "quit" << "E&xit" << none;
+        QTest::newRow("Exit") << "file" << "quit" << "E&xit" << QKeySequence(Qt::CTRL | Qt::Key_Q);
         QTest::newRow("Undo") << "edit" << "undo" << "&Undo" << QKeySequence(Qt::CTRL | Qt::Key_Z);
         QTest::newRow("Redo") << "edit" << "redo" << "&Redo" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
         QTest::newRow("Cut") << "edit" << "cut" << "Cu&t" << QKeySequence(Qt::CTRL | Qt::Key_X);
@@ -134,7 +124,11 @@ private slots:
         QTest::newRow("Paste") << "edit" << "paste" << "&Paste" << QKeySequence(Qt::CTRL | Qt::Key_V);
         QTest::newRow("Delete") << "edit" << "clear" << "&Delete" << none;
         QTest::newRow("Select All") << "edit" << "selectAll" << "Select &All" << QKeySequence(Qt::CTRL | Qt::Key_A);
-        QTest::newRow("Find Theme") << "edit" << "find" << "&Find Theme" << QKeySequence(Qt::CTRL | Qt::Key_F);
+        QTest::newRow("Find Theme") << "edit" << "findTheme" << "&Find Theme" << QKeySequence(Qt::CTRL | Qt::Key_F);
+        QTest::newRow("Theme New") << "theme" << "newTheme" << "New" << QKeySequence(Qt::CTRL | Qt::Key_N);
+        QTest::newRow("Rename") << "theme" << "renameTheme" << "Rename" << QKeySequence(Qt::Key_F2);
+        QTest::newRow("Theme Delete") << "theme" << "deleteTheme" << "Delete" << none;
+        QTest::newRow("Help") << "help" << "help" << "Diravizi Help" << QKeySequence(Qt::Key_F1);
         QTest::newRow("Website") << "help" << "website" << "Diravizi Website" << none;
         QTest::newRow("About") << "help" << "about" << "About Diravizi" << none;
     }
@@ -144,66 +138,64 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, caption);
         QFETCH(QKeySequence, shortcut);
-        MainMenuBar bar;
-        QAction *found = item(bar, name);
+        QAction *found = item(name);
         QVERIFY(found);
         QCOMPARE(found->text(), caption);
         QCOMPARE(found->shortcut(), shortcut);
         QVERIFY(found->isVisible());
-        QVERIFY(found->isEnabled());
-        QVERIFY(::menu(bar, menu)->actions().contains(found));
+        QVERIFY(::menu(menu)->actions().contains(found));
     }
 
     void redoHasBothCommonShortcuts()
     {
-        MainMenuBar bar;
-        QCOMPARE(bar.redo->shortcuts(),
+        QCOMPARE(item(QStringLiteral("redo"))->shortcuts(),
                  (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
                                       QKeySequence(Qt::CTRL | Qt::Key_Y)}));
     }
 
     void menusInOrder()
     {
-        MainMenuBar bar;
-        QCOMPARE(captions(bar.actions(), false), (QStringList{"&File", "&Edit", "&View", "Help"}));
+        MainMenuBar &bar = appBar();
+        QCOMPARE(captions(bar.actions(), false), (QStringList{"&File", "&Edit", "&View", "&Theme", "&Help"}));
         for (QAction *m : bar.actions())
             QVERIFY(m->shortcut().isEmpty());
         QCOMPARE(bar.actions().at(0)->menu(), bar.fileMenu);
-        QCOMPARE(bar.actions().at(3)->menu(), bar.helpMenu);
+        QCOMPARE(bar.actions().at(4)->menu(), bar.helpMenu);
 
         QCOMPARE(captions(bar.fileMenu->actions(), true),
-                 (QStringList{"New", "Duplicate", "-", "Import", "Export", "-", "Close", "E&xit"}));
+                 (QStringList{"New", "Duplicate", "-", "Import", "Export", "-", "E&xit"}));
         QCOMPARE(captions(bar.editMenu->actions(), true),
                  (QStringList{"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste", "&Delete", "-", "Select &All", "-",
                               "&Find Theme"}));
         QCOMPARE(captions(bar.viewMenu->actions(), true), (QStringList{"&Simulate"}));
         QCOMPARE(bar.viewMenu->actions().first()->menu(), bar.simulateMenu);
-        QCOMPARE(captions(bar.helpMenu->actions(), true), (QStringList{"Diravizi Website", "-", "About Diravizi"}));
+        QCOMPARE(captions(bar.themeMenu->actions(), true),
+                 (QStringList{"New", "Duplicate", "Rename", "-", "Import", "Export", "-", "Delete"}));
+        QCOMPARE(captions(bar.helpMenu->actions(), true),
+                 (QStringList{"Diravizi Help", "Diravizi Website", "-", "About Diravizi"}));
 
-        QCOMPARE(bar.quit->menuRole(), QAction::QuitRole);
-        QCOMPARE(bar.about->menuRole(), QAction::AboutRole);
+        QCOMPARE(item(QStringLiteral("quit"))->menuRole(), QAction::QuitRole);
+        QCOMPARE(item(QStringLiteral("about"))->menuRole(), QAction::AboutRole);
     }
 
-    void closeItemHiddenByTheApplication()
+    void closeItemHidden()
     {
         MainMenuBar &bar = appBar();
-        QCOMPARE(captions(bar.fileMenu->actions(), true),
-                 (QStringList{"New", "Duplicate", "-", "Import", "Export", "-", "E&xit"}));
         // Still in place, just not offered.
-        QCOMPARE(bar.fileMenu->actions().at(6), bar.closeWindow);
-        QVERIFY(!bar.closeWindow->isVisible());
+        QCOMPARE(bar.fileMenu->actions().at(6), item(QStringLiteral("closeWindow")));
+        QVERIFY(!item(QStringLiteral("closeWindow"))->isVisible());
     }
 
-    void closeHandlerClosesTheFrontWindow()
+    // Its key works all the same, on whatever window is in front.
+    void closeKeyClosesTheFrontWindow()
     {
-        MainMenuBar &bar = appBar();
         QWidget back, front;
         back.show();
         front.show();
         front.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&front));
-        bar.closeWindow->trigger();
-        QVERIFY(!front.isVisible());
+        QTest::keySequence(&front, QKeySequence(Qt::CTRL | Qt::Key_W));
+        QTRY_VERIFY(!front.isVisible());
         QVERIFY(back.isVisible());
         QVERIFY(app().window()->isVisible());
     }
@@ -216,23 +208,28 @@ private slots:
         QTest::newRow("Duplicate") << "duplicateTheme" << QKeySequence(Qt::CTRL | Qt::Key_D);
         QTest::newRow("Import") << "importTheme" << QKeySequence(Qt::CTRL | Qt::Key_O);
         QTest::newRow("Export") << "exportTheme" << QKeySequence(Qt::CTRL | Qt::Key_E);
-        QTest::newRow("Find") << "find" << QKeySequence(Qt::CTRL | Qt::Key_F);
+        QTest::newRow("Find") << "findTheme" << QKeySequence(Qt::CTRL | Qt::Key_F);
         QTest::newRow("Undo") << "undo" << QKeySequence(Qt::CTRL | Qt::Key_Z);
         QTest::newRow("Redo") << "redo" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
         QTest::newRow("Redo, other") << "redo" << QKeySequence(Qt::CTRL | Qt::Key_Y);
+        QTest::newRow("Quit") << "quit" << QKeySequence(Qt::CTRL | Qt::Key_Q);
+        QTest::newRow("Help") << "help" << QKeySequence(Qt::Key_F1);
     }
     void shortcutsReachTheirItems()
     {
         QFETCH(QString, name);
         QFETCH(QKeySequence, keys);
+        // The window's own actions in a bare window, connected to nothing but a count.
         QMainWindow window;
-        auto *bar = new MainMenuBar;
-        window.setMenuBar(bar);
+        Pictures pictures(QString{});
+        WindowActions actions(&window, pictures);
+        window.setMenuBar(new MainMenuBar(actions));
         window.setCentralWidget(new QWidget);
         QMap<QString, int> triggered;
-        for (const QString &n : QStringList{"newTheme", "duplicateTheme", "importTheme", "exportTheme", "find", "undo",
-                                            "redo"})
-            connect(item(*bar, n), &QAction::triggered, this, [&triggered, n] { ++triggered[n]; });
+        for (QAction *a : window.findChildren<QAction *>()) {
+            if (!a->objectName().isEmpty())
+                connect(a, &QAction::triggered, this, [&triggered, a] { ++triggered[a->objectName()]; });
+        }
         window.show();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -256,8 +253,6 @@ private slots:
     {
         QFETCH(QString, kind);
         QMainWindow window;
-        auto *bar = new MainMenuBar;
-        window.setMenuBar(bar);
         auto *central = new QWidget;
         window.setCentralWidget(central);
         auto *other = new QLineEdit(QStringLiteral("untouched"), central);
@@ -270,16 +265,16 @@ private slots:
         QVERIFY(control.widget->hasFocus());
 
         QApplication::clipboard()->clear();
-        bar->selectAll->trigger();
-        bar->copy->trigger();
+        item(QStringLiteral("selectAll"))->trigger();
+        item(QStringLiteral("copy"))->trigger();
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("abc"));
-        bar->clear->trigger();
+        item(QStringLiteral("clear"))->trigger();
         QCOMPARE(control.text(), QString());
-        bar->paste->trigger();
-        bar->paste->trigger();
+        item(QStringLiteral("paste"))->trigger();
+        item(QStringLiteral("paste"))->trigger();
         QCOMPARE(control.text(), QStringLiteral("abcabc"));
-        bar->selectAll->trigger();
-        bar->cut->trigger();
+        item(QStringLiteral("selectAll"))->trigger();
+        item(QStringLiteral("cut"))->trigger();
         QCOMPARE(control.text(), QString());
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("abcabc"));
         QCOMPARE(other->text(), QStringLiteral("untouched"));
@@ -287,7 +282,6 @@ private slots:
 
     void editItemsLeaveReadOnlyTextAlone()
     {
-        MainMenuBar bar;
         QLineEdit line(QStringLiteral("fixed"));
         line.setReadOnly(true);
         line.show();
@@ -295,18 +289,17 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&line));
         line.setFocus();
         QApplication::clipboard()->setText(QStringLiteral("pasted"));
-        for (QAction *edit : {bar.selectAll, bar.cut, bar.clear, bar.paste})
-            edit->trigger();
+        for (const char *edit : {"selectAll", "cut", "clear", "paste"})
+            item(QLatin1String(edit))->trigger();
         QCOMPARE(line.text(), QStringLiteral("fixed"));
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("pasted"));
     }
 
     void aboutTwiceOpensTwoWindows()
     {
-        MainMenuBar &bar = appBar();
         QVERIFY(aboutWindows().isEmpty());
-        bar.about->trigger();
-        bar.about->trigger();
+        item(QStringLiteral("about"))->trigger();
+        item(QStringLiteral("about"))->trigger();
         const QList<AboutWindow *> open = aboutWindows();
         QCOMPARE(open.size(), 2);
         QVERIFY(!open[0]->isModal() && !open[1]->isModal());
@@ -321,8 +314,7 @@ private slots:
     // Last: ends the application's event loop.
     void exitQuits()
     {
-        MainMenuBar &bar = appBar();
-        QTimer::singleShot(0, &bar, [&bar] { bar.quit->trigger(); });
+        QTimer::singleShot(0, qApp, [] { item(QStringLiteral("quit"))->trigger(); });
         QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(1); }); // guard only
         QCOMPARE(QCoreApplication::exec(), 0);
     }

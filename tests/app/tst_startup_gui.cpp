@@ -1,4 +1,5 @@
 #include "app/app.h"
+#include "editing/showntheme.h"
 #include "format/themeformat.h"
 #include "library/themelibrary.h"
 #include "ui/main/mainmenubar.h"
@@ -77,18 +78,19 @@ private slots:
         QCOMPARE(messages, QStringList{QStringLiteral("This is not a valid Xojo theme!")});
 
         // Shown and selected at once; not copied into the library.
-        ThemeList *list = window->themeList;
-        QCOMPARE(list->count(), 9);
-        QCOMPARE(list->item(8)->text(), QStringLiteral("Shared"));
-        QCOMPARE(list->selectedRow(), 8);
-        QCOMPARE(window->swatches->shownId(), app.library().idAt(8));
+        auto *list = window->findChild<ThemeList *>(QStringLiteral("themeList"));
+        QVERIFY(list);
+        QCOMPARE(list->model()->rowCount(), 9);
+        QCOMPARE(list->model()->index(8, 0).data().toString(), QStringLiteral("Shared"));
+        QCOMPARE(list->selectedId(), app.library().idAt(8));
+        QCOMPARE(window->findChild<ShownTheme *>()->id(), app.library().idAt(8));
         QVERIFY(!QFile::exists(dataFolder + QStringLiteral("/Shared.xojo_theme")));
 
         // The menu bar is the window's, with the Close item hidden.
         auto *bar = qobject_cast<MainMenuBar *>(window->menuBar());
         QVERIFY(bar);
-        QVERIFY(!bar->closeWindow->isVisible());
-        bar->newTheme->trigger();
+        QVERIFY(!window->findChild<QAction *>(QStringLiteral("closeWindow"))->isVisible());
+        window->findChild<QAction *>(QStringLiteral("newTheme"))->trigger();
         QCOMPARE(app.library().names().last(), QStringLiteral("New Theme"));
         QVERIFY(QFile::exists(dataFolder + QStringLiteral("/New Theme.xojo_theme")));
     }

@@ -51,7 +51,6 @@ QString write(const QTemporaryDir &dir, const QString &fileName, const QByteArra
 Theme readable()
 {
     Theme t = Theme::defaults();
-    t.readOnly = false;
     t.setColor(Role::Keywords, Color::rgb(0, 0, 160));
     t.setColor(Role::Strings, Color::rgb(0, 100, 0));
     t.setColor(Role::Integers, Color::rgb(140, 40, 0));

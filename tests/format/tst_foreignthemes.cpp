@@ -234,7 +234,6 @@ private slots:
         QCOMPARE(c.theme.color(Role::Urls), urls);
         QCOMPARE(c.theme.font, Theme::defaults().font);
         QCOMPARE(c.theme.size, Theme::defaults().size);
-        QVERIFY(!c.theme.readOnly);
         for (const RoleInfo &info : roleTable) {
             QCOMPARE(c.theme.color(info.role).alpha, 0);
             QCOMPARE(c.sources[size_t(info.role)].isEmpty(), c.guessed.contains(info.role));

@@ -102,7 +102,6 @@ QList<Theme> builtinThemes()
 Theme madeUp(const QString &name, bool dark, quint8 seed)
 {
     Theme t = Theme::defaults();
-    t.readOnly = false;
     t.name = name;
     const quint8 alphas[] = {0, 0x80, 0, 0x01, 0, 0x33, 0xFF, 0x40, 0xC0, 0, 0x10, 0x99, 0x7F, 0xFE};
     for (const RoleInfo &info : roleTable) {

@@ -174,7 +174,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);
         LibraryFixture lib;
-        QSignalSpy inserted(&lib.library, &ThemeLibrary::themeInserted);
+        QSignalSpy inserted(&lib.library, &ThemeLibrary::themesInserted);
         QSignalSpy reset(&lib.library, &ThemeLibrary::themesReset);
         const QString file = lib.put(lib.root.filePath(QStringLiteral("Bad.xojo_theme")), bytes);
 
@@ -240,19 +240,20 @@ private slots:
         QCOMPARE(lib.library.names().last(), name);
     }
 
-    // A file from elsewhere opened twice is shown twice; imported twice, it
-    // becomes two library files.
+    // A file from elsewhere opened twice is one theme, shown again; imported
+    // twice, it becomes two library files.
     void importingTwiceGivesTwoThemesOfOneName()
     {
         LibraryFixture lib;
         const QString file = lib.put(lib.root.filePath(QStringLiteral("Twin.xojo_theme")), sampleBytes());
-        QVERIFY(lib.library.open(file));
-        QVERIFY(lib.library.open(file));
-        QCOMPARE(lib.library.names(),
-                 (QStringList{QStringLiteral("Xojo Default"), QStringLiteral("Twin"), QStringLiteral("Twin")}));
+        int first = -1, second = -1;
+        QVERIFY(lib.library.open(file, &first));
+        QVERIFY(lib.library.open(file, &second));
+        QCOMPARE(second, first);
+        QCOMPARE(lib.library.names(), (QStringList{QStringLiteral("Xojo Default"), QStringLiteral("Twin")}));
         QVERIFY(lib.library.importFile(file));
         QVERIFY(lib.library.importFile(file));
-        QCOMPARE(lib.library.names().mid(3), (QStringList{QStringLiteral("Twin"), QStringLiteral("Twin1")}));
+        QCOMPARE(lib.library.names().mid(2), (QStringList{QStringLiteral("Twin"), QStringLiteral("Twin1")}));
         QCOMPARE(lib.files(), (QStringList{QStringLiteral("Twin.xojo_theme"), QStringLiteral("Twin1.xojo_theme")}));
     }
 
@@ -261,7 +262,7 @@ private slots:
     void defaultValuesComeFromTheDefaultTheme()
     {
         LibraryFixture lib;
-        QVERIFY(!lib.library.setColor(0, Role::Keywords, Color::rgb(1, 2, 3)));
+        QVERIFY(!setColor(lib.library, 0, Role::Keywords, Color::rgb(1, 2, 3)));
         QCOMPARE(lib.library.at(0), Theme::defaults());
         const QByteArray bytes =
             replaceLine(sampleBytes(), 4, "<pref name=\"Code Editor Keywords Color\" color=\"Default\" />");

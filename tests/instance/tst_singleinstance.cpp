@@ -8,11 +8,16 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <memory>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using Role = SingleInstance::Role;
 
@@ -37,14 +42,21 @@ Role startInThread(const QString &library, const QString &runtime, const QString
 }
 
 // The helper's exit code (-1: it crashed or hung); the event loop runs meanwhile.
-int runHelper(const QStringList &arguments, const QString &workingFolder = QString())
+// *errors, when asked for, gets what it wrote to standard error.
+int runHelper(const QStringList &arguments, const QString &workingFolder = QString(),
+              const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+              QByteArray *errors = nullptr)
 {
     QProcess helper;
-    helper.setProcessChannelMode(QProcess::ForwardedChannels);
+    helper.setProcessChannelMode(errors ? QProcess::ForwardedOutputChannel : QProcess::ForwardedChannels);
     helper.setWorkingDirectory(workingFolder);
+    helper.setProcessEnvironment(environment);
     QSignalSpy finished(&helper, &QProcess::finished);
     helper.start(QStringLiteral(INSTANCE_HELPER), arguments);
-    if (!finished.wait(20000) || helper.exitStatus() != QProcess::NormalExit)
+    const bool ended = finished.wait(20000);
+    if (errors)
+        *errors = helper.readAllStandardError();
+    if (!ended || helper.exitStatus() != QProcess::NormalExit)
         return -1;
     return helper.exitCode();
 }
@@ -58,6 +70,30 @@ QByteArray nextLine(QProcess &process)
     return process.readLine().trimmed();
 }
 
+// The way a runtime folder must be: its user's alone.
+bool makePrivateFolder(const QString &path)
+{
+    return QDir().mkdir(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+bool makeOpenFolder(const QString &path)
+{
+    return QDir().mkdir(path) && ::chmod(QFile::encodeName(path).constData(), 0755) == 0;
+}
+
+bool write(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Other users can be played only by root.
+constexpr uid_t Nobody = 65534;
+bool canPlayAnotherUser()
+{
+    return ::geteuid() == 0;
+}
+
 } // namespace
 
 class TestSingleInstance : public QObject
@@ -69,12 +105,26 @@ class TestSingleInstance : public QObject
     QString library() const { return path(QStringLiteral("lib")); }
     QString runtime() const { return path(QStringLiteral("run")); }
 
+    // A start elsewhere: its $XDG_RUNTIME_DIR (under the test folder; empty:
+    // none), and a temporary folder of the test's own.
+    QProcessEnvironment environment(const QString &xdgRuntime = QString()) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TMPDIR"), path(QStringLiteral("tmp")));
+        if (xdgRuntime.isEmpty())
+            env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        else
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path(xdgRuntime));
+        return env;
+    }
+
 private slots:
     void init()
     {
         root = std::make_unique<QTemporaryDir>();
         QVERIFY(root->isValid());
         QVERIFY(QDir(root->path()).mkpath(QStringLiteral("lib")));
+        QVERIFY(QDir(root->path()).mkpath(QStringLiteral("tmp")));
     }
 
     void handOverReachesThePrimary_data()
@@ -170,10 +220,11 @@ private slots:
             QCOMPARE(first.start({}), Role::Primary);
             lockFile = first.lockFilePath();
             QVERIFY(QFile::exists(lockFile));
-            QVERIFY(lockFile.startsWith(runtime() + QLatin1Char('/')));
-            QVERIFY(QDir(library()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+            QCOMPARE(QFileInfo(lockFile).path(), QFileInfo(library()).canonicalFilePath());
+            QVERIFY(QFile::exists(first.addressFilePath()));
         }
-        QVERIFY(!QFile::exists(lockFile));
+        // Nothing is left in the library.
+        QVERIFY(QDir(library()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
         SingleInstance next(library(), runtime());
         QString message;
         QCOMPARE(next.start({}, &message), Role::Primary);
@@ -232,11 +283,328 @@ private slots:
         QString message;
         const QStringList files{QStringLiteral("/t/A.xojo_theme")};
         QCOMPARE(startInThread(library(), runtime(), files, &message, timeoutMs), expected);
-        if (expected == Role::Failed)
+        if (expected == Role::Failed) {
             QVERIFY2(message.contains(QString::number(holder.processId())), qPrintable(message));
+            const QString lockFile = SingleInstance(library(), runtime()).lockFilePath();
+            QVERIFY2(message.contains(QDir::toNativeSeparators(lockFile)), qPrintable(message));
+        }
         holder.closeWriteChannel();
         QVERIFY(holder.state() == QProcess::NotRunning || holder.waitForFinished(10000));
         QCOMPARE(holder.exitCode(), 0);
+    }
+
+    // A lock that names no live process was left behind; one that is not a file is named to the user.
+    void leftOverLockIsTakenOver_data()
+    {
+        QTest::addColumn<QString>("kind"); // of what is at the lock's path
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("refused");
+
+        const QByteArray host = QSysInfo::machineHostName().toUtf8();
+        const QString file = QStringLiteral("file");
+        QTest::newRow("an empty file") << file << QByteArray() << false;
+        QTest::newRow("noise") << file << QByteArray("\x00\xff\x01zz", 5) << false;
+        QTest::newRow("names process 0") << file << QByteArray("0\nDiravizi\n" + host + '\n') << false;
+        QTest::newRow("names a process that cannot exist")
+            << file << QByteArray("2147483647\nDiravizi\n" + host + '\n') << false;
+        QTest::newRow("empty and unreadable") << "unreadable" << QByteArray() << false;
+        QTest::newRow("a folder") << "folder" << QByteArray() << true;
+        QTest::newRow("a FIFO") << "fifo" << QByteArray() << true;
+    }
+
+    // The later start runs in the helper, so that a start that hangs fails instead of blocking the test.
+    void leftOverLockIsTakenOver()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, refused);
+
+        const QString lockFile = SingleInstance(library(), runtime()).lockFilePath();
+        QVERIFY(QDir().mkpath(QFileInfo(lockFile).path()));
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(lockFile + QStringLiteral("/inside")));
+        } else if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(lockFile).constData(), 0600), 0);
+        } else {
+            QVERIFY(write(lockFile, content));
+            if (kind == QLatin1String("unreadable"))
+                QVERIFY(QFile::setPermissions(lockFile, {}));
+        }
+
+        QByteArray errors;
+        const int code = runHelper({library(), runtime(), QStringLiteral("hand-over")}, QString(),
+                                   QProcessEnvironment::systemEnvironment(), &errors);
+        QCOMPARE(code, refused ? 1 : 2);
+        if (refused)
+            QVERIFY2(errors.contains(QFile::encodeName(QDir::toNativeSeparators(lockFile))), errors.constData());
+    }
+
+    // A holder that is alive still holds its lock when someone empties the file: no second program.
+    void emptiedLockOfALiveHolderIsKept()
+    {
+        QProcess holder;
+        holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        holder.start(QStringLiteral(INSTANCE_HELPER), {library(), runtime(), QStringLiteral("hold-lock")});
+        QCOMPARE(nextLine(holder), QByteArray("locked"));
+        const QString lockFile = SingleInstance(library(), runtime()).lockFilePath();
+        QVERIFY(write(lockFile, QByteArray()));
+
+        QByteArray errors;
+        QCOMPARE(runHelper({library(), runtime(), QStringLiteral("hand-over")}, QString(),
+                           QProcessEnvironment::systemEnvironment(), &errors),
+                 1);
+        QVERIFY2(errors.contains(QFile::encodeName(QDir::toNativeSeparators(lockFile))), errors.constData());
+        QVERIFY(QFile::exists(lockFile));
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(10000));
+    }
+
+    void oneProgramWhereverItStarts_data()
+    {
+        QTest::addColumn<QString>("firstRuntime"); // $XDG_RUNTIME_DIR under the test folder ("": none)
+        QTest::addColumn<QString>("secondRuntime");
+        QTest::addColumn<QString>("secondLibrary");
+
+        const QString run1 = QStringLiteral("run1");
+        const QString none;
+        const QString lib = QStringLiteral("lib");
+        QTest::newRow("second without a runtime folder (ssh, cron)") << run1 << none << lib;
+        QTest::newRow("first without a runtime folder") << none << run1 << lib;
+        QTest::newRow("second through a linked runtime folder") << run1 << QStringLiteral("runlink") << lib;
+        QTest::newRow("another runtime folder (su)") << run1 << QStringLiteral("run2") << lib;
+        QTest::newRow("library through a link, no runtime folder") << run1 << none << QStringLiteral("liblink");
+    }
+
+    // Both starts are real processes with their own surroundings: exactly one holds the library.
+    void oneProgramWhereverItStarts()
+    {
+        QFETCH(QString, firstRuntime);
+        QFETCH(QString, secondRuntime);
+        QFETCH(QString, secondLibrary);
+        QVERIFY(makePrivateFolder(path(QStringLiteral("run1"))));
+        QVERIFY(makePrivateFolder(path(QStringLiteral("run2"))));
+        QVERIFY(QFile::link(path(QStringLiteral("run1")), path(QStringLiteral("runlink"))));
+        QVERIFY(QFile::link(library(), path(QStringLiteral("liblink"))));
+
+        QProcess first;
+        first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        first.setProcessEnvironment(environment(firstRuntime));
+        first.start(QStringLiteral(INSTANCE_HELPER), {library(), QString(), QStringLiteral("primary")});
+        QCOMPARE(nextLine(first), QByteArray("primary"));
+
+        const QString sent = QStringLiteral("/t/A.xojo_theme");
+        QCOMPARE(runHelper({path(secondLibrary), QString(), QStringLiteral("hand-over"), sent}, QString(),
+                           environment(secondRuntime)),
+                 0);
+        QCOMPARE(QJsonDocument::fromJson(nextLine(first)).array(), QJsonArray{sent});
+        first.kill();
+        QVERIFY(first.waitForFinished(10000));
+    }
+
+    void busyPrimary_data()
+    {
+        QTest::addColumn<int>("busyMs");
+        QTest::addColumn<int>("patienceMs"); // of the later start
+        QTest::addColumn<bool>("handedOver");
+
+        QTest::newRow("busy past the later start's patience") << 3000 << 500 << false;
+        QTest::newRow("busy, but answers in time") << 300 << 10000 << true;
+    }
+
+    // A later start that gave up must not have its files opened after all.
+    void busyPrimary()
+    {
+        QFETCH(int, busyMs);
+        QFETCH(int, patienceMs);
+        QFETCH(bool, handedOver);
+
+        QProcess primary;
+        primary.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        primary.start(QStringLiteral(INSTANCE_HELPER),
+                      {library(), runtime(), QStringLiteral("primary"), QString::number(busyMs)});
+        QCOMPARE(nextLine(primary), QByteArray("primary"));
+
+        const QString gaveUp = QStringLiteral("/t/A.xojo_theme");
+        SingleInstance second(library(), runtime());
+        QString message;
+        QCOMPARE(second.start({gaveUp}, &message, patienceMs), handedOver ? Role::HandedOver : Role::Failed);
+        QCOMPARE(message.isEmpty(), handedOver);
+        if (!handedOver) {
+            // Once free again, the primary takes a later start's files, and only those.
+            const QString later = QStringLiteral("/t/B.xojo_theme");
+            SingleInstance third(library(), runtime());
+            QCOMPARE(third.start({later}, &message, 20000), Role::HandedOver);
+            QCOMPARE(QJsonDocument::fromJson(nextLine(primary)).array(), QJsonArray{later});
+        } else {
+            QCOMPARE(QJsonDocument::fromJson(nextLine(primary)).array(), QJsonArray{gaveUp});
+        }
+        primary.kill();
+        QVERIFY(primary.waitForFinished(10000));
+    }
+
+    void listensOnlyWhereNoOneElseCan_data()
+    {
+        QTest::addColumn<QString>("planted"); // at the socket's path before the start
+        QTest::addColumn<bool>("refused");
+
+        QTest::newRow("nothing") << QString() << false;
+        QTest::newRow("a socket left by a program that is gone") << "dead socket" << false;
+        QTest::newRow("a socket another process of ours listens on") << "socket" << true;
+        QTest::newRow("a symbolic link") << "link" << true;
+        QTest::newRow("a folder") << "folder" << true;
+        QTest::newRow("a file") << "file" << true;
+        QTest::newRow("a socket of another user") << "other's socket" << true;
+    }
+
+    void listensOnlyWhereNoOneElseCan()
+    {
+        QFETCH(QString, planted);
+        QFETCH(bool, refused);
+        if (planted == QLatin1String("other's socket") && !canPlayAnotherUser())
+            QSKIP("Only root can leave a socket of another user.");
+        QVERIFY(makePrivateFolder(runtime()));
+        SingleInstance primary(library(), runtime());
+        const QString socket = primary.serverName();
+        QVERIFY2(socket.startsWith(runtime() + QLatin1Char('/')), qPrintable(socket));
+
+        QProcess squatter;
+        squatter.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        if (planted.endsWith(QLatin1String("socket"))) {
+            squatter.start(QStringLiteral(INSTANCE_HELPER), {library(), runtime(), QStringLiteral("listen"), socket});
+            QCOMPARE(nextLine(squatter), QByteArray("listening"));
+            if (planted.startsWith(QLatin1String("other")))
+                QCOMPARE(::lchown(QFile::encodeName(socket).constData(), Nobody, Nobody), 0);
+            if (planted.startsWith(QLatin1String("dead"))) {
+                squatter.kill(); // its socket stays behind
+                QVERIFY(squatter.waitForFinished(10000));
+                QVERIFY(QFileInfo::exists(socket));
+            }
+        } else if (planted == QLatin1String("link")) {
+            QVERIFY(makePrivateFolder(path(QStringLiteral("elsewhere"))));
+            QVERIFY(QFile::link(path(QStringLiteral("elsewhere/socket")), socket));
+        } else if (planted == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(socket + QStringLiteral("/inside")));
+        } else if (planted == QLatin1String("file")) {
+            QVERIFY(write(socket, "not a socket\n"));
+        }
+
+        QString message;
+        const Role role = primary.start({}, &message);
+        if (refused) {
+            QCOMPARE(role, Role::Failed);
+            QVERIFY2(message.contains(QDir::toNativeSeparators(socket)), qPrintable(message));
+            QVERIFY(QFileInfo(socket).isSymLink() || QFileInfo::exists(socket)); // left alone
+        } else {
+            QCOMPARE(role, Role::Primary);
+            QVERIFY2(message.isEmpty(), qPrintable(message));
+            QSignalSpy received(&primary, &SingleInstance::filesReceived);
+            QCOMPARE(runHelper({library(), runtime(), QStringLiteral("hand-over"), QStringLiteral("/t/A.xojo_theme")}),
+                     0);
+            QCOMPARE(received.count(), 1);
+        }
+        if (squatter.state() != QProcess::NotRunning) {
+            squatter.kill();
+            QVERIFY(squatter.waitForFinished(10000));
+            QCOMPARE(squatter.readAllStandardOutput(), QByteArray()); // handed nothing
+        }
+    }
+
+    void listensInAPrivateFolder_data()
+    {
+        QTest::addColumn<QString>("given");  // the runtime folder the start is given ("": the default)
+        QTest::addColumn<QString>("xdg");    // $XDG_RUNTIME_DIR ("": none)
+        QTest::addColumn<QString>("folder"); // prepared beforehand; %1: the user id
+        QTest::addColumn<QString>("as");     // "open": others may enter it; "link": a link to a private folder
+        QTest::addColumn<bool>("refused");
+
+        const QString fallback = QStringLiteral("tmp/diravizi-%1");
+        const QString run = QStringLiteral("run");
+        const QString xdg = QStringLiteral("xdg");
+        const QString none;
+        const QString open = QStringLiteral("open");
+        const QString link = QStringLiteral("link");
+        QTest::newRow("given, made here") << run << none << run << none << false;
+        QTest::newRow("given, open to others") << run << none << run << open << true;
+        QTest::newRow("no runtime folder: a private one, made here") << none << none << fallback << none << false;
+        QTest::newRow("no runtime folder: the private one is open to others")
+            << none << none << fallback << open << true;
+        QTest::newRow("no runtime folder: the private one is a link") << none << none << fallback << link << true;
+        QTest::newRow("runtime folder through a link") << none << xdg << xdg << link << false;
+        QTest::newRow("runtime folder open to others: the private one instead") << none << xdg << xdg << open << false;
+    }
+
+    void listensInAPrivateFolder()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, xdg);
+        QFETCH(QString, folder);
+        QFETCH(QString, as);
+        QFETCH(bool, refused);
+        folder = path(folder.contains(QLatin1String("%1")) ? folder.arg(SingleInstance::currentUser()) : folder);
+        if (as == QLatin1String("open")) {
+            QVERIFY(makeOpenFolder(folder));
+        } else if (as == QLatin1String("link")) {
+            QVERIFY(makePrivateFolder(path(QStringLiteral("target"))));
+            QVERIFY(QFile::link(path(QStringLiteral("target")), folder));
+        }
+
+        QByteArray errors;
+        const QStringList arguments{library(), given.isEmpty() ? QString() : path(given), QStringLiteral("hand-over")};
+        QCOMPARE(runHelper(arguments, QString(), environment(xdg), &errors), refused ? 1 : 2);
+        if (refused)
+            QVERIFY2(errors.contains(QFile::encodeName(QDir::toNativeSeparators(folder))), errors.constData());
+        else if (as == QLatin1String("open")) // nothing was put into it
+            QVERIFY(QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    }
+
+    void peerUserOfARealSocket()
+    {
+        int pair[2];
+        QCOMPARE(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+        QCOMPARE(SingleInstance::currentUser(), qint64(::geteuid()));
+        QCOMPARE(SingleInstance::peerUser(pair[0]), std::optional<qint64>(::geteuid()));
+        QCOMPARE(SingleInstance::peerUser(pair[1]), std::optional<qint64>(::geteuid()));
+        ::close(pair[0]);
+        ::close(pair[1]);
+        QCOMPARE(SingleInstance::peerUser(pair[0]), std::nullopt); // closed
+
+        int pipe[2];
+        QCOMPARE(::pipe(pipe), 0);
+        QCOMPARE(SingleInstance::peerUser(pipe[0]), std::nullopt); // not a socket
+        ::close(pipe[0]);
+        ::close(pipe[1]);
+    }
+
+    // As with su: another user runs Diravizi on this user's library. This start neither
+    // hands it the files nor becomes a second program on the library.
+    void anotherUsersProgramIsNeverHandedFiles()
+    {
+        if (!canPlayAnotherUser())
+            QSKIP("Only root can start a program as another user.");
+        // The other user must reach the library and its own runtime folder.
+        QVERIFY(QFile::setPermissions(root->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                        | QFileDevice::ExeOwner | QFileDevice::ExeOther));
+        QCOMPARE(::chmod(QFile::encodeName(library()).constData(), 0777), 0);
+        const QString theirRuntime = path(QStringLiteral("theirs"));
+        QVERIFY(makePrivateFolder(theirRuntime));
+        QCOMPARE(::chown(QFile::encodeName(theirRuntime).constData(), Nobody, Nobody), 0);
+
+        QProcess theirs;
+        theirs.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        theirs.setChildProcessModifier([] {
+            if (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
+                ::_exit(99);
+        });
+        theirs.start(QStringLiteral(INSTANCE_HELPER), {library(), theirRuntime, QStringLiteral("primary")});
+        QCOMPARE(nextLine(theirs), QByteArray("primary"));
+
+        SingleInstance mine(library(), runtime());
+        QString message;
+        QCOMPARE(mine.start({QStringLiteral("/t/A.xojo_theme")}, &message, 3000), Role::Failed);
+        QVERIFY2(message.contains(QLatin1String("another user")), qPrintable(message));
+        theirs.kill();
+        QVERIFY(theirs.waitForFinished(10000));
+        QCOMPARE(theirs.readAllStandardOutput(), QByteArray()); // handed nothing
     }
 
     void badClientsAreDropped_data()
@@ -248,13 +616,17 @@ private slots:
         QTest::newRow("not JSON") << QByteArray("hello\n") << false << true;
         QTest::newRow("binary noise") << QByteArray("\x00\xff\xfe{\x01\n", 6) << false << true;
         QTest::newRow("JSON, not an object") << QByteArray("[\"/a\"]\n") << false << true;
-        QTest::newRow("no files") << QByteArray("{\"version\":1}\n") << false << true;
-        QTest::newRow("unknown version") << QByteArray("{\"version\":2,\"files\":[\"/a\"]}\n") << false << true;
-        QTest::newRow("files not strings") << QByteArray("{\"version\":1,\"files\":[1]}\n") << false << true;
-        QTest::newRow("relative path") << QByteArray("{\"version\":1,\"files\":[\"a.xojo_theme\"]}\n") << false << true;
+        QTest::newRow("no files") << QByteArray("{\"version\":2}\n") << false << true;
+        QTest::newRow("unknown version") << QByteArray("{\"version\":3,\"files\":[\"/a\"]}\n") << false << true;
+        QTest::newRow("the version before confirmations")
+            << QByteArray("{\"version\":1,\"files\":[\"/a\"]}\n") << false << true;
+        QTest::newRow("files not strings") << QByteArray("{\"version\":2,\"files\":[1]}\n") << false << true;
+        QTest::newRow("relative path") << QByteArray("{\"version\":2,\"files\":[\"a.xojo_theme\"]}\n") << false << true;
         QTest::newRow("over the size cap") << QByteArray(SingleInstance::MaxMessageBytes + 1, ' ') << false << true;
         QTest::newRow("half a request, then gone") << QByteArray("{\"version\":1,\"fi") << true << false;
         QTest::newRow("half a request, then silence") << QByteArray("{\"version\":1,\"fi") << false << false;
+        QTest::newRow("a request, then gone without confirming")
+            << QByteArray("{\"version\":2,\"files\":[\"/a\"]}\n") << true << false;
     }
 
     // Whatever a client sends, nothing is received from it and later starts still get through.

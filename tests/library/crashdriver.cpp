@@ -48,7 +48,9 @@ int main(int argc, char **argv)
         const quint32 op = scratch.size() > 12 ? 3 : rng.bounded(4);
         if (op == 0 && !anchors.isEmpty()) {
             const int i = anchors.at(rng.bounded(int(anchors.size())));
-            report(library.setColor(i, Role::Comments, Color::fromPacked(rng.generate() & 0xFFFFFFu)));
+            Theme values = library.at(i);
+            values.setColor(Role::Comments, Color::fromPacked(rng.generate() & 0xFFFFFFu));
+            report(library.setValues(i, values));
         } else if (op == 1 && !anchors.isEmpty()) {
             const int i = anchors.at(rng.bounded(int(anchors.size())));
             report(library.rename(i, QStringLiteral("Anchor %1 %2").arg(library.at(i).color(Role::Urls).green)

@@ -70,7 +70,7 @@ private slots:
         checkRenamed(lib.library, 1, lib.folder(), before);
 
         // The theme goes on working under its new name.
-        QVERIFY(lib.library.setColor(1, Role::Comments, Color::rgb(1, 1, 1)));
+        QVERIFY(setColor(lib.library, 1, Role::Comments, Color::rgb(1, 1, 1)));
         QCOMPARE(lib.files(), QStringList{QStringLiteral("sunset.xojo_theme")});
     }
 

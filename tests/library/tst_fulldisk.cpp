@@ -69,7 +69,7 @@ private slots:
         const int sunset = int(library.names().indexOf(QStringLiteral("Sunset")));
         auto work = [&] {
             return QList<Result>{
-                library.setColor(sunset, Role::Comments, Color::rgb(1, 2, 3)),
+                setColor(library, sunset, Role::Comments, Color::rgb(1, 2, 3)),
                 library.rename(sunset, QStringLiteral("Dusk")),
                 library.duplicate(sunset),
                 library.exportTheme(sunset, exported),

@@ -52,7 +52,7 @@ struct Signals
 {
     explicit Signals(ThemeLibrary *library)
         : changed(library, &ThemeLibrary::themeChanged)
-        , inserted(library, &ThemeLibrary::themeInserted)
+        , inserted(library, &ThemeLibrary::themesInserted)
         , removed(library, &ThemeLibrary::themeRemoved)
         , reset(library, &ThemeLibrary::themesReset)
     {
@@ -73,7 +73,9 @@ private slots:
         QCOMPARE(lib.library.count(), 1);
         QCOMPARE(lib.library.at(0), Theme::defaults());
         QVERIFY(!lib.library.hasLibraryFile(0));
-        QCOMPARE(lib.library.setColor(0, Role::Keywords, Color::rgb(1, 2, 3)).message,
+        // The IDE's own theme is shown, never written: it has no file to own.
+        QVERIFY(lib.library.isBuiltIn(0));
+        QCOMPARE(setColor(lib.library, 0, Role::Keywords, Color::rgb(1, 2, 3)).message,
                  couldNotSave + QStringLiteral("the default theme cannot be changed."));
         QCOMPARE(lib.library.rename(0, QStringLiteral("Mine")).message,
                  couldNotSave + QStringLiteral("the default theme cannot be changed."));
@@ -93,7 +95,7 @@ private slots:
         QVERIFY(lib.library.add(t, &added));
         QCOMPARE(added, 1);
         QCOMPARE(lib.library.at(1).name, QStringLiteral("Midnight1"));
-        QVERIFY(!lib.library.at(1).isReadOnly());
+        QVERIFY(!lib.library.isBuiltIn(1));
         QCOMPARE(lib.read(QStringLiteral("Midnight1.xojo_theme")), bytesOf(lib.library, 1));
         QCOMPARE(lib.read(QStringLiteral("Midnight.xojo_theme")), QByteArray("other"));
 
@@ -111,7 +113,7 @@ private slots:
         LibraryFixture lib;
         const int i = lib.load(QStringLiteral("Sunset"));
         QVERIFY(lib.library.hasLibraryFile(i));
-        const Result r = lib.library.setColor(i, Role::Comments, Color::rgb(200, 100, 50));
+        const Result r = setColor(lib.library, i, Role::Comments, Color::rgb(200, 100, 50));
         QVERIFY2(r.ok(), qPrintable(r.message));
         QCOMPARE(lib.library.at(i).name, QStringLiteral("Sunset"));
         QCOMPARE(lib.library.at(i).color(Role::Comments), Color::rgb(200, 100, 50));
@@ -200,7 +202,7 @@ private slots:
         const Theme theme = lib.library.at(i);
         AtomicFile::setFailureHookForTesting([](const QString &) { return QStringLiteral("No space left on device"); });
         const Result r = nameChanged ? lib.library.rename(i, QStringLiteral("Dusk"))
-                                     : lib.library.setColor(i, Role::Comments, Color::rgb(1, 1, 1));
+                                     : setColor(lib.library, i, Role::Comments, Color::rgb(1, 1, 1));
         QCOMPARE(r.message, QStringLiteral("Could not save Theme. Error: No space left on device"));
         QCOMPARE(lib.files(), QStringList{QStringLiteral("Sunset.xojo_theme")});
         QCOMPARE(lib.read(QStringLiteral("Sunset.xojo_theme")), before);
@@ -219,7 +221,7 @@ private slots:
         const QString moved = lib.root.filePath(QStringLiteral("moved"));
         QVERIFY(QDir().rename(lib.folder(), moved));
         lib.put(lib.folder(), "not a folder");
-        const Result r = lib.library.setColor(i, Role::Comments, Color::rgb(1, 1, 1));
+        const Result r = setColor(lib.library, i, Role::Comments, Color::rgb(1, 1, 1));
         QVERIFY(!r.ok());
         QVERIFY2(r.message.startsWith(couldNotSave) && r.message.size() > couldNotSave.size(), qPrintable(r.message));
         QFile kept(moved + QStringLiteral("/Sunset.xojo_theme"));
@@ -314,9 +316,9 @@ private slots:
         lib.put(QStringLiteral("a:b.xojo_theme"), LibraryFixture::themeBytes());
         QCOMPARE(describeProblems(lib.library.loadFolder()), QString());
         QCOMPARE(lib.library.names(), (QStringList{QStringLiteral("Xojo Default"), QStringLiteral("a:b")}));
-        Result r = lib.library.setColor(1, Role::Comments, Color::rgb(4, 5, 6));
+        Result r = setColor(lib.library, 1, Role::Comments, Color::rgb(4, 5, 6));
         QVERIFY2(r.ok(), qPrintable(r.message));
-        r = lib.library.setFont(1, QStringLiteral("Courier"));
+        r = setFont(lib.library, 1, QStringLiteral("Courier"));
         QVERIFY2(r.ok(), qPrintable(r.message));
         QCOMPARE(lib.library.at(1).name, QStringLiteral("a:b"));
         QCOMPARE(lib.files(), QStringList{QStringLiteral("a:b.xojo_theme")});
@@ -391,7 +393,7 @@ private slots:
         const int later = lib.load(QStringLiteral("Later"));
         QVERIFY(QFile::remove(lib.path(QStringLiteral("Later.xojo_theme"))));
         QVERIFY(QDir(lib.folder()).mkdir(QStringLiteral("Later.xojo_theme")));
-        const Result r = lib.library.setColor(later, Role::Comments, Color::rgb(1, 1, 1));
+        const Result r = setColor(lib.library, later, Role::Comments, Color::rgb(1, 1, 1));
         QVERIFY2(r.message.startsWith(couldNotSave) && r.message.size() > couldNotSave.size(), qPrintable(r.message));
         QVERIFY(QFileInfo(lib.path(QStringLiteral("Later.xojo_theme"))).isDir());
         // A new theme never writes through a dangling link.
@@ -432,7 +434,8 @@ private slots:
     void loadFolderReadsThemeFilesByName()
     {
         LibraryFixture lib;
-        QSignalSpy reset(&lib.library, &ThemeLibrary::themesReset);
+        // One list change for the whole folder.
+        QSignalSpy inserted(&lib.library, &ThemeLibrary::themesInserted);
         const QByteArray t = LibraryFixture::themeBytes();
         lib.put(QStringLiteral("b.xojo_theme"), t);
         lib.put(QStringLiteral("A.xojo_theme"), t);
@@ -449,7 +452,8 @@ private slots:
         QCOMPARE(problems.size(), 1);
         QCOMPARE(problems.at(0).file, QStringLiteral("Broken.xojo_theme"));
         QCOMPARE(problems.at(0).message, QStringLiteral("This is not a valid Xojo theme!"));
-        QCOMPARE(reset.size(), 1);
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(inserted.at(0), (QList<QVariant>{1, 3}));
         for (int i = 1; i < lib.library.count(); ++i)
             QVERIFY(lib.library.hasLibraryFile(i));
         // Only our own leftover is set aside, and not lost.
@@ -478,7 +482,7 @@ private slots:
         QCOMPARE(copy, other);
         QCOMPARE(lib.read(QStringLiteral("New Theme.xojo_theme")), otherBytes);
 
-        QVERIFY(lib.library.setColor(2, Role::Comments, Color::rgb(1, 1, 1)));
+        QVERIFY(setColor(lib.library, 2, Role::Comments, Color::rgb(1, 1, 1)));
         QCOMPARE(lib.library.at(1).color(Role::Comments), Color::rgb(9, 9, 9));
         QCOMPARE(lib.library.at(3).color(Role::Comments), Color::rgb(9, 9, 9));
         QCOMPARE(lib.read(QStringLiteral("Other.xojo_theme")), otherBytes);
@@ -631,7 +635,7 @@ private slots:
                 break;
             case 4:
                 op = QStringLiteral("setColor");
-                r = lib.library.setColor(row, Role(rng.bounded(roleCount)), randomColor());
+                r = setColor(lib.library, row, Role(rng.bounded(roleCount)), randomColor());
                 break;
             case 5: op = QStringLiteral("importFile"); r = lib.library.importFile(anyFile()); break;
             case 6:
@@ -702,11 +706,11 @@ private slots:
         values.name = QStringLiteral("Other");
         Result r;
         if (operation == QLatin1String("setColor"))
-            r = lib.library.setColor(i, Role::Strings, Color::rgb(8, 8, 8));
+            r = setColor(lib.library, i, Role::Strings, Color::rgb(8, 8, 8));
         else if (operation == QLatin1String("setFont"))
-            r = lib.library.setFont(i, QStringLiteral("Courier"));
+            r = setFont(lib.library, i, QStringLiteral("Courier"));
         else if (operation == QLatin1String("setSize"))
-            r = lib.library.setSize(i, 99);
+            r = setSize(lib.library, i, 99);
         else if (operation == QLatin1String("setValues"))
             r = lib.library.setValues(i, values);
         else if (operation == QLatin1String("rename"))
@@ -722,7 +726,7 @@ private slots:
         else if (operation == QLatin1String("remove"))
             r = lib.library.remove(i);
         else
-            r = lib.library.setColor(lib.library.count(), Role::Strings, Color::rgb(8, 8, 8));
+            r = setColor(lib.library, lib.library.count(), Role::Strings, Color::rgb(8, 8, 8));
 
         QVERIFY(!r.ok());
         QVERIFY(!r.message.isEmpty());
@@ -754,7 +758,7 @@ private slots:
             QVERIFY(lib.library.add(LibraryFixture::theme(QStringLiteral("B"), Color::rgb(8, 8, 8))));
         const QByteArray takenBytes = lib.read(QStringLiteral("B.xojo_theme"));
 
-        QSignalSpy inserted(&lib.library, &ThemeLibrary::themeInserted);
+        QSignalSpy inserted(&lib.library, &ThemeLibrary::themesInserted);
         const Result r = lib.library.insert(b, removed);
         QVERIFY2(r.ok(), qPrintable(r.message));
         QVERIFY(!inserted.isEmpty());

@@ -382,7 +382,7 @@ private slots:
         QCOMPARE(lib.library.filePath(index), lib.path(QStringLiteral("Outside.xojo_theme")));
         // The copy is the row's own file: an edit goes through without a
         // complaint about others' changes.
-        QVERIFY(lib.library.setColor(index, Role::Comments, Color::rgb(4, 4, 4)));
+        QVERIFY(setColor(lib.library, index, Role::Comments, Color::rgb(4, 4, 4)));
     }
 
     // File names are the system's bytes: those that are not UTF-8 reach the

@@ -65,9 +65,9 @@ private slots:
 
         Result r;
         if (operation == QLatin1String("setColor"))
-            r = lib.library.setColor(i, Role::Comments, Color::rgb(200, 0, 0));
+            r = setColor(lib.library, i, Role::Comments, Color::rgb(200, 0, 0));
         else if (operation == QLatin1String("setFont"))
-            r = lib.library.setFont(i, QStringLiteral("Mine"));
+            r = setFont(lib.library, i, QStringLiteral("Mine"));
         else if (operation == QLatin1String("rename"))
             r = lib.library.rename(i, QStringLiteral("Dusk"));
         else
@@ -84,7 +84,7 @@ private slots:
         QCOMPARE(removed.size(), 0);
 
         // Now that the theme shows their version, the next change is saved on top of it.
-        const Result again = lib.library.setColor(i, Role::Comments, Color::rgb(200, 0, 0));
+        const Result again = setColor(lib.library, i, Role::Comments, Color::rgb(200, 0, 0));
         QVERIFY2(again.ok(), qPrintable(again.message));
         const ThemeFiles::Read read = ThemeFiles::read(lib.path(QStringLiteral("Sunset.xojo_theme")));
         QVERIFY(read.theme);
@@ -111,7 +111,7 @@ private slots:
         rewriteInPlace(lib.path(QStringLiteral("Sunset.xojo_theme")), "half a file");
         const Result r = operation == QLatin1String("remove")
                              ? lib.library.remove(i)
-                             : lib.library.setColor(i, Role::Comments, Color::rgb(200, 0, 0));
+                             : setColor(lib.library, i, Role::Comments, Color::rgb(200, 0, 0));
         QCOMPARE(r.message, lead + QStringLiteral("the file of \"Sunset\" was changed by another program and is no "
                                                   "longer a theme; it was left as it is."));
         QCOMPARE(lib.read(QStringLiteral("Sunset.xojo_theme")), QByteArray("half a file"));
@@ -125,7 +125,7 @@ private slots:
         lib.put(QStringLiteral("Sunset.xojo_theme"), LibraryFixture::themeBytes());
         QCOMPARE(describeProblems(lib.library.loadFolder()), QString());
         QSignalSpy changed(&lib.library, &ThemeLibrary::themeChanged);
-        QSignalSpy inserted(&lib.library, &ThemeLibrary::themeInserted);
+        QSignalSpy inserted(&lib.library, &ThemeLibrary::themesInserted);
         QSignalSpy removed(&lib.library, &ThemeLibrary::themeRemoved);
         QSignalSpy told(&lib.library, &ThemeLibrary::changedOnDisk);
 
@@ -148,14 +148,15 @@ private slots:
         QCOMPARE(inserted.size(), 1);
         QCOMPARE(inserted.at(0).at(0).toInt(), 2);
         QCOMPARE(changed.size(), 1);
-        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.size(), 2);
         QCOMPARE(told.at(0).at(0).toString(), QStringLiteral("Changed by another program and read again: Sunset."));
+        QCOMPARE(told.at(1).at(0).toString(), QStringLiteral("Removed by another program: Midnight."));
 
         // Looking again finds nothing new.
         lib.library.checkFolder();
-        QCOMPARE(changed.size() + inserted.size() + removed.size() + told.size(), 4);
+        QCOMPARE(changed.size() + inserted.size() + removed.size() + told.size(), 5);
         // And the reloaded theme can be edited without a complaint.
-        QVERIFY(lib.library.setColor(1, Role::Comments, Color::rgb(1, 1, 1)));
+        QVERIFY(setColor(lib.library, 1, Role::Comments, Color::rgb(1, 1, 1)));
     }
 
     // The same without asking: the folder is watched and looked at once the
@@ -178,7 +179,7 @@ private slots:
         lib.library.setWatching(true);
 
         // Our own writes are not others' changes.
-        QVERIFY(lib.library.setColor(2, Role::Comments, Color::rgb(1, 1, 1)));
+        QVERIFY(setColor(lib.library, 2, Role::Comments, Color::rgb(1, 1, 1)));
 
         write(lib.path(QStringLiteral("Dawn.xojo_theme")), LibraryFixture::themeBytes(Color::rgb(5, 5, 5)));
         QTRY_COMPARE(lib.library.names(), (QStringList{"Xojo Default", "Midnight", "Sunset", "Dawn"}));

@@ -89,6 +89,20 @@ private slots:
         QVERIFY(qAbs(toLinear(200) - 0.5775804) < 1e-6);
     }
 
+    void fromLinearRoundsToTheNearestStep()
+    {
+        // Every linear value, finely, against encoding and rounding it directly.
+        for (int i = 0; i <= 200000; ++i) {
+            const double v = i / 200000.0;
+            const double encoded = v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
+            const double steps = encoded * 255;
+            if (qAbs(steps - std::floor(steps) - 0.5) < 1e-6)
+                continue; // a tie: either way is right
+            if (fromLinear(v) != quint8(std::lround(steps)))
+                QFAIL(qPrintable(QString::number(v, 'g', 10)));
+        }
+    }
+
     void fromLinearRoundsAndClamps_data()
     {
         QTest::addColumn<double>("linear");
@@ -151,6 +165,101 @@ private slots:
         QCOMPARE(ColourScience::okLabDistance(hex("0000FF"), hex("FF0000")), redBlue);
         // From the reference coordinates: sqrt(0.176² + 0.257² + 0.438²).
         QVERIFY(qAbs(redBlue - 0.5374) < 1e-3);
+    }
+
+    void okLch_data()
+    {
+        QTest::addColumn<Color>("color");
+        QTest::addColumn<QString>("lch");
+        QTest::newRow("red") << hex("FF0000") << "0.6280 0.2577 29.2";
+        QTest::newRow("green") << hex("00FF00") << "0.8664 0.2948 142.5";
+        QTest::newRow("blue") << hex("0000FF") << "0.4520 0.3132 264.1";
+        QTest::newRow("pale blue") << hex("82AAFF") << "0.7441 0.1311 264.3";
+    }
+    void okLch()
+    {
+        QFETCH(Color, color);
+        QFETCH(QString, lch);
+        const OkLch v = toOkLch(color);
+        QCOMPARE(QStringLiteral("%1 %2 %3").arg(v.L, 0, 'f', 4).arg(v.C, 0, 'f', 4).arg(v.h, 0, 'f', 1), lch);
+        // In sRGB already, so back without any chroma taken away.
+        QVERIFY(isInSrgb(toOkLab(v)));
+        QCOMPARE(fromOkLch(v), color);
+    }
+
+    void gamutMapping_data()
+    {
+        QTest::addColumn<double>("L");
+        QTest::addColumn<double>("C");
+        QTest::addColumn<double>("h");
+        QTest::addColumn<QString>("mappedChroma");
+        QTest::addColumn<Color>("mapped");
+        QTest::newRow("green") << 0.7 << 0.3 << 145.0 << "0.2202" << hex("00BF34");
+        QTest::newRow("red") << 0.5 << 0.3 << 29.0 << "0.2050" << hex("BC0002");
+        QTest::newRow("light blue") << 0.9 << 0.2 << 264.0 << "0.0482" << hex("CEDEFF");
+        QTest::newRow("dark yellow") << 0.3 << 0.2 << 90.0 << "0.0613" << hex("3A2C00");
+    }
+    void gamutMapping()
+    {
+        QFETCH(double, L);
+        QFETCH(double, C);
+        QFETCH(double, h);
+        QFETCH(QString, mappedChroma);
+        QFETCH(Color, mapped);
+        QVERIFY(!isInSrgb(toOkLab(OkLch{L, C, h})));
+        QCOMPARE(QString::number(maxChroma(L, h), 'f', 4), mappedChroma);
+        const OkLch inside = inGamut({L, C, h});
+        QCOMPARE(inside.L, L);
+        QCOMPARE(inside.h, h);
+        QCOMPARE(QString::number(inside.C, 'f', 4), mappedChroma);
+        QVERIFY(isInSrgb(toOkLab(inside)));
+        // Only just inside: a little more chroma is outside.
+        QVERIFY(!isInSrgb(toOkLab(OkLch{L, inside.C + 1e-4, h})));
+        // Rounding to 8 bits may move a channel by one step.
+        const Color got = fromOkLch({L, C, h}, 0x40);
+        QVERIFY2(qAbs(got.red - mapped.red) <= 1 && qAbs(got.green - mapped.green) <= 1
+                     && qAbs(got.blue - mapped.blue) <= 1,
+                 toString(got));
+        QCOMPARE(got.alpha, quint8(0x40));
+        QCOMPARE(fromOkLab(toOkLab(OkLch{L, C, h}), 0x40), got);
+    }
+
+    void chromaWithinGamutIsKept()
+    {
+        const OkLch pale{0.7441, 0.05, 264.3};
+        QVERIFY(pale.C < maxChroma(pale.L, pale.h));
+        QCOMPARE(inGamut(pale).C, 0.05);
+        // Beyond black and white no chroma fits; lightness is clamped.
+        QCOMPARE(maxChroma(0.0, 30.0), 0.0);
+        QCOMPARE(maxChroma(1.0, 30.0), 0.0);
+        QCOMPARE(fromOkLch({1.2, 0.1, 30.0}), hex("FFFFFF"));
+        QCOMPARE(fromOkLch({-0.1, 0.1, 30.0}), hex("000000"));
+    }
+
+    void everyColourRoundTripsThroughOkLch()
+    {
+        // Every eighth step of each channel plus the top: 33^3 colours.
+        for (int r = 0; r <= 256; r += 8) {
+            for (int g = 0; g <= 256; g += 8) {
+                for (int b = 0; b <= 256; b += 8) {
+                    const Color c = Color::rgb(quint8(qMin(r, 255)), quint8(qMin(g, 255)), quint8(qMin(b, 255)));
+                    const OkLch lch = toOkLch(c);
+                    QVERIFY(lch.h >= 0 && lch.h < 360);
+                    if (fromOkLch(lch) != c)
+                        QFAIL(toString(c));
+                }
+            }
+        }
+    }
+
+    void greysHaveNoHue()
+    {
+        QVERIFY(!hasHue(toOkLch(hex("808080"))));
+        QVERIFY(toOkLch(hex("FFFFFF")).C < 1e-6);
+        QVERIFY(hasHue(toOkLch(hex("82AAFF"))));
+        QCOMPARE(hueDifference(350, 10), 20.0);
+        QCOMPARE(hueDifference(10, 350), 20.0);
+        QCOMPARE(hueDifference(90, 270), 180.0);
     }
 
     void simulate_data()

@@ -17,8 +17,6 @@ private slots:
         QCOMPARE(t.color(Role::Blocks), Color::rgb(0, 174, 254));
         QCOMPARE(t.font, QStringLiteral("System"));
         QCOMPARE(t.size, qint64(0));
-        // The IDE's own theme is shown, never written: it has no file to own.
-        QVERIFY(t.isReadOnly());
     }
 
     void roleTableIsInRoleOrder()
@@ -44,7 +42,6 @@ private slots:
     {
         Theme other = Theme::defaults();
         other.name = QStringLiteral("Other");
-        other.readOnly = false;
         other.setColor(Role::Comments, Color::rgb(9, 9, 9));
         other.font = QStringLiteral("Menlo");
         other.size = 14;
@@ -68,7 +65,6 @@ private slots:
         QTest::newRow("name") << 100;
         QTest::newRow("font") << 101;
         QTest::newRow("size") << 102;
-        QTest::newRow("read-only") << 103;
     }
     void equalityCoversEveryField()
     {
@@ -79,7 +75,6 @@ private slots:
         case 100: changed.name += QLatin1Char('x'); break;
         case 101: changed.font += QLatin1Char('x'); break;
         case 102: ++changed.size; break;
-        case 103: changed.readOnly = !changed.readOnly; break;
         default: changed.setColor(Role(field), Color::fromPacked(~base.color(Role(field)).packed()));
         }
         QVERIFY(!(changed == base));

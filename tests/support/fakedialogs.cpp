@@ -10,18 +10,25 @@ void FakeDialogs::message(const QString &text)
 bool FakeDialogs::confirm(const Confirmation &question)
 {
     confirmations.append(question);
+    if (whileAsking)
+        std::exchange(whileAsking, nullptr)();
     return confirmAnswers.isEmpty() ? false : confirmAnswers.dequeue();
 }
 
 QStringList FakeDialogs::openFiles(const QString &nameFilter)
 {
     openFilters.append(nameFilter);
+    if (whileAsking)
+        std::exchange(whileAsking, nullptr)();
     return openAnswers.isEmpty() ? QStringList() : openAnswers.dequeue();
 }
 
-QString FakeDialogs::saveFile(const QString &proposedName)
+QString FakeDialogs::saveFile(const QString &proposedName, const QString &nameFilter)
 {
     proposedSaveNames.append(proposedName);
+    saveFilters.append(nameFilter);
+    if (whileAsking)
+        std::exchange(whileAsking, nullptr)();
     return saveAnswers.isEmpty() ? QString() : saveAnswers.dequeue();
 }
 

@@ -16,6 +16,7 @@ public:
     QStringList messages;
     QList<Confirmation> confirmations;
     QStringList proposedSaveNames;
+    QStringList saveFilters;
     QStringList openFilters;
     QStringList colorPrompts;
     QList<Color> initialColors;
@@ -29,11 +30,13 @@ public:
     // Runs while the colour picker is open, before it answers: what the
     // user or the system does meanwhile.
     std::function<void()> whilePicking;
+    // Runs while a confirmation or a file dialog is open, before it answers.
+    std::function<void()> whileAsking;
 
     void message(const QString &text) override;
     bool confirm(const Confirmation &question) override;
     QStringList openFiles(const QString &nameFilter) override;
-    QString saveFile(const QString &proposedName) override;
+    QString saveFile(const QString &proposedName, const QString &nameFilter = QString()) override;
     std::optional<Color> pickColor(Color initial, const QString &prompt) override;
     void beep() override;
     bool openUrl(const QUrl &url) override;

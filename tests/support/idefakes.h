@@ -6,17 +6,25 @@
 #include "model/theme.h"
 
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QStringList>
 
-// Records what is written, in order; can be told to fail at a given value.
+// Holds values as the IDE's settings would and records what is written, in
+// order; can be told to fail at a given value, to fail reading one, or to
+// fail opening.
 class RecordingSettings : public IdeSettings
 {
 public:
     QList<QPair<QString, QString>> written;
+    QStringList removed;
+    QMap<QString, QString> values; // what the settings hold
     int opened = 0;
     bool failOpen = false;
-    int failAtValue = -1; // 0-based index of the value that fails
+    int failAtValue = -1;  // 0-based index of the value that fails
+    bool failOnce = false; // only the first attempt at that value fails
+    int refused = 0;
+    QString failReading; // the name of a value that cannot be read
 
     bool open(QString *error) override
     {
@@ -27,11 +35,29 @@ public:
     }
     bool setValue(const QString &name, const QString &text, QString *error) override
     {
-        if (written.size() == failAtValue) {
+        if (written.size() == failAtValue && !(failOnce && refused > 0)) {
+            ++refused;
             *error = QStringLiteral("value refused");
             return false;
         }
         written.append({name, text});
+        values.insert(name, text);
+        return true;
+    }
+    bool value(const QString &name, QString *text, QString *error) override
+    {
+        if (name == failReading) {
+            *error = QStringLiteral("value unreadable");
+            return false;
+        }
+        *text = values.value(name); // null when missing
+        return true;
+    }
+    bool removeValue(const QString &name, QString *error) override
+    {
+        Q_UNUSED(error);
+        removed.append(name);
+        values.remove(name);
         return true;
     }
 };

@@ -5,17 +5,22 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 
 namespace {
-QString libraryFolderIn(const QTemporaryDir &root)
+QString libraryFolderIn(const QTemporaryDir &root, const QString &given)
 {
-    QDir(root.path()).mkpath(QStringLiteral("Diravizi"));
+    if (!given.isEmpty())
+        return given;
+    if (!root.isValid() || !QDir(root.path()).mkpath(QStringLiteral("Diravizi")))
+        qFatal("cannot make a temporary library folder");
     return root.filePath(QStringLiteral("Diravizi"));
 }
 } // namespace
 
-LibraryFixture::LibraryFixture()
-    : library(libraryFolderIn(root))
+LibraryFixture::LibraryFixture(const QString &libraryFolder)
+    : givenFolder(libraryFolder)
+    , library(libraryFolderIn(root, libraryFolder))
 {
 }
 
@@ -26,7 +31,7 @@ LibraryFixture::~LibraryFixture()
 
 QString LibraryFixture::folder() const
 {
-    return root.filePath(QStringLiteral("Diravizi"));
+    return givenFolder.isEmpty() ? root.filePath(QStringLiteral("Diravizi")) : givenFolder;
 }
 
 QString LibraryFixture::path(const QString &fileName) const
@@ -90,4 +95,28 @@ QByteArray LibraryFixture::themeBytes(Color color, const QString &font, qint64 s
 QString resourcesFolder()
 {
     return QStringLiteral(DIRAVIZI_SOURCE_RESOURCES);
+}
+
+namespace {
+Result changeValues(ThemeLibrary &library, int index, const std::function<void(Theme &)> &change)
+{
+    Theme values = library.isValidIndex(index) ? library.at(index) : Theme();
+    change(values);
+    return library.setValues(index, values);
+}
+} // namespace
+
+Result setColor(ThemeLibrary &library, int index, Role role, Color color)
+{
+    return changeValues(library, index, [&](Theme &t) { t.setColor(role, color); });
+}
+
+Result setFont(ThemeLibrary &library, int index, const QString &font)
+{
+    return changeValues(library, index, [&](Theme &t) { t.font = font; });
+}
+
+Result setSize(ThemeLibrary &library, int index, qint64 size)
+{
+    return changeValues(library, index, [&](Theme &t) { t.size = size; });
 }

@@ -14,13 +14,14 @@
 class LibraryFixture
 {
 public:
-    LibraryFixture();
+    // libraryFolder: an existing folder to hold the library instead of a
+    // temporary one.
+    explicit LibraryFixture(const QString &libraryFolder = QString());
     ~LibraryFixture();
 
     QTemporaryDir root;
-    QString folder() const;                      // the library folder, root/Diravizi
+    QString folder() const;                      // the library folder, root/Diravizi unless given
     QString path(const QString &fileName) const; // a file in it
-    ThemeLibrary library;
 
     // Writes bytes to a file of the library folder (or elsewhere, by full path).
     QString put(const QString &fileName, const QByteArray &bytes) const;
@@ -39,6 +40,17 @@ public:
     // The theme themeBytes() writes, under a name.
     static Theme theme(const QString &name, Color color = Color::rgb(1, 2, 3),
                        const QString &font = QStringLiteral("Menlo"), qint64 size = 12);
+
+private:
+    QString givenFolder;
+
+public:
+    ThemeLibrary library;
 };
 
 QString resourcesFolder(); // the source tree's resources/
+
+// One value of a theme changed through the library's one change of values.
+Result setColor(ThemeLibrary &library, int index, Role role, Color color);
+Result setFont(ThemeLibrary &library, int index, const QString &font);
+Result setSize(ThemeLibrary &library, int index, qint64 size);

@@ -27,7 +27,8 @@ public:
     virtual bool confirm(const Confirmation &question) = 0;
     // empty when cancelled
     virtual QStringList openFiles(const QString &nameFilter) = 0;
-    virtual QString saveFile(const QString &proposedName) = 0;
+    // nameFilter: ";;"-separated, the first one chosen at first.
+    virtual QString saveFile(const QString &proposedName, const QString &nameFilter = QString()) = 0;
     virtual std::optional<Color> pickColor(Color initial, const QString &prompt) = 0;
     virtual void beep() = 0;
     virtual bool openUrl(const QUrl &url) = 0;

@@ -46,9 +46,9 @@ QStringList WidgetDialogs::openFiles(const QString &nameFilter)
     return QFileDialog::getOpenFileNames(parentWindow(), QString(), QDir::homePath(), nameFilter);
 }
 
-QString WidgetDialogs::saveFile(const QString &proposedName)
+QString WidgetDialogs::saveFile(const QString &proposedName, const QString &nameFilter)
 {
-    return QFileDialog::getSaveFileName(parentWindow(), QString(), QDir::home().filePath(proposedName));
+    return QFileDialog::getSaveFileName(parentWindow(), QString(), QDir::home().filePath(proposedName), nameFilter);
 }
 
 std::optional<Color> WidgetDialogs::pickColor(Color initial, const QString &prompt)

@@ -9,7 +9,7 @@ public:
     void message(const QString &text) override;
     bool confirm(const Confirmation &question) override;
     QStringList openFiles(const QString &nameFilter) override;
-    QString saveFile(const QString &proposedName) override;
+    QString saveFile(const QString &proposedName, const QString &nameFilter = QString()) override;
     std::optional<Color> pickColor(Color initial, const QString &prompt) override;
     void beep() override;
     bool openUrl(const QUrl &url) override;

@@ -2,6 +2,7 @@
 
 #include "codesample.h"
 
+#include "editing/showntheme.h"
 #include "model/colourscience.h"
 #include "ui/common/qtcolor.h"
 
@@ -16,9 +17,10 @@
 
 namespace {
 
-// Sizes the preview will draw; a theme file may ask for anything.
+// Sizes the preview will draw; a theme file may ask for anything, and a size
+// beyond these is still stored as it is, but the sample stays readable.
 constexpr qint64 smallestPointSize = 1;
-constexpr qint64 largestPointSize = 400;
+constexpr qint64 largestPointSize = 72;
 
 // The role of every character: foreground runs, then backgrounds over them
 // (what a pointer at a highlighted word most likely means).
@@ -52,8 +54,9 @@ CodePreview::CodePreview(QWidget *parent)
     // Every refresh restyles the text; an undo history would only grow.
     setUndoRedoEnabled(false);
     setAcceptRichText(false);
-    setLineWrapMode(QTextEdit::WidgetWidth);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Lines never wrap, as in the IDE's editor: long ones scroll sideways.
+    setLineWrapMode(QTextEdit::NoWrap);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setTabChangesFocus(true);
     setMouseTracking(true);
@@ -70,9 +73,9 @@ QFont CodePreview::codeFont(const QString &name, qint64 size)
 {
     const QFont general = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     QFont font;
-    if (name.compare(FontRole::systemFont, Qt::CaseInsensitive) == 0) {
+    if (FontRole::isSystemFont(name)) {
         font = general;
-    } else if (name.compare(FontRole::smallSystemFont, Qt::CaseInsensitive) == 0) {
+    } else if (FontRole::isSmallSystemFont(name)) {
         font = QFontDatabase::systemFont(QFontDatabase::SmallestReadableFont);
     } else {
         font = QFont(name);
@@ -86,6 +89,16 @@ QFont CodePreview::codeFont(const QString &name, qint64 size)
     if (size != 0)
         font.setPointSizeF(qreal(qBound(smallestPointSize, size, largestPointSize)));
     return font;
+}
+
+void CodePreview::follow(ShownTheme &shown)
+{
+    connect(&shown, &ShownTheme::changed, this, [this, &shown] {
+        if (!shown.isEmpty())
+            showTheme(shown.theme());
+    });
+    if (!shown.isEmpty())
+        showTheme(shown.theme());
 }
 
 Color CodePreview::drawn(Role role) const
@@ -163,8 +176,6 @@ void CodePreview::restyle(const std::function<bool(Role)> &which, bool wholeText
         behind.setBackground(toQColor(ColourScience::blendOver(drawn(run.role), background)));
         apply(run, behind);
     }
-    if (wholeText)
-        indentContinuations();
     if (wholeText || lineInEdit >= 0)
         cursor.endEditBlock();
 
@@ -182,30 +193,10 @@ void CodePreview::restyle(const std::function<bool(Role)> &which, bool wholeText
         bar.setColor(QPalette::Light, handle.lighter(110));
         bar.setColor(QPalette::Dark, handle.darker(110));
         verticalScrollBar()->setPalette(bar);
+        horizontalScrollBar()->setPalette(bar);
     }
     if (wholeText || which(Role::Cursor))
         viewport()->update(caretRect().adjusted(-2, -2, 2, 2));
-}
-
-void CodePreview::indentContinuations()
-{
-    // A wrapped line goes on under the start of its own text, not at the
-    // left edge, as in a code editor.
-    const QFontMetricsF metrics(codeFont(shown.font, shown.size));
-    const qreal space = metrics.horizontalAdvance(QLatin1Char(' '));
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        const QString text = block.text();
-        qsizetype lead = 0;
-        while (lead < text.size() && (text.at(lead) == u' ' || text.at(lead).unicode() >= 0x23A1))
-            ++lead;
-        QTextBlockFormat format = block.blockFormat();
-        const qreal indent = lead < text.size() ? lead * space : 0;
-        if (qFuzzyCompare(format.leftMargin() + 1, indent + 1))
-            continue;
-        format.setLeftMargin(indent);
-        format.setTextIndent(-indent);
-        QTextCursor(block).setBlockFormat(format);
-    }
 }
 
 QRect CodePreview::caretRect() const

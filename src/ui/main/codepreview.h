@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+class ShownTheme;
+
 // The code sample in the shown theme's colours, font and size. It names the
 // role that colours what the mouse points at, and reports clicks on it.
 class CodePreview : public QTextEdit
@@ -14,6 +16,9 @@ class CodePreview : public QTextEdit
     Q_OBJECT
 public:
     explicit CodePreview(QWidget *parent = nullptr);
+
+    // Shows whatever the shown theme holds, from now on.
+    void follow(ShownTheme &shown);
 
     // Shows a theme; only what differs from the theme shown before is restyled.
     void showTheme(const Theme &theme);
@@ -43,7 +48,6 @@ protected:
 private:
     Color drawn(Role role) const;
     void restyle(const std::function<bool(Role)> &which, bool wholeText);
-    void indentContinuations();
     QRect caretRect() const;
 
     Theme shown;

@@ -1,6 +1,6 @@
 #include "maintoolbar.h"
 
-#include "ui/common/pictures.h"
+#include "windowactions.h"
 
 #include <QAction>
 #include <QWidget>
@@ -10,7 +10,7 @@ namespace {
 constexpr int fixedSpaceWidth = 8;
 } // namespace
 
-MainToolbar::MainToolbar(Pictures &pictures, QWidget *parent)
+MainToolbar::MainToolbar(const WindowActions &actions, QWidget *parent)
     : QToolBar(parent)
 {
     setObjectName(QStringLiteral("mainToolbar"));
@@ -18,29 +18,10 @@ MainToolbar::MainToolbar(Pictures &pictures, QWidget *parent)
     setFloatable(false);
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     setIconSize(QSize(32, 32));
-
-    newButton = addButton(pictures, QStringLiteral("New"), QStringLiteral("Create a new theme based on the selected one"),
-                          QStringLiteral("MainWindow_new"));
-    deleteButton = addButton(pictures, QStringLiteral("Delete"), QStringLiteral("Delete the selected theme"),
-                             QStringLiteral("MainWindow_delete"));
-    importButton = addButton(pictures, QStringLiteral("Import"), QStringLiteral("Import a .xojo_theme file"),
-                             QStringLiteral("MainWindow_import"));
-    exportButton = addButton(pictures, QStringLiteral("Export"),
-                             QStringLiteral("Export a .xojo_theme file for use in the Xojo IDE or to share"),
-                             QStringLiteral("MainWindow_export"));
+    addActions({actions.newTheme, actions.deleteTheme, actions.importTheme, actions.exportTheme});
     addSpace(true);
     for (int i = 0; i < 4; ++i)
         addSpace(false);
-}
-
-QAction *MainToolbar::addButton(Pictures &pictures, const QString &caption, const QString &helpTag,
-                                const QString &picture)
-{
-    // A missing picture leaves the button without an icon; it still works.
-    auto *button = new QAction(pictures.get(picture), caption, this);
-    button->setToolTip(helpTag);
-    addAction(button);
-    return button;
 }
 
 void MainToolbar::addSpace(bool flexible)

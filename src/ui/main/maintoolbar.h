@@ -2,23 +2,16 @@
 
 #include <QToolBar>
 
-class Pictures;
-class QAction;
+struct WindowActions;
 
-// The main window's toolbar: New, Delete, Import and Export, then a flexible
-// space and four fixed ones. The window connects each button to its command.
+// The main window's toolbar: New, Delete, Import and Export with their
+// pictures, then a flexible space and four fixed ones.
 class MainToolbar : public QToolBar
 {
     Q_OBJECT
 public:
-    explicit MainToolbar(Pictures &pictures, QWidget *parent = nullptr);
-
-    QAction *newButton = nullptr;
-    QAction *deleteButton = nullptr;
-    QAction *importButton = nullptr;
-    QAction *exportButton = nullptr;
+    MainToolbar(const WindowActions &actions, QWidget *parent = nullptr);
 
 private:
-    QAction *addButton(Pictures &pictures, const QString &caption, const QString &helpTag, const QString &picture);
     void addSpace(bool flexible);
 };

@@ -1,20 +1,21 @@
 #include "mainwindow.h"
-#include "library/themenames.h"
-#include "library/themefiles.h"
 
 #include "codepreview.h"
+#include "focusedit.h"
 #include "mainmenubar.h"
 #include "maintoolbar.h"
-#include "themehistory.h"
 #include "themelist.h"
+#include "windowactions.h"
 
+#include "editing/showntheme.h"
+#include "editing/themeeditor.h"
 #include "format/foreigntheme.h"
 #include "format/themeformat.h"
 #include "ide/idesettings.h"
 #include "ide/settheme.h"
+#include "library/themefiles.h"
 #include "library/themelibrary.h"
 #include "model/colourscience.h"
-#include "model/readability.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/links.h"
 #include "ui/swatches/swatch.h"
@@ -25,28 +26,36 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
+#include <QShortcut>
 #include <QSignalBlocker>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace {
 
 const QString geometryKey = QStringLiteral("mainWindow/geometry");
+const QString panesKey = QStringLiteral("mainWindow/panes");
 const QString visionKey = QStringLiteral("view/simulate");
+// How long a note stays in the status bar.
+constexpr int noteMs = 10000;
 
-QLabel *heading(const QString &text, QWidget *parent)
+QLabel *heading(const QString &text, const char *name, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     font.setBold(true);
     label->setFont(font);
@@ -54,14 +63,38 @@ QLabel *heading(const QString &text, QWidget *parent)
     return label;
 }
 
+// A pane of the window: its heading, then what it holds.
+QWidget *pane(const char *name, QLabel *title, QWidget *parent)
+{
+    auto *w = new QWidget(parent);
+    w->setObjectName(QLatin1String(name));
+    auto *column = new QVBoxLayout(w);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    title->setParent(w);
+    column->addWidget(title);
+    return w;
+}
+
+QString shownPath(const QString &path)
+{
+    const QString home = QDir::homePath();
+    const QString native = QDir::toNativeSeparators(path);
+    if (path.startsWith(home + QLatin1Char('/')))
+        return QStringLiteral("~") + QDir::toNativeSeparators(path.mid(home.size()));
+    return native;
+}
+
 } // namespace
 
-MainWindow::MainWindow(ThemeLibrary &library, Dialogs &dialogs, Pictures &pictures, QSettings *settings,
-                       QWidget *parent)
+MainWindow::MainWindow(ThemeEditor &editor, Dialogs &dialogs, Pictures &pictures, QSettings *settings, QWidget *parent)
     : QMainWindow(parent)
-    , library(library)
+    , editor(editor)
+    , library(editor.library())
     , dialogs(dialogs)
     , settings(settings)
+    , actions(std::make_unique<WindowActions>(this, pictures))
+    , shown(new ShownTheme(editor, this))
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Diravizi"));
@@ -69,28 +102,29 @@ MainWindow::MainWindow(ThemeLibrary &library, Dialogs &dialogs, Pictures &pictur
     setContextMenuPolicy(Qt::NoContextMenu);
     setUnifiedTitleAndToolBarOnMac(true);
 
-    toolbar = new MainToolbar(pictures, this);
+    toolbar = new MainToolbar(*actions, this);
     addToolBar(Qt::TopToolBarArea, toolbar);
-    connect(toolbar->newButton, &QAction::triggered, this, &MainWindow::createTheme);
-    connect(toolbar->deleteButton, &QAction::triggered, this, &MainWindow::deleteTheme);
-    connect(toolbar->importButton, &QAction::triggered, this, &MainWindow::importTheme);
-    connect(toolbar->exportButton, &QAction::triggered, this, &MainWindow::exportTheme);
+    menus = new MainMenuBar(*actions, this);
+    setMenuBar(menus);
+    // Always there, so that the first notice does not move the layout.
+    statusBar()->setObjectName(QStringLiteral("statusBar"));
+    statusBar()->setSizeGripEnabled(true);
 
-    history = new ThemeHistory(library, this);
     buildLayout();
-    connectLibrary();
-    refillList();
-    selectTheme(0);
+    connectActions();
+    addSimulations();
 
-    // The first size is the smallest; a size the user chose comes back.
-    ensurePolished();
-    resize(minimumSizeHint());
-    if (!settings || !restoreGeometry(settings->value(geometryKey).toByteArray())) {
-        if (QScreen *screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
-    }
+    connect(&editor, &ThemeEditor::reported, this, &MainWindow::report);
+    connect(&editor, &ThemeEditor::historyChanged, this, &MainWindow::updateUndoActions);
+    connect(&editor, &ThemeEditor::themeTouched, this, &MainWindow::selectTheme);
+    connect(&library, &ThemeLibrary::changedOnDisk, this, &MainWindow::tell);
+    connect(shown, &ShownTheme::changed, this, &MainWindow::updateCommands);
+
+    themeList->selectId(library.idAt(0));
+    placeWindow();
     qApp->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, &MainWindow::updateUndoActions);
+    updateUndoActions();
     themeList->setFocus(Qt::OtherFocusReason);
 }
 
@@ -111,173 +145,179 @@ void MainWindow::buildLayout()
     auto *content = new QWidget(this);
     content->setObjectName(QStringLiteral("content"));
     setCentralWidget(content);
-    auto *grid = new QGridLayout(content);
-    grid->setContentsMargins(20, 14, 20, 20);
-    // Behind the whole grid, a box of the first size: the content is never
-    // smaller, nor smaller than its controls need where fonts are larger.
-    const QMargins margins = grid->contentsMargins();
-    grid->addItem(new QSpacerItem(firstContentSize.width() - margins.left() - margins.right(),
-                                  firstContentSize.height() - margins.top() - margins.bottom(),
-                                  QSizePolicy::Minimum, QSizePolicy::Minimum),
-                  0, 0, 3, 3);
-    grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(6);
+    auto *margins = new QVBoxLayout(content);
+    margins->setContentsMargins(14, 10, 14, 6);
+    panes = new QSplitter(Qt::Horizontal, content);
+    panes->setObjectName(QStringLiteral("panes"));
+    panes->setChildrenCollapsible(false);
+    panes->setHandleWidth(12);
+    margins->addWidget(panes);
 
-    themesHeading = heading(QStringLiteral("Themes"), content);
-    swatchesHeading = heading(QStringLiteral("Preview"), content);
-    previewHeading = heading(QStringLiteral("Example"), content);
-    grid->addWidget(themesHeading, 0, 0);
-    grid->addWidget(swatchesHeading, 0, 1);
-    grid->addWidget(previewHeading, 0, 2);
-
-    filterField = new QLineEdit(content);
+    QWidget *themesPane = pane("themesPane", heading(QStringLiteral("Themes"), "themesHeading", this), panes);
+    filterField = new QLineEdit(themesPane);
     filterField->setObjectName(QStringLiteral("filterField"));
     filterField->setPlaceholderText(QStringLiteral("Filter"));
     filterField->setClearButtonEnabled(true);
     filterField->setAccessibleName(QStringLiteral("Filter themes"));
-    connect(filterField, &QLineEdit::textChanged, this, &MainWindow::applyFilter);
     filterField->installEventFilter(this);
-    grid->addWidget(filterField, 1, 0);
-
-    themeList = new ThemeList(content);
+    themesPane->layout()->addWidget(filterField);
+    themeList = new ThemeList(editor, themesPane);
     themeList->setObjectName(QStringLiteral("themeList"));
-    themeList->setFixedWidth(167);
+    themeList->setMinimumWidth(120);
     themeList->setDropFilter(&ThemeFiles::isImportable);
-    grid->addWidget(themeList, 2, 0);
-    connect(themeList, &QListWidget::itemSelectionChanged, this, &MainWindow::selectionChanged);
+    themesPane->layout()->addWidget(themeList);
+    connect(filterField, &QLineEdit::textChanged, themeList, &ThemeList::setFilter);
+    connect(themeList, &ThemeList::filterCleared, this, [this] {
+        const QSignalBlocker blocker(filterField);
+        filterField->clear();
+    });
+    connect(themeList, &ThemeList::selectedChanged, this, &MainWindow::selectionChanged);
     connect(themeList, &QAbstractItemView::doubleClicked, this, &MainWindow::renameTheme);
     connect(themeList, &ThemeList::renameRequested, this, &MainWindow::renameTheme);
     connect(themeList, &ThemeList::deleteRequested, this, &MainWindow::deleteTheme);
-    connect(themeList, &ThemeList::nameCommitted, this, &MainWindow::nameCommitted);
     connect(themeList, &ThemeList::filesDropped, this, &MainWindow::importFiles);
     connect(themeList, &ThemeList::menuRequested, this, &MainWindow::showListMenu);
+    connect(themeList, &ThemeList::nameRefused, this, [this](const QString &problem) { tell(problem); });
 
-    swatches = new SwatchPanel(dialogs, content);
+    QWidget *swatchesPane = pane("swatchesPane", heading(QStringLiteral("Preview"), "swatchesHeading", this), panes);
+    swatches = new SwatchPanel(*shown, dialogs, swatchesPane);
     swatches->setObjectName(QStringLiteral("swatchPanel"));
-    swatches->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    grid->addWidget(swatches, 1, 1, 2, 1);
-    connect(swatches, &SwatchPanel::colorChosen, this,
-            [this](quint64 id, Role role, Color color) { report(history->setColor(id, role, color)); });
-    connect(swatches, &SwatchPanel::fontChosen, this,
-            [this](quint64 id, const QString &font) { report(history->setFont(id, font)); });
-    connect(swatches, &SwatchPanel::sizeChosen, this,
-            [this](quint64 id, qint64 size) { report(history->setSize(id, size)); });
+    // Where the window is too low for every row (a small or high-DPI
+    // screen), the swatches scroll.
+    auto *scroller = new QScrollArea(swatchesPane);
+    scroller->setObjectName(QStringLiteral("swatchScroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setWidget(swatches);
+    scroller->setMinimumWidth(swatches->sizeHint().width());
+    swatchesPane->layout()->addWidget(scroller);
+    connect(swatches, &SwatchPanel::duplicateRequested, this, &MainWindow::duplicateTheme);
 
-    auto *previewColumn = new QVBoxLayout;
-    previewColumn->setSpacing(4);
-    simulationNote = new QLabel(content);
+    QWidget *previewPane = pane("previewPane", heading(QStringLiteral("Example"), "previewHeading", this), panes);
+    simulationNote = new QLabel(previewPane);
     simulationNote->setObjectName(QStringLiteral("simulationNote"));
     simulationNote->setWordWrap(true);
     simulationNote->setStyleSheet(QStringLiteral("QLabel { background: #FFF3C4; color: #4A3B00; padding: 3px 6px; "
                                                  "border-radius: 3px; }"));
     simulationNote->hide();
-    previewColumn->addWidget(simulationNote);
-    preview = new CodePreview(content);
+    previewPane->layout()->addWidget(simulationNote);
+    preview = new CodePreview(previewPane);
     preview->setObjectName(QStringLiteral("preview"));
-    preview->setMinimumWidth(300);
-    previewColumn->addWidget(preview, 1);
-    grid->addLayout(previewColumn, 1, 2, 2, 1);
-    grid->setColumnStretch(2, 1);
-    grid->setRowStretch(2, 1);
+    preview->setMinimumWidth(200);
+    preview->follow(*shown);
+    previewPane->layout()->addWidget(preview);
     connect(preview, &CodePreview::roleClicked, swatches, &SwatchPanel::highlightRole);
     connect(preview, &CodePreview::roleActivated, swatches, &SwatchPanel::pickColor);
 
-    // A quiet mark on themes whose text colours are too faint to read.
-    themeList->setMarked([this](int row) {
-        return row > 0 && row < library.count() && hasFailingTextRole(checkReadability(library.at(row)));
-    });
+    panes->addWidget(themesPane);
+    panes->addWidget(swatchesPane);
+    panes->addWidget(previewPane);
+    // Room the window gains goes to the preview and the list, not the swatches.
+    panes->setStretchFactor(0, 1);
+    panes->setStretchFactor(1, 0);
+    panes->setStretchFactor(2, 3);
 
     setTabOrder(filterField, themeList);
     setTabOrder(themeList, swatches->swatch(Role::Keywords));
 }
 
-void MainWindow::connectLibrary()
+void MainWindow::connectActions()
 {
-    connect(&library, &ThemeLibrary::themeInserted, this, [this](int index) {
-        const QSignalBlocker blocker(themeList);
-        const int selected = selectedIndex();
-        themeList->insertItem(index, library.at(index).name);
-        updateRow(index);
-        if (selected >= index)
-            themeList->selectRow(selected + 1);
-        applyFilter();
+    WindowActions &a = *actions;
+    connect(a.newTheme, &QAction::triggered, this, &MainWindow::createTheme);
+    connect(a.duplicateTheme, &QAction::triggered, this, &MainWindow::duplicateTheme);
+    connect(a.renameTheme, &QAction::triggered, this, &MainWindow::renameTheme);
+    connect(a.deleteTheme, &QAction::triggered, this, &MainWindow::deleteTheme);
+    connect(a.importTheme, &QAction::triggered, this, &MainWindow::importTheme);
+    connect(a.exportTheme, &QAction::triggered, this, &MainWindow::exportTheme);
+    connect(a.undo, &QAction::triggered, this, &MainWindow::undo);
+    connect(a.redo, &QAction::triggered, this, &MainWindow::redo);
+    connect(a.cut, &QAction::triggered, this, [] { FocusedEdit::run(FocusedEdit::Command::Cut); });
+    connect(a.copy, &QAction::triggered, this, [] { FocusedEdit::run(FocusedEdit::Command::Copy); });
+    connect(a.paste, &QAction::triggered, this, [] { FocusedEdit::run(FocusedEdit::Command::Paste); });
+    connect(a.clear, &QAction::triggered, this, [this] {
+        // In the list, Delete deletes the selected theme (after asking).
+        if (QApplication::focusWidget() == themeList)
+            deleteTheme();
+        else
+            FocusedEdit::run(FocusedEdit::Command::Clear);
     });
-    connect(&library, &ThemeLibrary::themeRemoved, this, [this](int index) {
-        int selected = selectedIndex();
-        {
-            const QSignalBlocker blocker(themeList);
-            delete themeList->takeItem(index);
-            if (selected > index)
-                themeList->selectRow(selected - 1);
-        }
-        // The shown theme went: its neighbour above is shown.
-        if (selected == index)
-            selectTheme(std::max(0, index - 1));
-    });
-    connect(&library, &ThemeLibrary::themeChanged, this, [this](int index) {
-        updateRow(index);
-        if (index == selectedIndex())
-            showSelected();
-    });
-    connect(&library, &ThemeLibrary::themesReset, this, [this] {
-        const quint64 shown = library.idAt(selectedIndex());
-        refillList();
-        selectTheme(std::max(0, library.indexOfId(shown)));
-    });
-    connect(&library, &ThemeLibrary::changedOnDisk, this,
-            [this](const QString &message) { statusBar()->showMessage(message, 10000); });
-    connect(history, &ThemeHistory::themeTouched, this, [this](quint64 id) {
-        const int index = library.indexOfId(id);
-        // The selected theme was shown again when the library changed it.
-        if (index >= 0 && index == selectedIndex())
-            themeList->scrollToItem(themeList->item(index));
-        else if (index >= 0)
-            selectTheme(index);
-    });
-    connect(history, &ThemeHistory::changed, this, &MainWindow::updateUndoActions);
-}
-
-void MainWindow::attachMenuBar(MainMenuBar *bar)
-{
-    menus = bar;
-    setMenuBar(bar);
-    connect(bar->newTheme, &QAction::triggered, this, &MainWindow::createTheme);
-    connect(bar->duplicateTheme, &QAction::triggered, this, &MainWindow::duplicateTheme);
-    connect(bar->importTheme, &QAction::triggered, this, &MainWindow::importTheme);
-    connect(bar->exportTheme, &QAction::triggered, this, &MainWindow::exportTheme);
-    connect(bar->undo, &QAction::triggered, this, &MainWindow::undo);
-    connect(bar->redo, &QAction::triggered, this, &MainWindow::redo);
-    connect(bar->find, &QAction::triggered, this, [this] {
+    connect(a.selectAll, &QAction::triggered, this, [] { FocusedEdit::run(FocusedEdit::Command::SelectAll); });
+    connect(a.find, &QAction::triggered, this, [this] {
         filterField->setFocus(Qt::ShortcutFocusReason);
         filterField->selectAll();
     });
-    connect(bar->website, &QAction::triggered, this, &MainWindow::openWebsite);
+    // Queued, so the menu has closed before the event loop ends. Nothing needs
+    // saving: every change is already on disk.
+    connect(a.quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    // Close is not offered in the menu; its key still closes the front window.
+    a.closeWindow->setVisible(false);
+    auto *closeKey = new QShortcut(a.closeWindow->shortcut(), this, [] {
+        if (QWidget *front = QApplication::activeWindow())
+            front->close();
+    });
+    closeKey->setContext(Qt::ApplicationShortcut);
+    connect(a.help, &QAction::triggered, this, &MainWindow::openHelp);
+    connect(a.website, &QAction::triggered, this, &MainWindow::openWebsite);
+    connect(a.about, &QAction::triggered, this, &MainWindow::aboutRequested);
+}
 
-    auto *visionGroup = new QActionGroup(bar);
+void MainWindow::addSimulations()
+{
+    auto *visionGroup = new QActionGroup(this);
     int number = 0;
     for (const ColourScience::Vision v : ColourScience::visions) {
         QAction *item = visionGroup->addAction(ColourScience::visionLabel(v));
+        item->setObjectName(QStringLiteral("simulate-") + ColourScience::visionKey(v));
         item->setCheckable(true);
         item->setData(QString(ColourScience::visionKey(v)));
         item->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key(Qt::Key_0 + number++)));
-        bar->simulateMenu->addAction(item);
+        menus->simulateMenu->addAction(item);
         connect(item, &QAction::triggered, this, [this, v] { simulate(v); });
     }
-    const auto remembered =
-        ColourScience::visionFromKey(settings ? settings->value(visionKey).toString() : QString());
+    const auto remembered = ColourScience::visionFromKey(settings ? settings->value(visionKey).toString() : QString());
     simulate(remembered.value_or(ColourScience::Vision::Normal));
-    updateUndoActions();
+}
+
+void MainWindow::placeWindow()
+{
+    ensurePolished();
+    const QRect room = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                        : QRect(0, 0, 1920, 1080);
+    // The first size where the screen has room for it, never more than the
+    // screen (less the window's frame): the title bar stays on the screen.
+    const QSize frame(24, 48);
+    const QSize extra = size() - centralWidget()->size();
+    QSize first = (firstContentSize + QSize(0, extra.height())).expandedTo(minimumSizeHint());
+    first = first.boundedTo(room.size() - frame);
+    resize(first);
+    const int listWidth = std::max(themeList->minimumWidth(), 190);
+    const int swatchWidth = panes->widget(1)->sizeHint().width();
+    panes->setSizes({listWidth, swatchWidth, std::max(300, first.width() - listWidth - swatchWidth)});
+    bool restored = false;
+    if (settings) {
+        restored = restoreGeometry(settings->value(geometryKey).toByteArray());
+        panes->restoreState(settings->value(panesKey).toByteArray());
+    }
+    if (!restored)
+        move(room.center() - rect().center());
+    // Wherever it was remembered, the title bar comes back onto a screen.
+    const QRect frameNow = frameGeometry();
+    if (!room.contains(frameNow.topLeft()))
+        move(std::clamp(frameNow.left(), room.left(), std::max(room.left(), room.right() - frameNow.width())),
+             std::clamp(frameNow.top(), room.top(), std::max(room.top(), room.bottom() - frameNow.height())));
 }
 
 void MainWindow::simulate(ColourScience::Vision vision)
 {
     shownVision = vision;
-    if (settings)
+    // The settings file is written only when a setting changes.
+    if (settings && settings->value(visionKey).toString() != ColourScience::visionKey(vision)
+        && (settings->contains(visionKey) || vision != ColourScience::Vision::Normal))
         settings->setValue(visionKey, QString(ColourScience::visionKey(vision)));
-    if (menus) {
-        for (QAction *item : menus->simulateMenu->actions())
-            item->setChecked(item->data().toString() == ColourScience::visionKey(vision));
-    }
+    for (QAction *item : menus->simulateMenu->actions())
+        item->setChecked(item->data().toString() == ColourScience::visionKey(vision));
     const bool on = vision != ColourScience::Vision::Normal;
     std::function<Color(Color)> view;
     if (on)
@@ -292,102 +332,39 @@ void MainWindow::simulate(ColourScience::Vision vision)
 
 // ---- The list ------------------------------------------------------------
 
-int MainWindow::selectedIndex() const
+quint64 MainWindow::selectedId() const
 {
-    return themeList->selectedRow();
+    return themeList->selectedId();
 }
 
-void MainWindow::selectTheme(int index)
+void MainWindow::selectTheme(quint64 id)
 {
-    if (!library.isValidIndex(index))
-        return;
-    if (themeList->isRowHidden(index)) {
-        const QSignalBlocker blocker(filterField);
-        filterField->clear();
-        applyFilter();
-    }
-    const bool same = index == selectedIndex();
-    themeList->selectRow(index);
-    themeList->scrollToItem(themeList->item(index));
-    if (same)
-        showSelected();
+    themeList->selectId(id);
 }
 
-void MainWindow::refillList()
+void MainWindow::selectionChanged(quint64 id)
 {
-    const QSignalBlocker blocker(themeList);
-    // Fresh rows hold the names and are painted whole; nothing of updateRow's is left to do.
-    themeList->clear();
-    themeList->addItems(library.names());
-    applyFilter();
+    shown->show(id);
+    updateCommands();
 }
 
-void MainWindow::updateRow(int index)
+void MainWindow::updateCommands()
 {
-    QListWidgetItem *item = themeList->item(index);
-    if (!item || themeList->isEditingName())
-        return;
-    if (item->text() != library.at(index).name)
-        item->setText(library.at(index).name);
-    else
-        themeList->viewport()->update(themeList->visualItemRect(item)); // its mark may have changed
+    const bool changeable = !shown->isEmpty() && !shown->isReadOnly();
+    for (QAction *command : actions->changingCommands())
+        command->setEnabled(changeable);
 }
 
-void MainWindow::selectionChanged()
+void MainWindow::showListMenu(const QPoint &globalPos)
 {
-    if (!themeList->isEditingName())
-        showSelected();
-}
-
-void MainWindow::showSelected()
-{
-    const int index = selectedIndex();
-    if (!library.isValidIndex(index))
-        return;
-    const Theme &theme = library.at(index);
-    toolbar->deleteButton->setEnabled(!theme.isReadOnly());
-    swatches->showTheme(library.idAt(index), theme);
-    preview->showTheme(theme);
-}
-
-void MainWindow::applyFilter()
-{
-    const QString text = filterField->text().trimmed();
-    const int selected = selectedIndex();
-    if (!text.isEmpty() && selectedBeforeFilter == 0)
-        selectedBeforeFilter = library.idAt(selected);
-    // The default theme stays first, whatever is typed.
-    int firstMatch = -1;
-    for (int i = 0; i < themeList->count(); ++i) {
-        const bool shown = i == 0 || text.isEmpty() || themeList->item(i)->text().contains(text, Qt::CaseInsensitive);
-        // setRowHidden lays the list out again even when the state stays.
-        if (themeList->isRowHidden(i) == shown)
-            themeList->setRowHidden(i, !shown);
-        if (shown && i > 0 && firstMatch < 0)
-            firstMatch = i;
-    }
-    if (text.isEmpty()) {
-        // Back to the whole list and the theme selected before.
-        const int before = library.indexOfId(selectedBeforeFilter);
-        selectedBeforeFilter = 0;
-        if (before >= 0 && before != selected)
-            themeList->selectRow(before);
-    } else if (selected >= 0 && themeList->isRowHidden(selected)) {
-        themeList->selectRow(firstMatch >= 0 ? firstMatch : 0);
-    }
-    if (selectedIndex() >= 0)
-        themeList->scrollToItem(themeList->item(selectedIndex()));
-}
-
-void MainWindow::showListMenu(int row, const QPoint &globalPos)
-{
-    if (row <= 0)
+    if (library.isBuiltIn(library.indexOfId(selectedId())))
         return;
     QMenu menu(this);
-    menu.addAction(QStringLiteral("Delete"), this, &MainWindow::deleteTheme);
-    menu.addAction(QStringLiteral("Duplicate"), this, &MainWindow::duplicateTheme);
+    menu.addActions({actions->duplicateTheme, actions->renameTheme});
     menu.addSeparator();
-    menu.addAction(QStringLiteral("Export"), this, &MainWindow::exportTheme);
+    menu.addAction(actions->exportTheme);
+    menu.addSeparator();
+    menu.addAction(actions->deleteTheme);
     menu.exec(globalPos);
 }
 
@@ -395,39 +372,38 @@ void MainWindow::showListMenu(int row, const QPoint &globalPos)
 
 void MainWindow::report(const Result &result)
 {
-    if (result)
+    if (result.ok()) {
+        tell(result.note);
         return;
-    // What is shown follows what is stored again.
-    showSelected();
+    }
+    if (result.reason == Result::Reason::ReadOnlyFile) {
+        // The user protected the file: a copy can be changed instead.
+        const quint64 id = shown->id();
+        if (dialogs.confirm({QStringLiteral("Duplicate"), QStringLiteral("Cancel"), result.message,
+                             QStringLiteral("A copy of the theme can be changed; the read-only file stays as it is.")}))
+            copySelected(QStringLiteral("Duplicate %1").arg(library.at(library.indexOfId(id)).name));
+        return;
+    }
     dialogs.message(result.message);
+}
+
+void MainWindow::tell(const QString &note)
+{
+    if (!note.isEmpty())
+        statusBar()->showMessage(note, noteMs);
+}
+
+quint64 MainWindow::themeStillThere(quint64 id, const QString &name)
+{
+    if (library.indexOfId(id) >= 0)
+        return id;
+    dialogs.message(QStringLiteral("\"%1\" is no longer in the library, so nothing was done.").arg(name));
+    return 0;
 }
 
 void MainWindow::renameTheme()
 {
-    const int selected = selectedIndex();
-    if (selected > 0 && !library.at(selected).isReadOnly())
-        themeList->editName(selected);
-}
-
-void MainWindow::nameCommitted(int row, const QString &typed)
-{
-    if (!library.isValidIndex(row))
-        return;
-    const QString stored = library.at(row).name;
-    QListWidgetItem *item = themeList->item(row);
-    if (typed == stored)
-        return;
-    const QString problem = ThemeNames::problem(typed);
-    if (!problem.isEmpty()) {
-        item->setText(stored);
-        dialogs.message(problem);
-        return;
-    }
-    // May number the name when it is taken; the row shows what was stored.
-    const Result r = history->rename(library.idAt(row), typed);
-    item->setText(library.at(row).name);
-    if (!r)
-        dialogs.message(r.message);
+    themeList->editName(selectedId());
 }
 
 void MainWindow::createTheme()
@@ -438,24 +414,17 @@ void MainWindow::createTheme()
 void MainWindow::duplicateTheme()
 {
     themeList->commitName(); // the caption names the theme as stored
-    const int base = selectedIndex();
-    if (library.isValidIndex(base))
+    const int base = library.indexOfId(selectedId());
+    if (base >= 0)
         copySelected(QStringLiteral("Duplicate %1").arg(library.at(base).name));
 }
 
 void MainWindow::copySelected(const QString &caption)
 {
     themeList->commitName();
-    const int base = selectedIndex();
-    if (!library.isValidIndex(base))
+    quint64 added = 0;
+    if (!editor.duplicate(selectedId(), caption, &added))
         return;
-    int added = -1;
-    const Result r = library.duplicate(base, &added);
-    if (!r) {
-        dialogs.message(r.message);
-        return;
-    }
-    history->added(library.idAt(added), caption);
     selectTheme(added);
     themeList->editName(added);
 }
@@ -463,20 +432,21 @@ void MainWindow::copySelected(const QString &caption)
 void MainWindow::deleteTheme()
 {
     themeList->commitName();
-    const int selected = selectedIndex();
-    if (selected <= 0 || library.at(selected).isReadOnly())
+    const quint64 id = selectedId();
+    const int index = library.indexOfId(id);
+    if (index < 0 || library.isBuiltIn(index))
         return;
+    const QString name = library.at(index).name;
     const bool confirmed = dialogs.confirm(
         {QStringLiteral("Delete Theme"), QStringLiteral("Cancel"),
-         QStringLiteral("Are you sure you want to delete ") + library.at(selected).name + QLatin1Char('?'),
+         QStringLiteral("Are you sure you want to delete ") + name + QLatin1Char('?'),
          QStringLiteral("This theme will be deleted immediately. You can take it back with Undo while Diravizi is "
                         "open.")});
-    if (!confirmed)
+    // The theme asked about, wherever its row is now.
+    if (!confirmed || !themeStillThere(id, name))
         return;
-    // A file that cannot be removed keeps its theme; that row stays selected.
-    const Result r = history->remove(library.idAt(selected));
-    if (!r)
-        dialogs.message(r.message);
+    if (editor.remove(id))
+        tell(QStringLiteral("Deleted %1").arg(name));
 }
 
 void MainWindow::importTheme()
@@ -494,94 +464,97 @@ void MainWindow::importFiles(const QStringList &paths)
 {
     themeList->commitName();
     QList<FileProblem> problems;
-    QStringList guesses;
-    int lastAdded = -1;
+    QStringList told;
+    quint64 lastAdded = 0;
     for (const QString &path : paths) {
-        int added = -1;
+        quint64 added = 0;
         QList<Role> guessed;
-        const Result r = library.importFile(path, &added, &guessed);
+        const Result r = editor.importFile(path, &added, &guessed);
         if (!r) {
             problems.append({QFileInfo(path).fileName(), r.message});
             continue;
         }
-        const QString name = library.at(added).name;
-        history->added(library.idAt(added), QStringLiteral("Import %1").arg(name));
+        const QString name = library.at(library.indexOfId(added)).name;
         lastAdded = added;
-        // A converted theme says what it had to make up, once.
-        if (!guessed.isEmpty()) {
+        // A converted theme says what it had to make up.
+        if (guessed.isEmpty()) {
+            told << QStringLiteral("Imported %1").arg(name);
+        } else {
             QStringList labels;
             for (const Role role : guessed)
                 labels << roleInfo(role).label;
-            guesses << (guessed.size() == 1 ? QStringLiteral("Imported %1: 1 colour was guessed: %2").arg(name, labels.first())
-                                            : QStringLiteral("Imported %1: %2 colours were guessed: %3")
-                                                  .arg(name)
-                                                  .arg(guessed.size())
-                                                  .arg(labels.join(QStringLiteral(", "))));
+            told << (guessed.size() == 1
+                         ? QStringLiteral("Imported %1: 1 colour was guessed: %2").arg(name, labels.first())
+                         : QStringLiteral("Imported %1: %2 colours were guessed: %3")
+                               .arg(name)
+                               .arg(guessed.size())
+                               .arg(labels.join(QStringLiteral(", "))));
         }
     }
-    // One message for the lot; with nothing to tell, the name can be typed at once.
-    QStringList told = guesses;
-    if (!problems.isEmpty())
-        told << describeProblems(problems);
-    if (lastAdded >= 0) {
+    if (lastAdded != 0) {
         selectTheme(lastAdded);
-        if (told.isEmpty())
+        tell(told.join(QStringLiteral("; ")));
+        // With nothing wrong to tell, the name can be typed at once.
+        if (problems.isEmpty())
             themeList->editName(lastAdded);
     }
-    if (!told.isEmpty())
-        dialogs.message(told.join(QStringLiteral("\n\n")));
+    if (!problems.isEmpty())
+        dialogs.message(describeProblems(problems));
 }
 
 void MainWindow::exportTheme()
 {
     themeList->commitName();
-    const int selected = selectedIndex();
-    if (!library.isValidIndex(selected))
+    const quint64 id = selectedId();
+    const int index = library.indexOfId(id);
+    if (index < 0)
         return;
-    const QString path = dialogs.saveFile(library.at(selected).name + ThemeFormat::extension);
-    if (path.isEmpty())
+    const QString name = library.at(index).name;
+    QString path = dialogs.saveFile(name + ThemeFormat::extension,
+                                    QStringLiteral("Xojo Theme (*%1);;All files (*)").arg(ThemeFormat::extension));
+    if (path.isEmpty() || !themeStillThere(id, name))
         return;
-    const Result r = library.exportTheme(selected, QFileInfo(path).absoluteFilePath());
-    if (!r)
+    // A name typed without an extension gets the theme file's.
+    if (QFileInfo(path).suffix().isEmpty())
+        path += ThemeFormat::extension;
+    path = QFileInfo(path).absoluteFilePath();
+    const Result r = library.exportTheme(library.indexOfId(id), path);
+    if (r)
+        tell(QStringLiteral("Exported %1 to %2").arg(name, shownPath(path)));
+    else
         dialogs.message(r.message);
 }
 
 void MainWindow::undo()
 {
-    if (MainMenuBar::focusedTextCanUndo()) {
-        MainMenuBar::undoFocusedText();
+    if (FocusedEdit::textCanUndo()) {
+        FocusedEdit::undoText();
         return;
     }
     themeList->commitName();
-    const Result r = history->undo();
-    if (!r)
-        dialogs.message(r.message);
+    editor.undo();
 }
 
 void MainWindow::redo()
 {
-    if (MainMenuBar::focusedTextCanRedo()) {
-        MainMenuBar::redoFocusedText();
+    if (FocusedEdit::textCanRedo()) {
+        FocusedEdit::redoText();
         return;
     }
     themeList->commitName();
-    const Result r = history->redo();
-    if (!r)
-        dialogs.message(r.message);
+    editor.redo();
 }
 
 void MainWindow::updateUndoActions()
 {
-    if (!menus)
-        return;
-    const bool textUndo = MainMenuBar::focusedTextCanUndo();
-    const bool textRedo = MainMenuBar::focusedTextCanRedo();
-    menus->undo->setText(!textUndo && history->canUndo() ? QStringLiteral("&Undo ") + history->undoText()
+    const bool textUndo = FocusedEdit::textCanUndo();
+    const bool textRedo = FocusedEdit::textCanRedo();
+    actions->undo->setText(!textUndo && editor.canUndo() ? QStringLiteral("&Undo ") + editor.undoText()
                                                          : QStringLiteral("&Undo"));
-    menus->redo->setText(!textRedo && history->canRedo() ? QStringLiteral("&Redo ") + history->redoText()
+    actions->redo->setText(!textRedo && editor.canRedo() ? QStringLiteral("&Redo ") + editor.redoText()
                                                          : QStringLiteral("&Redo"));
-    menus->undo->setEnabled(textUndo || history->canUndo());
-    menus->redo->setEnabled(textRedo || history->canRedo());
+    actions->undo->setEnabled(textUndo || editor.canUndo());
+    actions->redo->setEnabled(textRedo || editor.canRedo());
 }
 
 void MainWindow::sendTheme()
@@ -592,7 +565,7 @@ void MainWindow::sendTheme()
 
 void MainWindow::sendTheme(IdeSettings &ide)
 {
-    const int selected = selectedIndex();
+    const int selected = library.indexOfId(selectedId());
     if (!library.isValidIndex(selected))
         return;
     const QString problem = IdeBridge::applyTheme(library.at(selected), ide);
@@ -603,17 +576,36 @@ void MainWindow::sendTheme(IdeSettings &ide)
 void MainWindow::openFiles(const QStringList &paths)
 {
     themeList->commitName();
+    // Other editors' themes come in as Import brings them.
+    QStringList themeFiles, foreign;
+    for (const QString &path : paths)
+        (ThemeFiles::isThemeFileName(QFileInfo(path).fileName())
+                 || !ThemeFiles::isImportable(QFileInfo(path).fileName())
+             ? themeFiles
+             : foreign)
+            << path;
+    if (!foreign.isEmpty())
+        importFiles(foreign);
+    if (themeFiles.isEmpty())
+        return;
     int last = -1;
-    const QList<FileProblem> problems = library.openFiles(paths, &last);
+    const QList<FileProblem> problems = library.openFiles(themeFiles, &last);
     if (last >= 0)
-        selectTheme(last);
+        selectTheme(library.idAt(last));
     if (!problems.isEmpty())
         dialogs.message(describeProblems(problems));
 }
 
 void MainWindow::openWebsite()
 {
-    dialogs.openUrl(QUrl(QString(Links::website)));
+    if (!dialogs.openUrl(QUrl(QString(Links::website))))
+        dialogs.message(QStringLiteral("No web browser could be opened for %1.").arg(Links::website));
+}
+
+void MainWindow::openHelp()
+{
+    if (!dialogs.openUrl(QUrl(QString(Links::help))))
+        dialogs.message(QStringLiteral("No web browser could be opened for %1.").arg(Links::help));
 }
 
 // ---- Window --------------------------------------------------------------
@@ -621,8 +613,14 @@ void MainWindow::openWebsite()
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     themeList->commitName();
-    if (settings)
-        settings->setValue(geometryKey, saveGeometry());
+    if (settings) {
+        const QByteArray geometry = saveGeometry();
+        if (settings->value(geometryKey).toByteArray() != geometry)
+            settings->setValue(geometryKey, geometry);
+        const QByteArray state = panes->saveState();
+        if (settings->value(panesKey).toByteArray() != state)
+            settings->setValue(panesKey, state);
+    }
     QMainWindow::closeEvent(event);
 }
 
@@ -633,9 +631,10 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         // Redo reach the history.
         const auto *key = static_cast<QKeyEvent *>(event);
         const bool isUndo = key->matches(QKeySequence::Undo);
-        const bool isRedo = key->matches(QKeySequence::Redo) || key->keyCombination() == QKeyCombination(Qt::CTRL | Qt::Key_Y)
+        const bool isRedo = key->matches(QKeySequence::Redo)
+                            || key->keyCombination() == QKeyCombination(Qt::CTRL | Qt::Key_Y)
                             || key->keyCombination() == QKeyCombination(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
-        if ((isUndo && !MainMenuBar::focusedTextCanUndo()) || (isRedo && !MainMenuBar::focusedTextCanRedo())) {
+        if ((isUndo && !FocusedEdit::textCanUndo()) || (isRedo && !FocusedEdit::textCanRedo())) {
             // An editable combo box's field is asked through the box.
             QObject *field = watched;
             if (auto *combo = qobject_cast<QComboBox *>(watched))

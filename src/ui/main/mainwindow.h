@@ -2,9 +2,9 @@
 
 #include "library/result.h"
 #include "model/colourscience.h"
-#include "model/theme.h"
 
 #include <QMainWindow>
+#include <memory>
 
 class CodePreview;
 class Dialogs;
@@ -15,44 +15,35 @@ class Pictures;
 class QLabel;
 class QLineEdit;
 class QSettings;
+class QSplitter;
+class ShownTheme;
 class SwatchPanel;
-class ThemeHistory;
+class ThemeEditor;
 class ThemeLibrary;
 class ThemeList;
+struct WindowActions;
 
 // The program's one document window: the theme list, the swatch panel that
-// edits the selected theme, and the code preview. The themes are the
-// library's; the window keeps only which one is selected, and makes every
-// change through the history so that it can be undone.
+// edits the selected theme, and the code preview, side by side in panes the
+// user can resize. The themes are the library's; the window keeps only which
+// one is selected, and every change goes through the editor of themes.
+// Every command acts on the theme selected when it starts (by id), and does
+// nothing, saying so, if that theme has gone by the time it would act.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    // settings: the program's own settings (window size and place), or none.
-    MainWindow(ThemeLibrary &library, Dialogs &dialogs, Pictures &pictures, QSettings *settings = nullptr,
+    // settings: the program's own settings (window size and place, panes), or none.
+    MainWindow(ThemeEditor &editor, Dialogs &dialogs, Pictures &pictures, QSettings *settings = nullptr,
                QWidget *parent = nullptr);
     // A name still being typed is committed while the window is whole.
     ~MainWindow() override;
 
-    // The first size, which is also the smallest, of the window's content.
+    // The first size of the window's content, where the screen has room.
     static constexpr QSize firstContentSize{943, 491};
 
-    MainToolbar *toolbar = nullptr;
-    QLabel *themesHeading = nullptr;
-    QLabel *swatchesHeading = nullptr;
-    QLabel *previewHeading = nullptr;
-    QLineEdit *filterField = nullptr;
-    ThemeList *themeList = nullptr;
-    SwatchPanel *swatches = nullptr;
-    CodePreview *preview = nullptr;
-    QLabel *simulationNote = nullptr;
-    ThemeHistory *history = nullptr;
-
-    // Connects the menu bar's items to the window's commands.
-    void attachMenuBar(MainMenuBar *bar);
-
-    int selectedIndex() const;
-    void selectTheme(int index);
+    quint64 selectedId() const;
+    void selectTheme(quint64 id);
 
     // Commands; each acts on the selected theme.
     void createTheme();
@@ -67,11 +58,15 @@ public:
     // Writes the selected theme into the IDE's own settings.
     void sendTheme();
     void sendTheme(IdeSettings &settings);
-    // Theme files handed over by the system: shown and selected.
+    // Theme files handed over by the system: shown and selected; other
+    // editors' themes are imported.
     void openFiles(const QStringList &paths);
     // Shows the theme as seen with a colour-vision deficiency (or normally).
     void simulate(ColourScience::Vision vision);
     ColourScience::Vision simulation() const { return shownVision; }
+
+signals:
+    void aboutRequested();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -79,25 +74,35 @@ protected:
 
 private:
     void buildLayout();
+    void connectActions();
+    void addSimulations();
+    void placeWindow();
     // New and Duplicate: a copy of the selected theme, its name to be typed.
     void copySelected(const QString &caption);
-    void connectLibrary();
-    void refillList();
-    void updateRow(int index);
-    void selectionChanged();
-    void showSelected();
-    void nameCommitted(int row, const QString &typed);
+    void selectionChanged(quint64 id);
     void report(const Result &result);
-    void applyFilter();
-    void showListMenu(int row, const QPoint &globalPos);
+    void tell(const QString &note);
+    void showListMenu(const QPoint &globalPos);
     void updateUndoActions();
+    void updateCommands();
     void openWebsite();
+    void openHelp();
+    // The selected theme, or 0 after saying why nothing can be done with it.
+    quint64 themeStillThere(quint64 id, const QString &name);
 
+    ThemeEditor &editor;
     ThemeLibrary &library;
     Dialogs &dialogs;
     QSettings *settings;
+    std::unique_ptr<WindowActions> actions;
+    ShownTheme *shown = nullptr;
     MainMenuBar *menus = nullptr;
-    // The theme selected before a filter hid it, to come back to.
-    quint64 selectedBeforeFilter = 0;
+    MainToolbar *toolbar = nullptr;
+    QSplitter *panes = nullptr;
+    QLineEdit *filterField = nullptr;
+    ThemeList *themeList = nullptr;
+    SwatchPanel *swatches = nullptr;
+    CodePreview *preview = nullptr;
+    QLabel *simulationNote = nullptr;
     ColourScience::Vision shownVision = ColourScience::Vision::Normal;
 };

@@ -1,5 +1,10 @@
 #include "themelist.h"
 
+#include "editing/themeeditor.h"
+#include "editing/themelistmodel.h"
+#include "library/themelibrary.h"
+#include "library/themenames.h"
+
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QHelpEvent>
@@ -7,47 +12,75 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
+#include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 #include <QUrl>
 
 namespace {
+
 constexpr int smallestRowHeight = 24;
 constexpr QColor defaultRowColor(230, 230, 230);
+// Where the hard-to-read dot sits, from the row's right edge.
+constexpr int markInset = 8;
+
+// Names containing the filter's text, and the default theme whatever is typed.
+class ThemeFilter : public QSortFilterProxyModel
+{
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex &parent) const override
+    {
+        return row == 0 || QSortFilterProxyModel::filterAcceptsRow(row, parent);
+    }
+};
+
 } // namespace
 
-// Rows: the default theme's grey, no focus ring, a mark on hard-to-read
-// themes, the full name as a tooltip when it is cut off, and a name editor
-// with a frame whose commits reach the list.
+// Rows: the default theme's grey, themes from outside the library in italics,
+// no focus ring, a mark on hard-to-read themes, the full name and the file as
+// a tooltip, and a name editor with a frame that says what is wrong with a
+// name while it is still open.
 class ThemeListDelegate : public QStyledItemDelegate
 {
 public:
     explicit ThemeListDelegate(ThemeList *list)
         : QStyledItemDelegate(list)
         , list(list)
-    {
-    }
+    {}
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        if (index.row() == 0)
+        if (index.data(ThemeListModel::BuiltInRole).toBool())
             painter->fillRect(option.rect, defaultRowColor);
         QStyleOptionViewItem plain(option);
         plain.state &= ~QStyle::State_HasFocus;
-        const bool marked = list->isMarked(index.row());
+        if (!index.data(ThemeListModel::OutsideRole).toString().isEmpty())
+            plain.font.setItalic(true);
+        const bool marked = index.data(ThemeListModel::HardToReadRole).toBool();
+        if (marked)
+            plain.rect.setRight(plain.rect.right() - 2 * markInset); // the name stops before the mark
         QStyledItemDelegate::paint(painter, plain, index);
         if (marked) {
             // Quiet: a small dot in the text's own colour, not an alarm.
             const QColor ink = option.palette.color(option.state & QStyle::State_Selected ? QPalette::HighlightedText
-                                                                                           : QPalette::Text);
+                                                                                          : QPalette::Text);
             painter->save();
             painter->setRenderHint(QPainter::Antialiasing);
             painter->setPen(Qt::NoPen);
             painter->setBrush(ink);
-            const QPointF centre(option.rect.right() - 8, option.rect.center().y() + 0.5);
-            painter->drawEllipse(centre, 2.5, 2.5);
+            painter->drawEllipse(markCentre(option.rect), 2.5, 2.5);
             painter->restore();
         }
+    }
+
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!index.data(ThemeListModel::OutsideRole).toString().isEmpty())
+            option->font.setItalic(true);
     }
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -57,48 +90,60 @@ public:
         return size;
     }
 
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                          const QModelIndex &index) const override
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto *line = qobject_cast<QLineEdit *>(editor))
+        if (auto *line = qobject_cast<QLineEdit *>(editor)) {
             line->setFrame(true);
+            line->setObjectName(QStringLiteral("nameEditor"));
+        }
         return editor;
     }
 
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &) const override
     {
-        QStyledItemDelegate::setModelData(editor, model, index);
-        list->editorCommitted(index.row());
+        // The name goes to the editor of themes, not into the model.
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            list->nameTyped(line->text());
     }
 
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                    const QModelIndex &index) override
     {
-        if (event->type() == QEvent::ToolTip && index.isValid()) {
+        if (event->type() != QEvent::ToolTip || !index.isValid())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        QStringList tip;
+        if (index.data(ThemeListModel::HardToReadRole).toBool()
+            && QLineF(event->pos(), markCentre(option.rect)).length() <= markInset) {
+            tip << QStringLiteral("Some text colours of this theme are too faint to read easily.");
+        } else {
             const QString name = index.data().toString();
             const int room = option.rect.width() - 2 * view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) - 8;
-            if (option.fontMetrics.horizontalAdvance(name) > room) {
-                QToolTip::showText(event->globalPos(), name, view);
-                return true;
-            }
-            QToolTip::hideText();
-            return true;
+            if (option.fontMetrics.horizontalAdvance(name) > room)
+                tip << name;
+            tip << index.data(Qt::ToolTipRole).toString();
         }
-        return QStyledItemDelegate::helpEvent(event, view, option, index);
+        QToolTip::showText(event->globalPos(), tip.join(QLatin1Char('\n')), view);
+        return true;
     }
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
-        // Tab ends the edit like Return; it must not walk on to the next row.
-        if (event->type() == QEvent::KeyPress) {
+        auto *line = qobject_cast<QLineEdit *>(object);
+        if (line && event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-                if (auto *editor = qobject_cast<QWidget *>(object)) {
-                    emit commitData(editor);
-                    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            // Tab ends the edit like Return; it must not walk on to the next row.
+            if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter) {
+                const QString problem = ThemeNames::problem(line->text());
+                if (!problem.isEmpty() && line->text() != list->currentName()) {
+                    // Said while the field is open, so the name can be mended.
+                    QToolTip::showText(line->mapToGlobal(QPoint(0, line->height())), problem, line);
+                    emit list->nameRefused(problem);
+                    return true;
                 }
+                emit commitData(line);
+                emit closeEditor(line, QAbstractItemDelegate::NoHint);
                 return true;
             }
         }
@@ -106,12 +151,27 @@ protected:
     }
 
 private:
+    static QPointF markCentre(const QRect &row) { return {row.right() - markInset + 0.0, row.center().y() + 0.5}; }
+
     ThemeList *list;
 };
 
-ThemeList::ThemeList(QWidget *parent)
-    : QListWidget(parent)
+ThemeList::ThemeList(ThemeEditor &editor, QWidget *parent)
+    : QListView(parent)
+    , editor(editor)
+    , listModel(new ThemeListModel(editor.library(), this))
+    , filtered(new ThemeFilter(this))
 {
+    // Before the filter and the view hear of a removal, the list decides
+    // where the selection goes.
+    connect(listModel, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex &, int first, int last) {
+                for (int row = first; row <= last; ++row)
+                    rowsGoing(row);
+            });
+    filtered->setSourceModel(listModel);
+    filtered->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    setModel(filtered);
     setFrameShape(QFrame::StyledPanel);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -124,70 +184,178 @@ ThemeList::ThemeList(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTextElideMode(Qt::ElideRight);
     setAttribute(Qt::WA_MacShowFocusRect, false);
+    // Rows of one height: the view never measures thousands of rows.
     setUniformItemSizes(true);
     delegate = new ThemeListDelegate(this);
     setItemDelegate(delegate);
     // After the view's own connection, so the editor is gone when this runs.
     connect(delegate, &QAbstractItemDelegate::closeEditor, this, &ThemeList::editorClosed);
+    connect(listModel, &QAbstractItemModel::rowsRemoved, this, &ThemeList::rowsGone);
+    connect(listModel, &QAbstractItemModel::modelReset, this, [this] {
+        const quint64 before = lastSelected;
+        lastSelected = 0;
+        selectId(this->editor.library().indexOfId(before) >= 0 ? before : this->editor.library().idAt(0));
+    });
 }
 
-int ThemeList::selectedRow() const
+ThemeList::~ThemeList() = default;
+
+quint64 ThemeList::selectedId() const
 {
-    const QList<QListWidgetItem *> selected = selectedItems();
-    return selected.isEmpty() ? -1 : row(selected.first());
+    const QModelIndexList selected = selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        return 0;
+    return listModel->idAt(filtered->mapToSource(selected.first()));
 }
 
-void ThemeList::selectRow(int row)
+QModelIndex ThemeList::viewIndexOf(quint64 id) const
 {
-    setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    return filtered->mapFromSource(listModel->indexOfId(id));
 }
 
-void ThemeList::editName(int row)
+void ThemeList::selectId(quint64 id)
 {
-    QListWidgetItem *it = item(row);
-    if (!it)
+    QModelIndex at = viewIndexOf(id);
+    if (!at.isValid() && listModel->indexOfId(id).isValid()) {
+        // A theme chosen from elsewhere is never hidden by the filter.
+        selectedBeforeFilter = 0;
+        filterText.clear();
+        filtered->setFilterFixedString(QString());
+        emit filterCleared();
+        at = viewIndexOf(id);
+    }
+    if (!at.isValid())
         return;
-    it->setFlags(it->flags() | Qt::ItemIsEditable);
-    editingRow = row;
-    committed = false;
-    scrollToItem(it);
-    editItem(it);
+    selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(at);
+    if (id != lastSelected) {
+        lastSelected = id;
+        emit selectedChanged(id);
+    }
+}
+
+void ThemeList::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QListView::currentChanged(current, previous);
+    // While rows go or a filter hides the selection, the view moves its
+    // current row on its own; the list decides where the selection goes.
+    if (!current.isValid() || selectAfterRemoval != 0)
+        return;
+    const quint64 id = listModel->idAt(filtered->mapToSource(current));
+    if (id != lastSelected) {
+        lastSelected = id;
+        emit selectedChanged(id);
+    }
+}
+
+void ThemeList::rowsGoing(int row)
+{
+    const quint64 id = editor.library().idAt(row);
+    if (id == editingId)
+        editingId = 0;
+    if (id != lastSelected)
+        return;
+    // The shown theme goes: its neighbour above is shown, or the nearest
+    // one above that the filter shows.
+    for (int above = row - 1; above >= 0; --above) {
+        if (filtered->mapFromSource(listModel->index(above)).isValid()) {
+            selectAfterRemoval = editor.library().idAt(above);
+            return;
+        }
+    }
+}
+
+void ThemeList::rowsGone()
+{
+    const quint64 next = std::exchange(selectAfterRemoval, 0);
+    if (next != 0)
+        selectId(next);
+}
+
+void ThemeList::setFilter(const QString &typed)
+{
+    const QString text = typed.trimmed();
+    if (text == filterText)
+        return;
+    filterText = text;
+    const quint64 selected = lastSelected;
+    if (!text.isEmpty() && selectedBeforeFilter == 0)
+        selectedBeforeFilter = selected;
+    filtered->setFilterFixedString(text);
+    if (text.isEmpty()) {
+        // Back to the whole list and the theme selected before.
+        const quint64 before = std::exchange(selectedBeforeFilter, 0);
+        selectId(editor.library().indexOfId(before) >= 0 ? before : selected);
+    } else if (!viewIndexOf(selected).isValid()) {
+        // The selection was filtered out: the first match, else the default theme.
+        const QModelIndex first = filtered->index(filtered->rowCount() > 1 ? 1 : 0, 0);
+        selectId(listModel->idAt(filtered->mapToSource(first)));
+    } else {
+        selectId(selected);
+    }
+}
+
+QString ThemeList::filter() const
+{
+    return filterText;
+}
+
+QString ThemeList::currentName() const
+{
+    const int row = editor.library().indexOfId(editingId);
+    return row < 0 ? QString() : editor.library().at(row).name;
+}
+
+void ThemeList::editName(quint64 id)
+{
+    const QModelIndex at = viewIndexOf(id);
+    if (!at.isValid() || !(at.flags() & Qt::ItemIsEditable))
+        return;
+    editingId = id;
+    scrollTo(at);
+    edit(at);
 }
 
 void ThemeList::commitName()
 {
-    if (editingRow < 0)
+    if (editingId == 0)
         return;
-    QWidget *editor = indexWidget(model()->index(editingRow, 0));
-    if (!editor) {
-        editingRow = -1;
-        committed = false;
+    QWidget *nameField = indexWidget(viewIndexOf(editingId));
+    if (!nameField) {
+        editingId = 0;
         return;
     }
-    emit delegate->commitData(editor);
-    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    emit delegate->commitData(nameField);
+    emit delegate->closeEditor(nameField, QAbstractItemDelegate::NoHint);
 }
 
-void ThemeList::editorCommitted(int row)
+bool ThemeList::nameTyped(const QString &typed)
 {
-    if (row == editingRow)
-        committed = true;
+    const quint64 id = editingId;
+    if (id == 0 || typed == currentName())
+        return true;
+    const QString problem = ThemeNames::problem(typed);
+    if (!problem.isEmpty()) {
+        emit nameRefused(problem);
+        return false;
+    }
+    // The id was taken when the editor opened: rows that came and went
+    // meanwhile cannot make the name go to another theme.
+    editor.rename(id, typed);
+    return true;
 }
 
 void ThemeList::editorClosed()
 {
-    const int row = editingRow;
-    const bool typed = committed;
-    editingRow = -1;
-    committed = false;
-    QListWidgetItem *it = item(row);
-    if (!it)
+    if (editingId == 0)
         return;
-    it->setFlags(it->flags() & ~Qt::ItemIsEditable);
-    // A close without a commit (Escape) leaves the name as it was.
-    if (typed)
-        emit nameCommitted(row, it->text());
+    editingId = 0;
     setFocus(Qt::OtherFocusReason);
+}
+
+void ThemeList::setDropFilter(std::function<bool(const QString &)> accepts)
+{
+    dropFilter = std::move(accepts);
 }
 
 QItemSelectionModel::SelectionFlags ThemeList::selectionCommand(const QModelIndex &index, const QEvent *event) const
@@ -196,7 +364,7 @@ QItemSelectionModel::SelectionFlags ThemeList::selectionCommand(const QModelInde
     // the selected row change nothing.
     if (!index.isValid())
         return QItemSelectionModel::NoUpdate;
-    const QItemSelectionModel::SelectionFlags flags = QListWidget::selectionCommand(index, event);
+    const QItemSelectionModel::SelectionFlags flags = QListView::selectionCommand(index, event);
     if (flags & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
         return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
     return flags;
@@ -204,17 +372,16 @@ QItemSelectionModel::SelectionFlags ThemeList::selectionCommand(const QModelInde
 
 void ThemeList::keyPressEvent(QKeyEvent *event)
 {
-    const int row = selectedRow();
     if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
         switch (event->key()) {
         case Qt::Key_F2:
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (!isEditingName())
-                emit renameRequested(row);
+                emit renameRequested();
             return;
         case Qt::Key_Delete:
-            emit deleteRequested(row);
+            emit deleteRequested();
             return;
         default:
             break;
@@ -230,14 +397,10 @@ void ThemeList::keyPressEvent(QKeyEvent *event)
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
         if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier)
-            QListWidget::keyPressEvent(event);
-        return;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        event->ignore(); // the focus moves on
+            QListView::keyPressEvent(event);
         return;
     default:
-        event->ignore();
+        event->ignore(); // Tab moves the focus on
         return;
     }
 }
@@ -245,28 +408,14 @@ void ThemeList::keyPressEvent(QKeyEvent *event)
 void ThemeList::contextMenuEvent(QContextMenuEvent *event)
 {
     // The menu acts on the row it was opened on, so that row is selected first.
-    int row = selectedRow();
     if (event->reason() == QContextMenuEvent::Mouse) {
-        QListWidgetItem *under = itemAt(viewport()->mapFromGlobal(event->globalPos()));
-        if (!under)
+        const QModelIndex under = indexAt(viewport()->mapFromGlobal(event->globalPos()));
+        if (!under.isValid())
             return;
-        row = this->row(under);
-        if (row != selectedRow())
-            selectRow(row);
+        selectId(listModel->idAt(filtered->mapToSource(under)));
     }
-    if (row >= 0)
-        emit menuRequested(row, event->globalPos());
-}
-
-void ThemeList::setMarked(std::function<bool(int)> rowIsMarked)
-{
-    marked = std::move(rowIsMarked);
-    viewport()->update();
-}
-
-void ThemeList::setDropFilter(std::function<bool(const QString &)> accepts)
-{
-    dropFilter = std::move(accepts);
+    if (selectedId() != 0)
+        emit menuRequested(event->globalPos());
 }
 
 QStringList ThemeList::droppedFiles(const QMimeData *mime) const

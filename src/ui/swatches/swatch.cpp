@@ -90,7 +90,9 @@ void Swatch::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     event->accept();
-    if (!readOnly)
+    if (readOnly)
+        emit refused();
+    else
         emit activated();
 }
 
@@ -101,13 +103,17 @@ void Swatch::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (event->matches(QKeySequence::Paste)) {
-        if (!readOnly)
+        if (readOnly)
+            emit refused();
+        else
             emit pasteRequested();
         return;
     }
     if ((event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         && event->modifiers() == Qt::NoModifier) {
-        if (!readOnly)
+        if (readOnly)
+            emit refused();
+        else
             emit activated();
         return;
     }

@@ -26,6 +26,8 @@ public:
 
 signals:
     void activated();
+    // Clicked or asked to change while read-only.
+    void refused();
     void copyRequested();
     void pasteRequested();
 

@@ -2,6 +2,8 @@
 
 #include "swatch.h"
 
+#include "editing/showntheme.h"
+#include "editing/themeeditor.h"
 #include "format/hexcolor.h"
 #include "model/readability.h"
 #include "ui/common/dialogs.h"
@@ -11,18 +13,25 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFontDatabase>
-#include <QGridLayout>
 #include <QFrame>
+#include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalBlocker>
-#include <QStandardItemModel>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
 
 const QString fontCaption = QStringLiteral("Font:   ");
 const QString sizeCaption = QStringLiteral("Size:   ");
+// What the size box shows for size 0, the IDE's default size.
+const QString defaultSizeText = QStringLiteral("Default");
+const QString acceptedForms =
+    QStringLiteral("A colour is #RGB, #RRGGBB or #RRGGBBAA (with or without #, in any case). Escape puts the colour "
+                   "back.");
 
 // Installed font families, each once: without the foundry Qt appends to
 // families several foundries share ("Nimbus Mono PS [urw]"), which the IDE
@@ -50,20 +59,38 @@ Families installedFamilies()
     return result;
 }
 
-bool isSystemFont(const QString &font)
+// The font pop-up lists every installed family, which takes long to learn:
+// it is learned when the pop-up is first used, not when the window opens.
+class FontBox : public QComboBox
 {
-    return font.compare(FontRole::systemFont, Qt::CaseInsensitive) == 0;
-}
+public:
+    explicit FontBox(std::function<void()> fill, QWidget *parent)
+        : QComboBox(parent)
+        , fill(std::move(fill))
+    {}
 
-bool isSmallSystemFont(const QString &font)
-{
-    return font.compare(FontRole::smallSystemFont, Qt::CaseInsensitive) == 0;
-}
+    void showPopup() override
+    {
+        fill();
+        QComboBox::showPopup();
+    }
+
+protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        fill(); // arrow keys walk the families
+        QComboBox::focusInEvent(event);
+    }
+
+private:
+    std::function<void()> fill;
+};
 
 } // namespace
 
-SwatchPanel::SwatchPanel(Dialogs &dialogs, QWidget *parent)
+SwatchPanel::SwatchPanel(ShownTheme &shown, Dialogs &dialogs, QWidget *parent)
     : QWidget(parent)
+    , shown(shown)
     , dialogs(dialogs)
 {
     auto *outer = new QVBoxLayout(this);
@@ -78,6 +105,25 @@ SwatchPanel::SwatchPanel(Dialogs &dialogs, QWidget *parent)
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(3);
 
+    // Said on the theme that cannot be changed, with the way to a copy.
+    notice = new QFrame(frame);
+    notice->setObjectName(QStringLiteral("builtInNotice"));
+    notice->setStyleSheet(QStringLiteral("#builtInNotice { background: #FFF3C4; border-radius: 3px; } "
+                                         "#builtInNotice[pointedAt=\"true\"] { background: #FFE082; } "
+                                         "#builtInNotice QLabel { color: #4A3B00; }"));
+    auto *noticeRow = new QHBoxLayout(notice);
+    noticeRow->setContentsMargins(6, 3, 3, 3);
+    noticeText = new QLabel(notice);
+    noticeText->setWordWrap(true);
+    auto *duplicate = new QPushButton(QStringLiteral("Duplicate"), notice);
+    duplicate->setObjectName(QStringLiteral("noticeDuplicate"));
+    connect(duplicate, &QPushButton::clicked, this, &SwatchPanel::duplicateRequested);
+    noticeRow->addWidget(noticeText, 1);
+    noticeRow->addWidget(duplicate);
+    notice->hide();
+    grid->addWidget(notice, 0, 0, 1, 4);
+    constexpr int firstRow = 1;
+
     QWidget *previous = nullptr;
     for (const RoleInfo &info : roleTable) {
         const int r = int(info.role);
@@ -90,17 +136,19 @@ SwatchPanel::SwatchPanel(Dialogs &dialogs, QWidget *parent)
         row.value->setObjectName(QStringLiteral("value%1").arg(r));
         row.value->setFixedWidth(row.value->fontMetrics().horizontalAdvance(QStringLiteral("#DDDDDDDD")) + 14);
         row.value->setAccessibleName(QString(info.label) + QStringLiteral(" value"));
+        row.value->installEventFilter(this);
         row.badge = new QLabel(frame);
         row.badge->setObjectName(QStringLiteral("badge%1").arg(r));
         row.badge->setMinimumWidth(row.badge->fontMetrics().horizontalAdvance(QStringLiteral("21.0")) + 10);
         row.badge->setAlignment(Qt::AlignCenter);
-        grid->addWidget(row.label, r, 0);
-        grid->addWidget(row.swatch, r, 1);
-        grid->addWidget(row.value, r, 2);
-        grid->addWidget(row.badge, r, 3);
+        grid->addWidget(row.label, firstRow + r, 0);
+        grid->addWidget(row.swatch, firstRow + r, 1);
+        grid->addWidget(row.value, firstRow + r, 2);
+        grid->addWidget(row.badge, firstRow + r, 3);
 
         const Role role = info.role;
         connect(row.swatch, &Swatch::activated, this, [this, role] { pickColor(role); });
+        connect(row.swatch, &Swatch::refused, this, &SwatchPanel::pointAtNotice);
         connect(row.swatch, &Swatch::copyRequested, this, [this, role] { copyColor(role); });
         connect(row.swatch, &Swatch::pasteRequested, this, [this, role] { pasteColor(role); });
         connect(row.value, &QLineEdit::editingFinished, this, [this, role] { valueTyped(role); });
@@ -110,15 +158,16 @@ SwatchPanel::SwatchPanel(Dialogs &dialogs, QWidget *parent)
         setTabOrder(row.swatch, row.value);
         previous = row.value;
     }
+    const int afterColours = firstRow + roleCount;
 
     summary = new QLabel(frame);
     summary->setObjectName(QStringLiteral("readabilitySummary"));
     summary->setWordWrap(true);
-    grid->addWidget(summary, roleCount, 0, 1, 4);
-    grid->setRowMinimumHeight(roleCount + 1, 2);
+    grid->addWidget(summary, afterColours, 0, 1, 4);
+    grid->setRowMinimumHeight(afterColours + 1, 2);
 
     fontLabel = new QLabel(QStringLiteral("Font:"), frame);
-    fonts = new QComboBox(frame);
+    fonts = new FontBox([this] { fillFonts(); }, frame);
     fonts->setObjectName(QStringLiteral("fontBox"));
     fonts->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     fonts->setMinimumContentsLength(14);
@@ -128,11 +177,10 @@ SwatchPanel::SwatchPanel(Dialogs &dialogs, QWidget *parent)
     QPalette fontPalette = fonts->palette();
     fontPalette.setColor(QPalette::PlaceholderText, fontPalette.color(QPalette::Text));
     fonts->setPalette(fontPalette);
-    fillFonts();
     auto *fontRow = new QHBoxLayout;
     fontRow->addWidget(fontLabel);
     fontRow->addWidget(fonts, 1);
-    grid->addLayout(fontRow, roleCount + 2, 0, 1, 4);
+    grid->addLayout(fontRow, afterColours + 2, 0, 1, 4);
 
     sizeLabel = new QLabel(QStringLiteral("Size:"), frame);
     sizes = new QComboBox(frame);
@@ -143,28 +191,41 @@ SwatchPanel::SwatchPanel(Dialogs &dialogs, QWidget *parent)
     sizes->setInsertPolicy(QComboBox::NoInsert);
     sizes->setFocusPolicy(Qt::StrongFocus);
     sizes->installEventFilter(this);
+    sizes->addItem(defaultSizeText);
     for (int size : {6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 18, 20, 24, 30, 36, 72})
         sizes->addItem(QString::number(size));
     sizes->setCurrentIndex(-1);
     sizes->setMinimumWidth(75);
+    sizes->setToolTip(QStringLiteral("The code font's size in points; Default is the IDE's own size."));
     auto *sizeRow = new QHBoxLayout;
     sizeRow->addWidget(sizeLabel);
     sizeRow->addWidget(sizes);
     sizeRow->addStretch(1);
-    grid->addLayout(sizeRow, roleCount + 3, 0, 1, 4);
-    grid->setRowStretch(roleCount + 4, 1);
+    grid->addLayout(sizeRow, afterColours + 3, 0, 1, 4);
+    grid->setRowStretch(afterColours + 4, 1);
     setTabOrder(previous, fonts);
     setTabOrder(fonts, sizes);
 
     // Connected only now, so that filling the lists stores nothing.
     connect(fonts, &QComboBox::currentIndexChanged, this, &SwatchPanel::fontPicked);
     connect(sizes, &QComboBox::editTextChanged, this, &SwatchPanel::sizeTyped);
+    connect(&shown, &ShownTheme::changed, this, &SwatchPanel::refresh);
     refresh();
+}
+
+bool SwatchPanel::editable() const
+{
+    return !shown.isEmpty() && !shown.isReadOnly();
 }
 
 void SwatchPanel::fillFonts()
 {
+    if (fontsFilled)
+        return;
+    fontsFilled = true;
+    const QSignalBlocker blocker(fonts);
     const Families families = installedFamilies();
+    fonts->clear();
     fonts->addItem(FontRole::systemFont);
     fonts->addItem(FontRole::smallSystemFont);
     fonts->insertSeparator(fonts->count());
@@ -173,7 +234,7 @@ void SwatchPanel::fillFonts()
     if (!families.monospaced.isEmpty() && !families.others.isEmpty())
         fonts->insertSeparator(fonts->count());
     fonts->addItems(families.others);
-    fonts->setCurrentIndex(-1);
+    refreshFont();
 }
 
 void SwatchPanel::setColorView(std::function<Color(Color)> colorView)
@@ -182,50 +243,54 @@ void SwatchPanel::setColorView(std::function<Color(Color)> colorView)
     refresh();
 }
 
-void SwatchPanel::showTheme(quint64 id, const Theme &shown)
-{
-    themeId = id;
-    theme = shown;
-    refresh();
-}
-
 void SwatchPanel::refresh()
 {
-    const bool editable = themeId != 0 && !theme.isReadOnly();
+    const Theme &theme = shown.theme();
+    const bool canEdit = editable();
     for (const RoleInfo &info : roleTable) {
         Row &row = rows[size_t(info.role)];
         const Color real = theme.color(info.role);
         row.swatch->setColor(view ? view(real) : real);
-        row.swatch->setReadOnly(!editable);
+        row.swatch->setReadOnly(!canEdit);
         const QString text = UserColor::toText(real);
         row.swatch->setToolTip(QStringLiteral("%1: %2").arg(info.label, text));
-        const QSignalBlocker blocker(row.value);
-        row.value->setText(text);
-        if (row.value->isReadOnly() == editable) {
-            row.value->setReadOnly(!editable);
+        // A value being typed is left alone; a wrong one keeps its mark.
+        if (!(row.value->hasFocus() && row.value->isModified()) || row.value->isReadOnly()) {
+            const QSignalBlocker blocker(row.value);
+            row.value->setText(text);
+            markValue(info.role, false);
+        }
+        if (row.value->isReadOnly() == canEdit) {
+            row.value->setReadOnly(!canEdit);
             // Read-only values look it: the default theme is shown, not edited.
             QPalette look = palette();
-            if (!editable) {
+            if (!canEdit) {
                 look.setColor(QPalette::Base, look.color(QPalette::Window));
                 look.setColor(QPalette::Text, look.color(QPalette::Dark));
             }
             row.value->setPalette(look);
         }
-        row.value->setEnabled(themeId != 0);
+        row.value->setEnabled(!shown.isEmpty());
     }
+    const bool builtIn = !shown.isEmpty() && shown.isReadOnly();
+    if (builtIn)
+        noticeText->setText(QStringLiteral("%1 is the Xojo IDE's own theme: it is built in and cannot be changed. "
+                                           "Duplicate it to make your own.")
+                                .arg(theme.name));
+    notice->setVisible(builtIn);
     refreshFont();
     refreshReadability();
 }
 
 void SwatchPanel::refreshReadability()
 {
-    if (themeId == 0) {
+    if (shown.isEmpty()) {
         for (const Row &row : rows)
             row.badge->clear();
         summary->clear();
         return;
     }
-    const ReadabilityReport report = checkReadability(theme);
+    const ReadabilityReport report = checkReadability(shown.theme());
     for (const RoleInfo &info : roleTable) {
         QLabel *badge = rows[size_t(info.role)].badge;
         const auto check = worstCheckFor(report, info.role);
@@ -273,26 +338,33 @@ void SwatchPanel::refreshFont()
 {
     const QSignalBlocker blockFonts(fonts);
     const QSignalBlocker blockSizes(sizes);
-    if (themeId == 0) {
+    const Theme &theme = shown.theme();
+    if (shown.isEmpty()) {
         fonts->hide();
         sizes->hide();
         fontLabel->setText(QStringLiteral("Font:"));
         sizeLabel->setText(QStringLiteral("Size:"));
         return;
     }
-    if (theme.isReadOnly()) {
+    const QString sizeText = theme.size == 0 ? defaultSizeText : QString::number(theme.size);
+    if (shown.isReadOnly()) {
         // The default theme cannot be edited: its values are shown as text.
         fonts->hide();
         sizes->hide();
         fontLabel->setText(fontCaption + theme.font);
-        sizeLabel->setText(sizeCaption + QString::number(theme.size));
+        sizeLabel->setText(sizeCaption + sizeText);
         return;
     }
     fontLabel->setText(fontCaption);
     fonts->show();
-    if (isSystemFont(theme.font)) {
+    if (!fontsFilled) {
+        // Until the families are learned the box holds the shown font alone.
+        fonts->clear();
+        fonts->addItem(theme.font);
         fonts->setCurrentIndex(0);
-    } else if (isSmallSystemFont(theme.font)) {
+    } else if (FontRole::isSystemFont(theme.font)) {
+        fonts->setCurrentIndex(0);
+    } else if (FontRole::isSmallSystemFont(theme.font)) {
         fonts->setCurrentIndex(1);
     } else {
         int match = -1;
@@ -311,22 +383,27 @@ void SwatchPanel::refreshFont()
     // A size being typed is stored at every digit; the box keeps it as typed
     // ("012"), with the caret where it was.
     bool typedIsSize = false;
-    if (!sizes->hasFocus() || sizes->currentText().toLongLong(&typedIsSize) != theme.size || !typedIsSize)
-        sizes->setEditText(QString::number(theme.size));
+    if (!sizes->hasFocus() || sizes->currentText().toLongLong(&typedIsSize) != theme.size || !typedIsSize) {
+        if (!(sizes->hasFocus() && theme.size == 0 && sizes->currentText().isEmpty()))
+            sizes->setEditText(sizeText);
+    }
 }
 
 void SwatchPanel::pickColor(Role role)
 {
-    if (themeId == 0 || theme.isReadOnly())
+    if (!editable()) {
+        pointAtNotice();
         return;
+    }
     // The answer belongs to the theme the picker was opened for, whatever
     // is shown by the time it closes.
-    const quint64 pickedFor = themeId;
-    const Color initial = theme.color(role);
-    const std::optional<Color> picked = dialogs.pickColor(initial, QStringLiteral("Select a color"));
+    const quint64 pickedFor = shown.id();
+    const Color initial = shown.theme().color(role);
+    const std::optional<Color> picked =
+        dialogs.pickColor(initial, QStringLiteral("Select a color for %1").arg(roleInfo(role).label));
     if (!picked || *picked == initial)
         return;
-    emit colorChosen(pickedFor, role, *picked);
+    shown.editor().setColor(pickedFor, role, *picked);
 }
 
 void SwatchPanel::highlightRole(Role role)
@@ -336,78 +413,115 @@ void SwatchPanel::highlightRole(Role role)
     rows[size_t(role)].swatch->setFocus(Qt::OtherFocusReason);
 }
 
+void SwatchPanel::markValue(Role role, bool invalid)
+{
+    QLineEdit *field = rows[size_t(role)].value;
+    if (field->property("invalid").toBool() == invalid)
+        return;
+    field->setProperty("invalid", invalid);
+    field->setStyleSheet(invalid ? QStringLiteral("QLineEdit { border: 2px solid #C62828; border-radius: 2px; }")
+                                 : QString());
+    field->setToolTip(invalid ? acceptedForms : QString());
+}
+
 void SwatchPanel::valueTyped(Role role)
 {
     QLineEdit *field = rows[size_t(role)].value;
-    if (themeId == 0 || theme.isReadOnly() || field->isReadOnly())
+    if (!editable() || field->isReadOnly())
         return;
-    const Color current = theme.color(role);
+    const Color current = shown.theme().color(role);
     const auto typed = UserColor::fromText(field->text(), current.alpha);
     if (!typed) {
+        // Shown as wrong and left for mending, rather than put back at once.
+        markValue(role, true);
         dialogs.beep();
-        const QSignalBlocker blocker(field);
-        field->setText(UserColor::toText(current));
         return;
     }
-    if (*typed == current) {
+    markValue(role, false);
+    {
         const QSignalBlocker blocker(field);
-        field->setText(UserColor::toText(current)); // tidy the notation
-        return;
+        field->setText(UserColor::toText(*typed)); // tidy the notation
     }
-    emit colorChosen(themeId, role, *typed);
+    if (*typed != current && !shown.editor().setColor(shown.id(), role, *typed)) {
+        const QSignalBlocker blocker(field);
+        field->setText(UserColor::toText(shown.theme().color(role)));
+    }
 }
 
 void SwatchPanel::copyColor(Role role)
 {
-    QApplication::clipboard()->setText(UserColor::toText(theme.color(role)));
+    QApplication::clipboard()->setText(UserColor::toText(shown.theme().color(role)));
 }
 
 void SwatchPanel::pasteColor(Role role)
 {
-    if (themeId == 0 || theme.isReadOnly())
+    if (!editable()) {
+        pointAtNotice();
         return;
-    const Color current = theme.color(role);
+    }
+    const Color current = shown.theme().color(role);
     const auto pasted = UserColor::fromText(QApplication::clipboard()->text(), current.alpha);
     if (!pasted) {
         dialogs.beep();
         return;
     }
     if (*pasted != current)
-        emit colorChosen(themeId, role, *pasted);
+        shown.editor().setColor(shown.id(), role, *pasted);
 }
 
 void SwatchPanel::fontPicked()
 {
-    if (themeId == 0 || theme.isReadOnly())
+    if (!editable())
         return;
     const int row = fonts->currentIndex();
     // A separator is no font, even when code rather than the user selects it.
     if (row < 0 || !(fonts->model()->flags(fonts->model()->index(row, 0)) & Qt::ItemIsEnabled))
         return;
     const QString font = fonts->itemText(row);
-    if (font != theme.font)
-        emit fontChosen(themeId, font);
+    if (font != shown.theme().font)
+        shown.editor().setFont(shown.id(), font);
 }
 
 void SwatchPanel::sizeTyped()
 {
-    if (themeId == 0 || theme.isReadOnly())
+    if (!editable())
         return;
     const QString text = sizes->currentText();
     if (text.isEmpty())
         return;
-    bool ok = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     qint64 size = 0;
-    if (ok)
-        size = text.toLongLong(&ok); // fails only when the number is too large
+    bool ok = text.compare(defaultSizeText, Qt::CaseInsensitive) == 0;
     if (!ok) {
+        ok = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        if (ok)
+            size = text.toLongLong(&ok); // fails only when the number is too large
+    }
+    if (!ok) {
+        // Part of "Default" being typed is no size yet.
+        if (defaultSizeText.startsWith(text, Qt::CaseInsensitive))
+            return;
         dialogs.beep();
         const QSignalBlocker blocker(sizes);
-        sizes->setEditText(QString::number(theme.size));
+        const qint64 stored = shown.theme().size;
+        sizes->setEditText(stored == 0 ? defaultSizeText : QString::number(stored));
         return;
     }
-    if (size != theme.size)
-        emit sizeChosen(themeId, size);
+    if (size != shown.theme().size)
+        shown.editor().setSize(shown.id(), size);
+}
+
+void SwatchPanel::pointAtNotice()
+{
+    if (!notice->isVisible())
+        return;
+    notice->setProperty("pointedAt", true);
+    notice->style()->unpolish(notice);
+    notice->style()->polish(notice);
+    QTimer::singleShot(600, notice, [this] {
+        notice->setProperty("pointedAt", false);
+        notice->style()->unpolish(notice);
+        notice->style()->polish(notice);
+    });
 }
 
 bool SwatchPanel::eventFilter(QObject *watched, QEvent *event)
@@ -417,6 +531,24 @@ bool SwatchPanel::eventFilter(QObject *watched, QEvent *event)
         && !static_cast<QWidget *>(watched)->hasFocus()) {
         event->ignore();
         return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto *field = qobject_cast<QLineEdit *>(watched);
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (field && field->isReadOnly() && !key->text().isEmpty() && key->text().at(0).isPrint()) {
+            pointAtNotice();
+        } else if (field && key->key() == Qt::Key_Escape) {
+            // Escape puts back the stored colour.
+            for (const RoleInfo &info : roleTable) {
+                const QString stored = UserColor::toText(shown.theme().color(info.role));
+                if (rows[size_t(info.role)].value == field && field->text() != stored) {
+                    const QSignalBlocker blocker(field);
+                    field->setText(stored);
+                    markValue(info.role, false);
+                    return true;
+                }
+            }
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

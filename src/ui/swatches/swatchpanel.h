@@ -2,31 +2,27 @@
 
 #include "model/theme.h"
 
+#include <QFrame>
 #include <QWidget>
 #include <array>
 #include <functional>
 
 class Dialogs;
 class QComboBox;
-class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QPushButton;
+class ShownTheme;
 class Swatch;
 
-// Edits one theme's fourteen colours, its code font and its size. It shows a
-// copy of the theme and reports each change the user makes with the id of
-// the theme it was made for; whoever owns the themes stores it and shows the
-// result again. It keeps no theme of its own beyond what it shows.
+// Edits the shown theme's fourteen colours, its code font and its size, each
+// change going straight to the editor of themes for the theme it was made
+// for. It shows what the shown theme holds and keeps nothing of its own.
 class SwatchPanel : public QWidget
 {
     Q_OBJECT
 public:
-    explicit SwatchPanel(Dialogs &dialogs, QWidget *parent = nullptr);
-
-    // Shows a theme; a read-only theme can be looked at and copied only.
-    void showTheme(quint64 id, const Theme &theme);
-    quint64 shownId() const { return themeId; }
-    const Theme &shownTheme() const { return theme; }
+    SwatchPanel(ShownTheme &shown, Dialogs &dialogs, QWidget *parent = nullptr);
 
     // How colours are drawn (a colour-vision simulation); values stay real.
     void setColorView(std::function<Color(Color)> view);
@@ -43,11 +39,11 @@ public:
     QComboBox *fontBox() const { return fonts; }
     QComboBox *sizeBox() const { return sizes; }
     QLabel *summaryLabel() const { return summary; }
+    QWidget *builtInNotice() const { return notice; }
 
 signals:
-    void colorChosen(quint64 themeId, Role role, Color color);
-    void fontChosen(quint64 themeId, const QString &font);
-    void sizeChosen(quint64 themeId, qint64 size);
+    // The notice on a theme that cannot be changed offers a copy.
+    void duplicateRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -65,17 +61,22 @@ private:
     void refreshFont();
     void refreshReadability();
     void fillFonts();
+    bool editable() const;
     void valueTyped(Role role);
+    void markValue(Role role, bool invalid);
     void copyColor(Role role);
     void pasteColor(Role role);
     void fontPicked();
     void sizeTyped();
+    // A click or typing on a theme that cannot be changed points at the notice.
+    void pointAtNotice();
 
+    ShownTheme &shown;
     Dialogs &dialogs;
-    quint64 themeId = 0;
-    Theme theme;
     std::function<Color(Color)> view;
     std::array<Row, roleCount> rows;
+    QFrame *notice = nullptr;
+    QLabel *noticeText = nullptr;
     QLabel *fontLabel = nullptr;
     QComboBox *fonts = nullptr;
     QLabel *sizeLabel = nullptr;
@@ -83,4 +84,5 @@ private:
     QLabel *summary = nullptr;
     // Where the installed families start in the font pop-up.
     int firstFamilyRow = 0;
+    bool fontsFilled = false;
 };

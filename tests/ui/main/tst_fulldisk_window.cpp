@@ -59,11 +59,11 @@ private slots:
 
         env.clickRow(1);
         env.dialogs.colorAnswers.enqueue(Color::rgb(90, 80, 70));
-        env.w().swatches->pickColor(Role::Comments);
-        QCOMPARE(env.w().swatches->swatch(Role::Comments)->color(), sunset.color(Role::Comments));
+        env.swatches()->pickColor(Role::Comments);
+        QCOMPARE(env.swatches()->swatch(Role::Comments)->color(), sunset.color(Role::Comments));
         QVERIFY(env.rename(1, QStringLiteral("Dusk")));
-        QCOMPARE(env.list()->item(1)->text(), QStringLiteral("Sunset"));
-        env.w().toolbar->newButton->trigger();
+        QCOMPARE(env.rowTexts().at(1), QStringLiteral("Sunset"));
+        env.action("newTheme")->trigger();
         env.dialogs.openAnswers.enqueue({outside});
         env.w().importTheme();
         env.dialogs.saveAnswers.enqueue(disk->filePath(QStringLiteral("Exported.xojo_theme")));
@@ -78,12 +78,12 @@ private slots:
         QCOMPARE(env.library.names(), names);
         QCOMPARE(env.rowTexts(), names);
         QCOMPARE(env.library.at(1), sunset);
-        QVERIFY(!env.w().history->canUndo());
+        QVERIFY(!env.editor.canUndo());
 
         // Room again: the same work now succeeds.
         QVERIFY(filler.remove());
         env.dialogs.colorAnswers.enqueue(Color::rgb(90, 80, 70));
-        env.w().swatches->pickColor(Role::Comments);
+        env.swatches()->pickColor(Role::Comments);
         env.dialogs.openAnswers.enqueue({outside});
         env.w().importTheme();
         QCOMPARE(env.dialogs.messages.size(), 5);

@@ -21,13 +21,16 @@ QString perform(WindowFixture &env, Change change)
     switch (change) {
     case Change::Colour:
         env.dialogs.colorAnswers.enqueue(Color::rgb(200, 10, 10));
-        env.w().swatches->pickColor(Role::Keywords);
+        env.swatches()->pickColor(Role::Keywords);
         return QStringLiteral("Keywords Colour");
     case Change::Font:
-        env.w().swatches->fontBox()->setCurrentIndex(3); // the first installed family
+        // The families are learned when the pop-up is first opened.
+        env.swatches()->fontBox()->showPopup();
+        env.swatches()->fontBox()->hidePopup();
+        env.swatches()->fontBox()->setCurrentIndex(3); // the first installed family
         return QStringLiteral("Font");
     case Change::Size: {
-        QComboBox *size = env.w().swatches->sizeBox();
+        QComboBox *size = env.swatches()->sizeBox();
         size->setFocus();
         size->lineEdit()->selectAll();
         QTest::keyClicks(size->lineEdit(), QStringLiteral("14"));
@@ -99,15 +102,15 @@ private slots:
         const QStringList namesAfter = env.library.names();
         QVERIFY(after != before);
         const quint64 changed = addsATheme(change) ? env.library.idAt(env.library.count() - 1) : beta;
-        QCOMPARE(env.w().history->undoText(), caption);
+        QCOMPARE(env.editor.undoText(), caption);
         env.list()->setFocus(); // no text field with typing of its own
-        QCOMPARE(env.menus->undo->text(), QStringLiteral("&Undo ") + caption);
-        QVERIFY(env.menus->undo->isEnabled());
-        QVERIFY(!env.menus->redo->isEnabled());
+        QCOMPARE(env.action("undo")->text(), QStringLiteral("&Undo ") + caption);
+        QVERIFY(env.action("undo")->isEnabled());
+        QVERIFY(!env.action("redo")->isEnabled());
 
         env.clickRow(0);
         env.list()->setFocus();
-        env.menus->undo->trigger();
+        env.action("undo")->trigger();
         QVERIFY(env.dialogs.messages.isEmpty());
         QCOMPARE(env.snapshot(), before);
         QCOMPARE(env.library.names(), namesBefore);
@@ -115,24 +118,24 @@ private slots:
         if (!addsATheme(change)) {
             // The theme it changed is shown.
             QCOMPARE(env.selectedRow(), 2);
-            QCOMPARE(env.w().swatches->shownTheme(), env.library.at(2));
+            QCOMPARE(env.shownTheme(), env.library.at(2));
         }
-        QVERIFY(!env.w().history->canUndo());
-        QCOMPARE(env.menus->redo->text(), QStringLiteral("&Redo ") + caption);
-        QCOMPARE(env.menus->undo->text(), QStringLiteral("&Undo"));
-        QVERIFY(!env.menus->undo->isEnabled());
+        QVERIFY(!env.editor.canUndo());
+        QCOMPARE(env.action("redo")->text(), QStringLiteral("&Redo ") + caption);
+        QCOMPARE(env.action("undo")->text(), QStringLiteral("&Undo"));
+        QVERIFY(!env.action("undo")->isEnabled());
 
         env.clickRow(1);
-        env.menus->redo->trigger();
+        env.action("redo")->trigger();
         QVERIFY(env.dialogs.messages.isEmpty());
         QCOMPARE(env.snapshot(), after);
         QCOMPARE(env.library.names(), namesAfter);
         QCOMPARE(env.rowTexts(), namesAfter);
         if (change != Change::Delete) {
             QCOMPARE(env.selectedRow(), env.library.indexOfId(changed));
-            QCOMPARE(env.w().swatches->shownId(), changed);
+            QCOMPARE(env.shownId(), changed);
         }
-        QCOMPARE(env.w().history->undoText(), caption);
+        QCOMPARE(env.editor.undoText(), caption);
     }
 
     void typedSizeIsOneStep()
@@ -140,22 +143,22 @@ private slots:
         WindowFixture env;
         perform(env, Change::Size);
         QCOMPARE(env.library.at(2).size, qint64(14));
-        QCOMPARE(env.w().history->stack()->count(), 1);
+        QCOMPARE(env.editor.stack()->count(), 1);
         env.list()->setFocus();
         env.w().undo();
         QCOMPARE(env.library.at(2).size, qint64(12));
-        QVERIFY(!env.w().history->canUndo());
+        QVERIFY(!env.editor.canUndo());
         QCOMPARE(env.read(QStringLiteral("Beta.xojo_theme")), themeBytes(Color::rgb(2, 4, 6)));
 
         // Typed back to the size it had: no step is left.
-        QComboBox *size = env.w().swatches->sizeBox();
+        QComboBox *size = env.swatches()->sizeBox();
         size->setFocus();
         size->lineEdit()->selectAll();
         QTest::keyClicks(size->lineEdit(), QStringLiteral("1"));
-        QCOMPARE(env.w().history->stack()->count(), 1);
+        QCOMPARE(env.editor.stack()->count(), 1);
         QTest::keyClicks(size->lineEdit(), QStringLiteral("2"));
         QCOMPARE(env.library.at(2).size, qint64(12));
-        QVERIFY(!env.w().history->canUndo());
+        QVERIFY(!env.editor.canUndo());
 
         // The same when the typing is taken back in the box.
         size->lineEdit()->selectAll();
@@ -164,7 +167,7 @@ private slots:
         QTest::keyClick(size, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(size->currentText(), QStringLiteral("12"));
         QCOMPARE(env.library.at(2).size, qint64(12));
-        QVERIFY(!env.w().history->canUndo());
+        QVERIFY(!env.editor.canUndo());
         QCOMPARE(env.read(QStringLiteral("Beta.xojo_theme")), themeBytes(Color::rgb(2, 4, 6)));
     }
 
@@ -183,7 +186,7 @@ private slots:
         QCOMPARE(env.read(QStringLiteral("Beta1.xojo_theme")), beta);
         QCOMPARE(env.read(QStringLiteral("Beta.xojo_theme")), theirs);
         QCOMPARE(env.selectedRow(), 2);
-        QCOMPARE(env.list()->item(2)->text(), QStringLiteral("Beta1"));
+        QCOMPARE(env.rowTexts().at(2), QStringLiteral("Beta1"));
     }
 
     // A step whose undo (or redo) cannot be written stays where it was, and
@@ -207,18 +210,18 @@ private slots:
         const QString caption = perform(env, change);
         const auto after = env.snapshot();
         if (redo)
-            env.menus->undo->trigger();
+            env.action("undo")->trigger();
         const auto stays = env.snapshot();
         const QStringList names = env.library.names();
-        QAction *step = redo ? env.menus->redo : env.menus->undo;
+        QAction *step = redo ? env.action("redo") : env.action("undo");
         AtomicFile::setFailureHookForTesting([](const QString &) { return QStringLiteral("disk full"); });
 
         step->trigger();
 
         QCOMPARE(env.dialogs.messages, QStringList{Messages::couldNotSave + QStringLiteral("disk full")});
-        QCOMPARE(env.w().history->canUndo(), !redo);
-        QCOMPARE(env.w().history->canRedo(), redo);
-        QCOMPARE(redo ? env.w().history->redoText() : env.w().history->undoText(), caption);
+        QCOMPARE(env.editor.canUndo(), !redo);
+        QCOMPARE(env.editor.canRedo(), redo);
+        QCOMPARE(redo ? env.editor.redoText() : env.editor.undoText(), caption);
         QCOMPARE(step->text(), (redo ? QStringLiteral("&Redo ") : QStringLiteral("&Undo ")) + caption);
         QCOMPARE(env.snapshot(), stays);
         QCOMPARE(env.library.names(), names);
@@ -237,28 +240,28 @@ private slots:
         env.clickRow(2);
         const auto before = env.snapshot();
         env.dialogs.colorAnswers.enqueue(env.library.at(2).color(Role::Keywords));
-        env.w().swatches->pickColor(Role::Keywords);
-        QLineEdit *value = env.w().swatches->valueField(Role::Strings);
+        env.swatches()->pickColor(Role::Keywords);
+        QLineEdit *value = env.swatches()->valueField(Role::Strings);
         value->setFocus();
         value->selectAll();
         QTest::keyClicks(value, QStringLiteral("#020406"));
         QTest::keyClick(value, Qt::Key_Return);
-        QComboBox *size = env.w().swatches->sizeBox();
+        QComboBox *size = env.swatches()->sizeBox();
         size->setFocus();
         size->lineEdit()->selectAll();
         QTest::keyClicks(size->lineEdit(), QStringLiteral("12"));
         QVERIFY(env.rename(2, QStringLiteral("Beta")));
-        QVERIFY(env.w().history->setFont(env.library.idAt(2), QStringLiteral("Menlo")));
+        QVERIFY(env.editor.setFont(env.library.idAt(2), QStringLiteral("Menlo")));
 
         QVERIFY(env.dialogs.messages.isEmpty());
         QCOMPARE(env.snapshot(), before);
-        QVERIFY(!env.w().history->canUndo());
+        QVERIFY(!env.editor.canUndo());
         env.list()->setFocus();
-        QCOMPARE(env.menus->undo->text(), QStringLiteral("&Undo"));
-        QVERIFY(!env.menus->undo->isEnabled());
+        QCOMPARE(env.action("undo")->text(), QStringLiteral("&Undo"));
+        QVERIFY(!env.action("undo")->isEnabled());
     }
 
-    // The history on its own, over a library without a window.
+    // The editor of themes on its own, over a library without a window.
     void historyOverALibrary()
     {
         QTemporaryDir dir;
@@ -266,9 +269,9 @@ private slots:
         int index = -1;
         QVERIFY(library.add(Theme::defaults(), &index));
         const quint64 id = library.idAt(index);
-        ThemeHistory history(library);
-        QSignalSpy touched(&history, &ThemeHistory::themeTouched);
-        QSignalSpy changed(&history, &ThemeHistory::changed);
+        ThemeEditor history(library);
+        QSignalSpy touched(&history, &ThemeEditor::themeTouched);
+        QSignalSpy changed(&history, &ThemeEditor::historyChanged);
 
         QVERIFY(history.setColor(id, Role::Comments, Color::rgb(1, 2, 3)));
         QVERIFY(history.setSize(id, 1));
@@ -314,10 +317,10 @@ private slots:
         WindowFixture env;
         perform(env, Change::Colour);
         const Color changed = env.library.at(2).color(Role::Keywords);
-        QLineEdit *line = field == QLatin1String("filter") ? env.w().filterField
-                          : field == QLatin1String("value") ? env.w().swatches->valueField(Role::Strings)
-                                                             : env.w().swatches->sizeBox()->lineEdit();
-        QWidget *focus = field == QLatin1String("size") ? static_cast<QWidget *>(env.w().swatches->sizeBox()) : line;
+        QLineEdit *line = field == QLatin1String("filter") ? env.filterField()
+                          : field == QLatin1String("value") ? env.swatches()->valueField(Role::Strings)
+                                                             : env.swatches()->sizeBox()->lineEdit();
+        QWidget *focus = field == QLatin1String("size") ? static_cast<QWidget *>(env.swatches()->sizeBox()) : line;
         focus->setFocus();
         QTRY_VERIFY(focus->hasFocus());
         const QString stored = line->text();
@@ -330,13 +333,13 @@ private slots:
             QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
             QCOMPARE(line->text(), stored);
             QCOMPARE(env.library.at(2).color(Role::Keywords), changed);
-            QVERIFY(env.w().history->canUndo());
+            QVERIFY(env.editor.canUndo());
         }
 
         // Nothing of its own: the history.
         QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(env.library.at(2).color(Role::Keywords), Color::rgb(2, 4, 6));
-        QVERIFY(!env.w().history->canUndo());
+        QVERIFY(!env.editor.canUndo());
         QCOMPARE(env.read(QStringLiteral("Beta.xojo_theme")), themeBytes(Color::rgb(2, 4, 6)));
         QVERIFY(env.dialogs.messages.isEmpty());
     }
@@ -364,7 +367,7 @@ private slots:
                 env.w().openFiles({opened});
         };
         env.dialogs.colorAnswers.enqueue(Color::rgb(250, 0, 0));
-        env.w().swatches->pickColor(Role::Comments);
+        env.swatches()->pickColor(Role::Comments);
 
         const int index = env.library.indexOfId(beta);
         QCOMPARE(env.library.at(index).color(Role::Comments), Color::rgb(250, 0, 0));
@@ -376,8 +379,8 @@ private slots:
         // What is shown stays what was selected meanwhile, with its own values.
         const int shown = meanwhile == QLatin1String("select") ? 3 : env.library.count() - 1;
         QCOMPARE(env.selectedRow(), shown);
-        QCOMPARE(env.w().swatches->shownTheme(), env.library.at(shown));
-        QCOMPARE(env.w().history->undoText(), QStringLiteral("Comments Colour"));
+        QCOMPARE(env.shownTheme(), env.library.at(shown));
+        QCOMPARE(env.editor.undoText(), QStringLiteral("Comments Colour"));
         QVERIFY(env.dialogs.messages.isEmpty());
     }
 };

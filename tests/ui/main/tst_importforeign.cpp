@@ -2,6 +2,8 @@
 // theme file, selected, undoable, and told once.
 #include "windowfixture.h"
 
+#include <QStatusBar>
+
 #include "format/themeformat.h"
 
 #include <QApplication>
@@ -41,7 +43,7 @@ private slots:
     {
         WindowFixture env;
         env.dialogs.openAnswers.enqueue({env.outsideFile(QStringLiteral("harbour.json"), harbour)});
-        env.w().toolbar->importButton->trigger();
+        env.action("importTheme")->trigger();
 
         const int added = env.indexOf(QStringLiteral("Harbour Night"));
         QCOMPARE(added, 4);
@@ -53,19 +55,20 @@ private slots:
         QCOMPARE(theme.color(Role::Comments), Color::rgb(0x4C, 0x5D, 0x6D));
         QCOMPARE(env.read(QStringLiteral("Harbour Night.xojo_theme")), ThemeFormat::write(theme));
 
-        QCOMPARE(env.dialogs.messages.size(), 1);
-        const QString told = env.dialogs.messages.first();
+        // Told once, in the status bar: a successful import needs no box.
+        QVERIFY(env.dialogs.messages.isEmpty());
+        const QString told = env.statusBar()->currentMessage();
         QVERIFY2(told.startsWith(QLatin1String("Imported Harbour Night: ")), qPrintable(told));
         QVERIFY2(told.contains(QLatin1String("colours were guessed: ")), qPrintable(told));
         QVERIFY2(told.contains(QLatin1String("Debugger Highlight")), qPrintable(told));
         QVERIFY2(!told.contains(QLatin1String("Code Editor Cursor Color")), qPrintable(told));
 
         // Undone like any import: the row and its file go, and come back.
-        QCOMPARE(env.menus->undo->text(), QStringLiteral("&Undo Import Harbour Night"));
-        env.menus->undo->trigger();
+        QCOMPARE(env.action("undo")->text(), QStringLiteral("&Undo Import Harbour Night"));
+        env.action("undo")->trigger();
         QCOMPARE(env.indexOf(QStringLiteral("Harbour Night")), -1);
         QVERIFY(!env.has(QStringLiteral("Harbour Night.xojo_theme")));
-        env.menus->redo->trigger();
+        env.action("redo")->trigger();
         QCOMPARE(env.indexOf(QStringLiteral("Harbour Night")), 4);
         QCOMPARE(env.read(QStringLiteral("Harbour Night.xojo_theme")), ThemeFormat::write(theme));
     }
@@ -77,7 +80,7 @@ private slots:
         QByteArray broken = harbour;
         broken.replace("\"colors\"", "\"colors\" \"oops\"");
         env.dialogs.openAnswers.enqueue({env.outsideFile(QStringLiteral("broken.json"), broken)});
-        env.w().toolbar->importButton->trigger();
+        env.action("importTheme")->trigger();
 
         QCOMPARE(env.dialogs.messages.size(), 1);
         const QString told = env.dialogs.messages.first();
@@ -86,7 +89,7 @@ private slots:
         QVERIFY2(told.contains(QLatin1String("line 4, column")), qPrintable(told));
         QCOMPARE(env.library.count(), 4);
         QCOMPARE(env.snapshot(), before);
-        QVERIFY(!env.w().history->canUndo());
+        QVERIFY(!env.editor.canUndo());
     }
 
     void severalFilesGiveOneMessage()
@@ -96,15 +99,18 @@ private slots:
                                          env.outsideFile(QStringLiteral("reef.yaml"), base16),
                                          env.outsideFile(QStringLiteral("empty.tmTheme"), "<plist>"),
                                          env.outsideFile(QStringLiteral("Plain.xojo_theme"), themeBytes())});
-        env.w().toolbar->importButton->trigger();
+        env.action("importTheme")->trigger();
 
         QCOMPARE(env.library.names().mid(4), QStringList({"Harbour Night", "Reef", "Plain"}));
         QCOMPARE(env.selectedRow(), 6);
+        // One box for what failed; what was imported, in the status bar.
         QCOMPARE(env.dialogs.messages.size(), 1);
-        const QString told = env.dialogs.messages.first();
+        const QString failed = env.dialogs.messages.first();
+        QVERIFY2(failed.contains(QLatin1String("empty.tmTheme")), qPrintable(failed));
+        QVERIFY2(!failed.contains(QLatin1String("Plain")), qPrintable(failed));
+        const QString told = env.statusBar()->currentMessage();
         QVERIFY2(told.contains(QLatin1String("Imported Harbour Night: ")), qPrintable(told));
-        QVERIFY2(told.contains(QLatin1String("empty.tmTheme")), qPrintable(told));
-        QVERIFY2(!told.contains(QLatin1String("Plain")), qPrintable(told));
+        QVERIFY2(told.contains(QLatin1String("Imported Plain")), qPrintable(told));
     }
 
     void dropsTakeOtherEditorsThemes()

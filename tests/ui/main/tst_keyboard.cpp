@@ -4,6 +4,8 @@
 
 #include "windowfixture.h"
 
+#include "editing/themelistmodel.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -34,11 +36,11 @@ private slots:
         QCOMPARE(env.read(QStringLiteral("Night.xojo_theme")), beta);
         QVERIFY(!env.has(QStringLiteral("Beta.xojo_theme")));
         QTRY_VERIFY(env.list()->hasFocus());
-        QCOMPARE(env.menus->undo->text(), QStringLiteral("&Undo Rename to Night"));
+        QCOMPARE(env.action("undo")->text(), QStringLiteral("&Undo Rename to Night"));
 
         const auto named = [&](const QString &name) {
             return env.has(name + QStringLiteral(".xojo_theme")) && env.library.at(2).name == name
-                   && env.list()->item(2)->text() == name && env.files().size() == 3 && env.selectedRow() == 2;
+                   && env.rowTexts().at(2) == name && env.files().size() == 3 && env.selectedRow() == 2;
         };
         QTest::keyClick(env.list(), Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(named(QStringLiteral("Beta")));
@@ -78,7 +80,7 @@ private slots:
         QVERIFY(!env.has(QStringLiteral("Gamma.xojo_theme")));
         QCOMPARE(env.library.count(), 3);
         QCOMPARE(env.selectedRow(), 2);
-        QCOMPARE(env.menus->undo->text(), QStringLiteral("&Undo Delete Gamma"));
+        QCOMPARE(env.action("undo")->text(), QStringLiteral("&Undo Delete Gamma"));
 
         QTRY_VERIFY(env.list()->hasFocus());
         QTest::keyClick(env.list(), Qt::Key_Z, Qt::ControlModifier);
@@ -86,7 +88,7 @@ private slots:
         QCOMPARE(env.rowTexts(), env.library.names());
         QCOMPARE(env.library.at(3).name, QStringLiteral("Gamma"));
         QCOMPARE(env.selectedRow(), 3);
-        QCOMPARE(env.w().swatches->shownTheme().name, QStringLiteral("Gamma"));
+        QCOMPARE(env.shownTheme().name, QStringLiteral("Gamma"));
 
         // The default theme cannot be deleted, by key neither.
         env.clickRow(0);
@@ -109,21 +111,21 @@ private slots:
         QVERIFY(env.has(QStringLiteral("New Theme.xojo_theme")));
         QCOMPARE(env.selectedRow(), 4);
         QVERIFY(env.nameEditor(4));
-        QCOMPARE(env.w().history->undoText(), QStringLiteral("Duplicate Beta"));
+        QCOMPARE(env.editor.undoText(), QStringLiteral("Duplicate Beta"));
     }
 
     void findFocusesTheFilter()
     {
         WindowFixture env;
-        env.w().filterField->setText(QStringLiteral("ga"));
+        env.filterField()->setText(QStringLiteral("ga"));
         env.clickRow(3);
         env.list()->setFocus();
         QTRY_VERIFY(env.list()->hasFocus());
         QTest::keyClick(env.list(), Qt::Key_F, Qt::ControlModifier);
-        QTRY_VERIFY(env.w().filterField->hasFocus());
-        QCOMPARE(env.w().filterField->selectedText(), QStringLiteral("ga"));
+        QTRY_VERIFY(env.filterField()->hasFocus());
+        QCOMPARE(env.filterField()->selectedText(), QStringLiteral("ga"));
         // Down goes back to the list.
-        QTest::keyClick(env.w().filterField, Qt::Key_Down);
+        QTest::keyClick(env.filterField(), Qt::Key_Down);
         QTRY_VERIFY(env.list()->hasFocus());
     }
 
@@ -133,19 +135,18 @@ private slots:
         env.clickRow(3);
         const auto shownRows = [&] {
             QList<int> rows;
-            for (int i = 0; i < env.list()->count(); ++i) {
-                if (!env.list()->isRowHidden(i))
-                    rows << i;
-            }
+            const QAbstractItemModel *shown = env.list()->model();
+            for (int i = 0; i < shown->rowCount(); ++i)
+                rows << env.library.indexOfId(shown->index(i, 0).data(ThemeListModel::IdRole).value<quint64>());
             return rows;
         };
-        QLineEdit *filter = env.w().filterField;
+        QLineEdit *filter = env.filterField();
         filter->setFocus();
         QTest::keyClicks(filter, QStringLiteral("PH"));
         // The default theme stays first; the selection moves to what is shown.
         QCOMPARE(shownRows(), (QList<int>{0, 1}));
         QCOMPARE(env.selectedRow(), 1);
-        QCOMPARE(env.w().swatches->shownTheme().name, QStringLiteral("Alpha"));
+        QCOMPARE(env.shownTheme().name, QStringLiteral("Alpha"));
         QTest::keyClicks(filter, QStringLiteral("z"));
         QCOMPARE(shownRows(), (QList<int>{0}));
         QCOMPARE(env.selectedRow(), 0);
@@ -155,7 +156,7 @@ private slots:
         QCOMPARE(filter->text(), QString());
         QCOMPARE(shownRows(), (QList<int>{0, 1, 2, 3}));
         QCOMPARE(env.selectedRow(), 3);
-        QCOMPARE(env.w().swatches->shownTheme().name, QStringLiteral("Gamma"));
+        QCOMPARE(env.shownTheme().name, QStringLiteral("Gamma"));
         QCOMPARE(env.library.names().size(), 4);
     }
 
@@ -163,7 +164,7 @@ private slots:
     {
         QTest::addColumn<int>("row");
         QTest::addColumn<QStringList>("items"); // empty: no menu
-        QTest::newRow("theme") << 3 << QStringList{"Delete", "Duplicate", "", "Export"};
+        QTest::newRow("theme") << 3 << QStringList{"Duplicate", "Rename", "", "Export", "", "Delete"};
         QTest::newRow("default theme") << 0 << QStringList();
     }
     void rightClickSelectsTheRowBeforeItsMenu()
@@ -187,7 +188,7 @@ private slots:
         if (!items.isEmpty())
             QCOMPARE(selectedWhileOpen, row);
         QCOMPARE(env.selectedRow(), row);
-        QCOMPARE(env.w().swatches->shownId(), env.library.idAt(row));
+        QCOMPARE(env.shownId(), env.library.idAt(row));
     }
 
     // A wheel turned while passing over the font pop-up or the size box must
@@ -198,8 +199,8 @@ private slots:
         env.clickRow(2);
         env.list()->setFocus();
         QTRY_VERIFY(env.list()->hasFocus());
-        QComboBox *fonts = env.w().swatches->fontBox();
-        QComboBox *sizes = env.w().swatches->sizeBox();
+        QComboBox *fonts = env.swatches()->fontBox();
+        QComboBox *sizes = env.swatches()->sizeBox();
         const QByteArray bytes = env.read(QStringLiteral("Beta.xojo_theme"));
         const int fontRow = fonts->currentIndex();
         const auto turn = [](QComboBox *box, int steps) {
@@ -215,13 +216,14 @@ private slots:
         QCOMPARE(fonts->currentIndex(), fontRow);
         QCOMPARE(sizes->currentText(), QStringLiteral("12"));
         QCOMPARE(env.read(QStringLiteral("Beta.xojo_theme")), bytes);
-        QVERIFY(!env.w().history->canUndo());
+        QVERIFY(!env.editor.canUndo());
 
         sizes->setFocus();
         QTRY_VERIFY(sizes->hasFocus());
         turn(sizes, 1);
         QVERIFY(sizes->currentText() != QStringLiteral("12"));
-        QCOMPARE(QString::number(env.library.at(2).size), sizes->currentText());
+        QCOMPARE(env.library.at(2).size == 0 ? QStringLiteral("Default") : QString::number(env.library.at(2).size),
+                 sizes->currentText());
         QVERIFY(env.read(QStringLiteral("Beta.xojo_theme")) != bytes);
     }
 };

@@ -9,14 +9,24 @@
 #include "ui/main/codepreview.h"
 #include "ui/main/codesample.h"
 #include "ui/main/maintoolbar.h"
+#include "ui/main/windowactions.h"
 #include "ui/swatches/swatchpanel.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QToolBar>
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
@@ -117,6 +127,7 @@ private slots:
     void controlLayout_data();
     void controlLayout();
     void extraSpaceGoesToPreviewAndList();
+    void panesAreRemembered();
 
     void startsOnDefaultTheme();
     void selectingRowsShowsTheTheme();
@@ -177,22 +188,25 @@ void TestMainWindow::picturesAreOpenedOnce()
     pictures.get(QStringLiteral("MainWindow_new"));
     QCOMPARE(pictures.filesOpened(), afterFirst);
 
-    MainToolbar first(pictures);
+    QObject owner;
+    WindowActions first(&owner, pictures);
     const int afterToolbar = pictures.filesOpened();
     QCOMPARE(afterToolbar - afterFirst, 6); // the three pictures not asked for yet
-    MainToolbar second(pictures);
+    WindowActions second(&owner, pictures);
     QCOMPARE(pictures.filesOpened(), afterToolbar);
-    QVERIFY(!second.exportButton->icon().isNull());
+    QVERIFY(!second.exportTheme->icon().isNull());
 }
 
 void TestMainWindow::toolbarItems()
 {
     Pictures pictures(resourcesFolder());
-    MainToolbar bar(pictures);
+    QObject owner;
+    WindowActions actions(&owner, pictures);
+    MainToolbar bar(actions);
     const QList<QAction *> items = bar.actions();
     QCOMPARE(items.size(), 9);
     QCOMPARE(items.mid(0, 4),
-             (QList<QAction *>{bar.newButton, bar.deleteButton, bar.importButton, bar.exportButton}));
+             (QList<QAction *>{actions.newTheme, actions.deleteTheme, actions.importTheme, actions.exportTheme}));
     QVERIFY(!bar.isMovable());
     QVERIFY(!bar.isFloatable());
     QCOMPARE(bar.toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
@@ -224,12 +238,15 @@ void TestMainWindow::toolbarButtons()
     QFETCH(QString, caption);
     QFETCH(QString, helpTag);
     Pictures pictures(resourcesFolder());
-    MainToolbar bar(pictures);
-    QAction *item = QList<QAction *>{bar.newButton, bar.deleteButton, bar.importButton, bar.exportButton}.at(button);
+    QObject owner;
+    WindowActions actions(&owner, pictures);
+    MainToolbar bar(actions);
+    QAction *item = bar.actions().at(button);
     QVERIFY(item);
     QCOMPARE(item->text(), caption);
     QCOMPARE(item->toolTip(), helpTag);
     QVERIFY(!item->icon().isNull());
+    QVERIFY(!item->isIconVisibleInMenu()); // menus show the caption alone
     QVERIFY(item->isEnabled());
 }
 
@@ -239,46 +256,58 @@ void TestMainWindow::windowCanBeResized()
     MainWindow &w = env.w();
     QCOMPARE(w.windowTitle(), QStringLiteral("Diravizi"));
     QCOMPARE(MainWindow::firstContentSize, QSize(943, 491));
-    QCOMPARE(w.toolbar->objectName(), QStringLiteral("mainToolbar"));
-    QCOMPARE(w.toolBarArea(w.toolbar), Qt::TopToolBarArea);
-    QVERIFY(w.centralWidget()->geometry().top() >= w.toolbar->geometry().bottom());
+    QToolBar *toolbar = env.toolbar();
+    QCOMPARE(w.toolBarArea(toolbar), Qt::TopToolBarArea);
+    QVERIFY(w.centralWidget()->geometry().top() >= toolbar->geometry().bottom());
+    // The status bar is there from the start, so a notice moves nothing.
+    QVERIFY(env.statusBar()->isVisible());
 
-    // The first size is the smallest: 943 x 491, or what the controls need
-    // where the fonts are larger, and then not a pixel more.
+    // The first size where the screen has room for it, and the whole window
+    // on the screen.
+    const QRect room = w.screen()->availableGeometry();
     const QSize first = w.centralWidget()->size();
-    QCOMPARE(first, w.centralWidget()->minimumSizeHint());
-    QVERIFY(first.width() >= 943 && first.height() >= 491);
-    QVERIFY(first.width() == 943 || w.preview->width() == w.preview->minimumSizeHint().width());
-    QVERIFY(first.height() == 491 || w.swatches->height() == w.swatches->minimumSizeHint().height());
-    QVERIFY(w.swatches->height() >= w.swatches->minimumSizeHint().height());
+    QVERIFY(first.width() <= 943 || first.height() <= 491 || first == QSize(943, 491));
+    QVERIFY2(room.contains(w.frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                              .arg(w.frameGeometry().x())
+                                                              .arg(w.frameGeometry().y())
+                                                              .arg(w.width())
+                                                              .arg(w.height())));
+    // Small enough for a 1920 x 1080 screen at 200 % (960 x 540), title bar included.
+    QVERIFY(w.minimumSizeHint().width() <= 960 - 24);
+    QVERIFY(w.minimumSizeHint().height() <= 540 - 48);
 
-    // Not fixed: larger goes, smaller than the first size does not.
     QVERIFY(w.minimumSize() != w.maximumSize());
     w.resize(w.size() + QSize(150, 90));
     QTRY_COMPARE(w.centralWidget()->size(), first + QSize(150, 90));
-    w.resize(w.size() - QSize(400, 300));
-    QTRY_COMPARE(w.centralWidget()->size(), first);
+    w.resize(w.minimumSizeHint());
+    QTRY_VERIFY(w.centralWidget()->width() < first.width() + 150);
     w.showMaximized();
     QTRY_VERIFY(w.windowState() & Qt::WindowMaximized);
-    QVERIFY(w.centralWidget()->width() >= first.width());
-    QVERIFY(w.centralWidget()->height() >= first.height());
+    QTRY_VERIFY(w.centralWidget()->width() >= first.width());
 }
 
 void TestMainWindow::controlsAreNeverSquashed()
 {
-    // An editable theme shows more controls than the default theme: the
-    // window makes room for them rather than clipping them.
+    // An editable theme shows more controls than the default theme; where the
+    // window is too small for them all, the swatches scroll rather than being
+    // clipped or squashed.
     WindowFixture env;
     MainWindow &w = env.w();
     Theme faint = env.library.at(1);
     faint.setColor(Role::Background, Color::rgb(255, 255, 255));
     QVERIFY(env.library.setValues(1, faint)); // a long, wrapped summary
     env.clickRow(1);
-    w.resize(w.minimumSize());
-    QTRY_VERIFY(w.swatches->height() >= w.swatches->minimumSizeHint().height());
-    QVERIFY(w.themeList->height() >= w.themeList->minimumSizeHint().height());
-    QVERIFY(w.preview->width() >= w.preview->minimumSizeHint().width());
-    QVERIFY(w.centralWidget()->width() >= 943 && w.centralWidget()->height() >= 491);
+    w.resize(w.minimumSizeHint());
+    auto *scroller = env.find<QScrollArea>("swatchScroller");
+    QTRY_COMPARE(w.size(), w.minimumSizeHint());
+    QTRY_VERIFY(env.swatches()->height() >= env.swatches()->minimumSizeHint().height());
+    QVERIFY(env.list()->height() >= env.list()->minimumSizeHint().height());
+    QVERIFY(env.preview()->width() >= env.preview()->minimumSizeHint().width());
+    QTRY_VERIFY(scroller->viewport()->height() >= env.swatches()->height()
+                || scroller->verticalScrollBar()->isVisible());
+    // Every swatch can be reached.
+    scroller->ensureWidgetVisible(env.swatches()->sizeBox());
+    QTRY_VERIFY(env.swatches()->sizeBox()->visibleRegion().boundingRect().height() > 0);
 }
 
 void TestMainWindow::controlLayout_data()
@@ -296,26 +325,27 @@ void TestMainWindow::controlLayout()
     QFETCH(QString, heading);
     WindowFixture env;
     MainWindow &w = env.w();
-    const QList<QLabel *> headings{w.themesHeading, w.swatchesHeading, w.previewHeading};
-    const QList<QWidget *> controls{w.themeList, w.swatches, w.preview};
+    const auto inWindow = [&w](QWidget *x) { return QRect(x->mapTo(&w, QPoint()), x->size()); };
+    const QList<QLabel *> headings{env.find<QLabel>("themesHeading"), env.find<QLabel>("swatchesHeading"),
+                                   env.find<QLabel>("previewHeading")};
+    const QList<QWidget *> controls{env.list(), env.find<QScrollArea>("swatchScroller"), env.preview()};
     QLabel *label = headings.at(column);
     QWidget *control = controls.at(column);
     QCOMPARE(label->text(), heading);
     QVERIFY(label->font().bold());
-    QCOMPARE(label->parentWidget(), w.centralWidget());
     QVERIFY(control->isVisible());
     // The heading stands over its control, at its left edge.
-    QCOMPARE(label->geometry().left(), control->geometry().left());
-    QVERIFY(label->geometry().bottom() < control->geometry().top());
-    // Side by side, left to right, inside the content.
-    const QRect content = w.centralWidget()->rect();
-    QVERIFY(content.contains(control->geometry()));
+    QCOMPARE(inWindow(label).left(), inWindow(control).left());
+    QVERIFY(inWindow(label).bottom() < inWindow(control).top());
+    // Side by side, left to right, inside the content, in panes the user can resize.
+    QVERIFY(inWindow(w.centralWidget()).contains(inWindow(control)));
+    QCOMPARE(env.find<QSplitter>("panes")->indexOf(label->parentWidget()), column);
     if (column > 0)
-        QVERIFY(controls.at(column - 1)->geometry().right() < control->geometry().left());
+        QVERIFY(inWindow(controls.at(column - 1)).right() < inWindow(control).left());
     // The filter sits between the themes heading and the list.
     if (column == 0) {
-        QVERIFY(w.filterField->geometry().top() > label->geometry().bottom());
-        QVERIFY(w.filterField->geometry().bottom() < control->geometry().top());
+        QVERIFY(inWindow(env.filterField()).top() > inWindow(label).bottom());
+        QVERIFY(inWindow(env.filterField()).bottom() < inWindow(control).top());
     }
 }
 
@@ -323,48 +353,58 @@ void TestMainWindow::extraSpaceGoesToPreviewAndList()
 {
     WindowFixture env;
     MainWindow &w = env.w();
-    const QRect list = w.themeList->geometry();
-    const QRect swatches = w.swatches->geometry();
-    const QRect preview = w.preview->geometry();
+    const QRect list = env.list()->geometry();
+    const int swatchesWidth = env.find<QScrollArea>("swatchScroller")->width();
+    const QRect preview = env.preview()->geometry();
     const QSize first = w.centralWidget()->size();
     w.resize(w.size() + QSize(200, 150));
     QTRY_COMPARE(w.centralWidget()->size(), first + QSize(200, 150));
-    QCOMPARE(w.preview->width(), preview.width() + 200);
-    QCOMPARE(w.themeList->width(), list.width());
-    QCOMPARE(w.swatches->width(), swatches.width());
-    QCOMPARE(w.themeList->height(), list.height() + 150);
-    QVERIFY(w.themeList->geometry().right() < w.swatches->geometry().left());
-    QVERIFY(w.swatches->geometry().right() < w.preview->geometry().left());
+    QTRY_COMPARE(env.find<QScrollArea>("swatchScroller")->width(), swatchesWidth);
+    QVERIFY(env.preview()->width() > preview.width() + 100);
+    QVERIFY(env.list()->width() > list.width());
+    QCOMPARE(env.preview()->width() - preview.width() + env.list()->width() - list.width(), 200);
+    QCOMPARE(env.list()->height(), list.height() + 150);
+}
+
+void TestMainWindow::panesAreRemembered()
+{
+    WindowFixture env;
+    auto *panes = env.find<QSplitter>("panes");
+    QList<int> sizes = panes->sizes();
+    sizes[0] += 60; // a wider list, for long names
+    sizes[2] -= 60;
+    panes->setSizes(sizes);
+    const QList<int> chosen = panes->sizes();
+    env.reopen();
+    QCOMPARE(env.find<QSplitter>("panes")->sizes(), chosen);
 }
 
 void TestMainWindow::startsOnDefaultTheme()
 {
     WindowFixture env;
-    MainWindow &w = env.w();
     QCOMPARE(env.rowTexts(), env.library.names());
     QCOMPARE(env.selectedRow(), 0);
-    QCOMPARE(w.swatches->shownId(), env.library.idAt(0));
-    QCOMPARE(w.swatches->shownTheme().name, QStringLiteral("Xojo Default"));
-    QVERIFY(!w.toolbar->deleteButton->isEnabled());
-    QVERIFY(w.toolbar->newButton->isEnabled());
-    QCOMPARE(colourAt(w.preview, 41), QColor(0, 0, 255)); // "Const" in the default keywords colour
+    QCOMPARE(env.shownId(), env.library.idAt(0));
+    QCOMPARE(env.shownTheme().name, QStringLiteral("Xojo Default"));
+    QVERIFY(!env.action("deleteTheme")->isEnabled());
+    QVERIFY(env.action("newTheme")->isEnabled());
+    QCOMPARE(colourAt(env.preview(), 41), QColor(0, 0, 255)); // "Const" in the default keywords colour
 }
 
 void TestMainWindow::selectingRowsShowsTheTheme()
 {
     WindowFixture env;
-    MainWindow &w = env.w();
     env.clickRow(2);
     QCOMPARE(env.selectedRow(), 2);
-    QCOMPARE(w.swatches->shownId(), env.library.idAt(2));
-    QCOMPARE(w.swatches->shownTheme().name, QStringLiteral("Beta"));
-    QVERIFY(w.toolbar->deleteButton->isEnabled());
-    QCOMPARE(colourAt(w.preview, 41), toQColor(env.library.at(2).color(Role::Keywords)));
+    QCOMPARE(env.shownId(), env.library.idAt(2));
+    QCOMPARE(env.shownTheme().name, QStringLiteral("Beta"));
+    QVERIFY(env.action("deleteTheme")->isEnabled());
+    QCOMPARE(colourAt(env.preview(), 41), toQColor(env.library.at(2).color(Role::Keywords)));
 
     env.clickRow(0);
-    QCOMPARE(w.swatches->shownId(), env.library.idAt(0));
-    QVERIFY(!w.toolbar->deleteButton->isEnabled());
-    QCOMPARE(colourAt(w.preview, 41), QColor(0, 0, 255));
+    QCOMPARE(env.shownId(), env.library.idAt(0));
+    QVERIFY(!env.action("deleteTheme")->isEnabled());
+    QCOMPARE(colourAt(env.preview(), 41), QColor(0, 0, 255));
 }
 
 void TestMainWindow::keysMoveSelection_data()
@@ -389,23 +429,23 @@ void TestMainWindow::keysMoveSelection()
     env.list()->setFocus();
     QTest::keyClick(env.list(), Qt::Key(key));
     QCOMPARE(env.selectedRow(), row);
-    QCOMPARE(env.w().swatches->shownId(), env.library.idAt(row));
+    QCOMPARE(env.shownId(), env.library.idAt(row));
 }
 
 void TestMainWindow::selectionCannotBeCleared()
 {
     WindowFixture env;
     env.clickRow(2);
-    const QRect last = env.list()->visualItemRect(env.list()->item(env.list()->count() - 1));
+    const QRect last = env.list()->visualRect(env.list()->model()->index(env.list()->model()->rowCount() - 1, 0));
     QTest::mouseClick(env.list()->viewport(), Qt::LeftButton, {}, QPoint(last.center().x(), last.bottom() + 40));
     QCOMPARE(env.selectedRow(), 2);
     env.clickRow(2, Qt::ControlModifier);
     QCOMPARE(env.selectedRow(), 2);
-    QCOMPARE(env.w().swatches->shownId(), env.library.idAt(2));
+    QCOMPARE(env.shownId(), env.library.idAt(2));
     // A right-click selects the row it is on, for the menu that follows.
     env.clickRow(1, {}, Qt::RightButton);
     QCOMPARE(env.selectedRow(), 1);
-    QCOMPARE(env.list()->selectedItems().size(), 1);
+    QCOMPARE(env.list()->selectionModel()->selectedRows().size(), 1);
 }
 
 void TestMainWindow::defaultRowIsGrey()
@@ -415,7 +455,7 @@ void TestMainWindow::defaultRowIsGrey()
     const QImage image = env.list()->viewport()->grab().toImage();
     const qreal ratio = image.devicePixelRatio();
     auto pixel = [&](int row) {
-        const QRect rect = env.list()->visualItemRect(env.list()->item(row));
+        const QRect rect = env.list()->visualRect(env.list()->viewIndexOf(env.library.idAt(row)));
         return image.pixelColor(QPoint(rect.right() - 3, rect.center().y()) * ratio);
     };
     QCOMPARE(pixel(0), QColor(230, 230, 230));
@@ -425,15 +465,14 @@ void TestMainWindow::defaultRowIsGrey()
 void TestMainWindow::newFromDefaultThenColourEdit()
 {
     WindowFixture env;
-    MainWindow &w = env.w();
     const Theme defaultBefore = env.library.at(0);
-    w.toolbar->newButton->trigger();
+    env.action("newTheme")->trigger();
 
     QCOMPARE(env.library.count(), 5);
     QCOMPARE(env.rowTexts().last(), QStringLiteral("New Theme"));
     QCOMPARE(env.selectedRow(), 4);
-    QCOMPARE(w.swatches->shownId(), env.library.idAt(4));
-    QVERIFY(w.toolbar->deleteButton->isEnabled());
+    QCOMPARE(env.shownId(), env.library.idAt(4));
+    QVERIFY(env.action("deleteTheme")->isEnabled());
     QVERIFY(env.nameEditor(4));
     QVERIFY(env.has(QStringLiteral("New Theme.xojo_theme")));
     QTest::keyClick(env.nameEditor(4), Qt::Key_Escape);
@@ -441,10 +480,10 @@ void TestMainWindow::newFromDefaultThenColourEdit()
 
     const Color picked = Color::rgb(12, 34, 56);
     env.dialogs.colorAnswers.enqueue(picked);
-    w.swatches->pickColor(Role::Keywords);
+    env.swatches()->pickColor(Role::Keywords);
     QCOMPARE(env.library.at(4).color(Role::Keywords), picked);
     QCOMPARE(env.library.at(0), defaultBefore);
-    QCOMPARE(colourAt(w.preview, 41), toQColor(picked));
+    QCOMPARE(colourAt(env.preview(), 41), toQColor(picked));
 }
 
 void TestMainWindow::newCopiesSelectedTheme()
@@ -457,7 +496,7 @@ void TestMainWindow::newCopiesSelectedTheme()
     QCOMPARE(copy.name, QStringLiteral("New Theme"));
     copy.name = beta.name;
     QCOMPARE(copy, beta);
-    QCOMPARE(env.w().swatches->shownTheme().name, QStringLiteral("New Theme"));
+    QCOMPARE(env.shownTheme().name, QStringLiteral("New Theme"));
 
     // A second copy cannot take the first one's file.
     QTest::keyClick(env.nameEditor(4), Qt::Key_Escape);
@@ -481,11 +520,10 @@ void TestMainWindow::deleteSelectsRowAbove()
     QFETCH(int, row);
     QFETCH(bool, deleteEnabled);
     WindowFixture env(themes);
-    MainWindow &w = env.w();
     env.clickRow(row);
     const QString name = env.library.at(row).name;
     env.dialogs.confirmAnswers.enqueue(true);
-    w.toolbar->deleteButton->trigger();
+    env.action("deleteTheme")->trigger();
 
     QCOMPARE(env.dialogs.confirmations.size(), 1);
     const Dialogs::Confirmation &asked = env.dialogs.confirmations.first();
@@ -499,9 +537,9 @@ void TestMainWindow::deleteSelectsRowAbove()
     QVERIFY(!env.has(name + QStringLiteral(".xojo_theme")));
     QCOMPARE(env.rowTexts(), env.library.names());
     QCOMPARE(env.selectedRow(), row - 1);
-    QCOMPARE(w.swatches->shownId(), env.library.idAt(row - 1));
-    QCOMPARE(w.swatches->shownTheme().name, env.library.at(row - 1).name);
-    QCOMPARE(w.toolbar->deleteButton->isEnabled(), deleteEnabled);
+    QCOMPARE(env.shownId(), env.library.idAt(row - 1));
+    QCOMPARE(env.shownTheme().name, env.library.at(row - 1).name);
+    QCOMPARE(env.action("deleteTheme")->isEnabled(), deleteEnabled);
 }
 
 void TestMainWindow::deleteCancelledChangesNothing()
@@ -515,16 +553,16 @@ void TestMainWindow::deleteCancelledChangesNothing()
     QCOMPARE(env.library.count(), 4);
     QCOMPARE(env.files(), files);
     QCOMPARE(env.selectedRow(), 2);
-    QVERIFY(!env.w().history->canUndo());
+    QVERIFY(!env.editor.canUndo());
     env.clickRow(3);
-    QCOMPARE(env.w().swatches->shownId(), env.library.idAt(3));
+    QCOMPARE(env.shownId(), env.library.idAt(3));
 }
 
 void TestMainWindow::deleteButtonDisabledOnDefault()
 {
     WindowFixture env;
     env.dialogs.confirmAnswers.enqueue(true);
-    QWidget *button = env.w().toolbar->widgetForAction(env.w().toolbar->deleteButton);
+    QWidget *button = env.toolbar()->widgetForAction(env.action("deleteTheme"));
     QVERIFY(button);
     QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY(env.dialogs.confirmations.isEmpty());
@@ -542,9 +580,8 @@ void TestMainWindow::renameMovesFile()
     QVERIFY(!env.has(QStringLiteral("Beta.xojo_theme")));
     QCOMPARE(env.read(QStringLiteral("Dusk.xojo_theme")), betaBytes);
     QCOMPARE(env.selectedRow(), 2);
-    QCOMPARE(env.w().swatches->shownTheme().name, QStringLiteral("Dusk"));
+    QCOMPARE(env.shownTheme().name, QStringLiteral("Dusk"));
     QVERIFY(!env.nameEditor(2));
-    QVERIFY(!(env.list()->item(2)->flags() & Qt::ItemIsEditable));
 }
 
 void TestMainWindow::renameToTakenNameThenAgain()
@@ -552,8 +589,11 @@ void TestMainWindow::renameToTakenNameThenAgain()
     WindowFixture env;
     QVERIFY(env.rename(2, QStringLiteral("Alpha")));
     QCOMPARE(env.library.at(2).name, QStringLiteral("Alpha1"));
-    QCOMPARE(env.list()->item(2)->text(), QStringLiteral("Alpha1"));
-    QCOMPARE(env.w().swatches->shownTheme().name, QStringLiteral("Alpha1"));
+    QCOMPARE(env.rowTexts().at(2), QStringLiteral("Alpha1"));
+    // Said without a box: the number was given because the name is taken.
+    QCOMPARE(env.statusBar()->currentMessage(), QStringLiteral("Alpha is taken; saved as Alpha1"));
+    QVERIFY(env.dialogs.messages.isEmpty());
+    QCOMPARE(env.shownTheme().name, QStringLiteral("Alpha1"));
     QVERIFY(env.has(QStringLiteral("Alpha1.xojo_theme")));
 
     // Straight away, without selecting anything else.
@@ -578,14 +618,25 @@ void TestMainWindow::renameRefused()
     QFETCH(QString, typed);
     WindowFixture env;
     const QStringList files = env.files();
-    QVERIFY(env.rename(2, typed));
+    QLineEdit *field = env.typeName(2, typed);
+    QVERIFY(field);
+    QTest::keyClick(field, Qt::Key_Return);
+    // What is wrong is said while the field is still open, the typed text
+    // kept for mending; no box.
     QVERIFY(!ThemeNames::problem(typed).isEmpty());
-    QCOMPARE(env.dialogs.messages, QStringList{ThemeNames::problem(typed)});
+    QCOMPARE(env.nameEditor(), field);
+    QCOMPARE(field->text(), typed);
+    QCOMPARE(env.statusBar()->currentMessage(), ThemeNames::problem(typed));
+    QVERIFY(env.dialogs.messages.isEmpty());
     QCOMPARE(env.library.at(2).name, QStringLiteral("Beta"));
-    QCOMPARE(env.list()->item(2)->text(), QStringLiteral("Beta"));
     QCOMPARE(env.files(), files);
-    QCOMPARE(env.w().swatches->shownTheme().name, QStringLiteral("Beta"));
-    QVERIFY(!env.w().history->canUndo());
+    // Mended, it is taken.
+    field->setText(QStringLiteral("Mended"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QTRY_VERIFY(!env.nameEditor());
+    QCOMPARE(env.library.at(2).name, QStringLiteral("Mended"));
+    QCOMPARE(env.shownTheme().name, QStringLiteral("Mended"));
+    QCOMPARE(env.editor.undoText(), QStringLiteral("Rename to Mended"));
 }
 
 void TestMainWindow::renameEscapeChangesNothing()
@@ -595,9 +646,9 @@ void TestMainWindow::renameEscapeChangesNothing()
     QVERIFY(editor);
     QTest::keyClick(editor, Qt::Key_Escape);
     QCOMPARE(env.library.at(2).name, QStringLiteral("Beta"));
-    QCOMPARE(env.list()->item(2)->text(), QStringLiteral("Beta"));
+    QCOMPARE(env.rowTexts().at(2), QStringLiteral("Beta"));
     QVERIFY(env.has(QStringLiteral("Beta.xojo_theme")));
-    QVERIFY(!(env.list()->item(2)->flags() & Qt::ItemIsEditable));
+    QTRY_VERIFY(!env.nameEditor());
     // The list still works as before.
     QVERIFY(env.rename(2, QStringLiteral("Later")));
     QVERIFY(env.has(QStringLiteral("Later.xojo_theme")));
@@ -613,14 +664,14 @@ void TestMainWindow::renameCommittedByClickingAnotherRow()
     QVERIFY(!env.has(QStringLiteral("Beta.xojo_theme")));
     QCOMPARE(env.rowTexts(), env.library.names());
     QCOMPARE(env.selectedRow(), 3);
-    QCOMPARE(env.w().swatches->shownTheme().name, QStringLiteral("Gamma"));
+    QCOMPARE(env.shownTheme().name, QStringLiteral("Gamma"));
 }
 
 void TestMainWindow::commandWhileRenamingKeepsTypedName()
 {
     WindowFixture env;
     QVERIFY(env.typeName(2, QStringLiteral("Zed")));
-    env.w().toolbar->newButton->trigger();
+    env.action("newTheme")->trigger();
     QCOMPARE(env.library.at(2).name, QStringLiteral("Zed"));
     QVERIFY(env.has(QStringLiteral("Zed.xojo_theme")));
     QVERIFY(!env.has(QStringLiteral("Beta.xojo_theme")));
@@ -633,7 +684,7 @@ void TestMainWindow::doubleClickOnDefaultDoesNothing()
     WindowFixture env;
     QTest::mouseDClick(env.list()->viewport(), Qt::LeftButton, {}, env.rowCenter(0));
     QVERIFY(!env.nameEditor(0));
-    QVERIFY(!(env.list()->item(0)->flags() & Qt::ItemIsEditable));
+    QVERIFY(!(env.list()->model()->index(0, 0).flags() & Qt::ItemIsEditable));
 }
 
 void TestMainWindow::importAddsCopy()
@@ -641,7 +692,7 @@ void TestMainWindow::importAddsCopy()
     WindowFixture env;
     const QByteArray bytes = themeBytes(Color::rgb(9, 8, 7), QStringLiteral("Courier"), 14);
     env.dialogs.openAnswers.enqueue({env.outsideFile(QStringLiteral("Harbour.xojo_theme"), bytes)});
-    env.w().toolbar->importButton->trigger();
+    env.action("importTheme")->trigger();
 
     // All theme files first, then Xojo themes, then each other editor's.
     QCOMPARE(env.dialogs.openFilters.size(), 1);
@@ -652,9 +703,10 @@ void TestMainWindow::importAddsCopy()
     QCOMPARE(env.library.names().last(), QStringLiteral("Harbour"));
     QCOMPARE(env.library.at(4).color(Role::Keywords), Color::rgb(9, 8, 7));
     QCOMPARE(env.read(QStringLiteral("Harbour.xojo_theme")), bytes);
+    QCOMPARE(env.statusBar()->currentMessage(), QStringLiteral("Imported Harbour"));
     QVERIFY(env.library.hasLibraryFile(4));
     QCOMPARE(env.selectedRow(), 4);
-    QCOMPARE(env.w().swatches->shownId(), env.library.idAt(4));
+    QCOMPARE(env.shownId(), env.library.idAt(4));
     QVERIFY(env.nameEditor(4));
     // The copy is the theme's own: a rename moves it.
     QVERIFY(env.rename(4, QStringLiteral("Port")));
@@ -674,7 +726,7 @@ void TestMainWindow::importRejectedChangesNothing()
     QCOMPARE(env.files(), files);
     QCOMPARE(env.selectedRow(), 2);
     QVERIFY(!env.nameEditor(2));
-    QVERIFY(!env.w().history->canUndo());
+    QVERIFY(!env.editor.canUndo());
 }
 
 void TestMainWindow::importNameClashKeepsExistingFile()
@@ -687,8 +739,8 @@ void TestMainWindow::importNameClashKeepsExistingFile()
     QCOMPARE(env.read(QStringLiteral("Alpha.xojo_theme")), existing);
     QCOMPARE(env.read(QStringLiteral("Alpha1.xojo_theme")), incoming);
     QCOMPARE(env.library.names().last(), QStringLiteral("Alpha1"));
-    QCOMPARE(env.list()->item(4)->text(), QStringLiteral("Alpha1"));
-    QCOMPARE(env.w().swatches->shownTheme().name, QStringLiteral("Alpha1"));
+    QCOMPARE(env.rowTexts().at(4), QStringLiteral("Alpha1"));
+    QCOMPARE(env.shownTheme().name, QStringLiteral("Alpha1"));
     QVERIFY(env.library.hasLibraryFile(4));
     QVERIFY(env.dialogs.messages.isEmpty());
 }
@@ -704,8 +756,8 @@ void TestMainWindow::importCancelled()
     QCOMPARE(env.files(), files);
     QCOMPARE(env.selectedRow(), 1);
     env.clickRow(3);
-    QCOMPARE(env.w().swatches->shownId(), env.library.idAt(3));
-    QCOMPARE(colourAt(env.w().preview, 41), toQColor(env.library.at(3).color(Role::Keywords)));
+    QCOMPARE(env.shownId(), env.library.idAt(3));
+    QCOMPARE(colourAt(env.preview(), 41), toQColor(env.library.at(3).color(Role::Keywords)));
 }
 
 void TestMainWindow::importCopyFailure()
@@ -721,26 +773,38 @@ void TestMainWindow::importCopyFailure()
     // Nothing half done: no theme without its file.
     QCOMPARE(env.library.names(), names);
     QCOMPARE(env.rowTexts(), names);
-    QVERIFY(!env.w().history->canUndo());
+    QVERIFY(!env.editor.canUndo());
 }
 
 void TestMainWindow::exportWritesChosenFile_data()
 {
     QTest::addColumn<int>("row");
-    QTest::newRow("default theme") << 0;
-    QTest::newRow("library theme") << 2;
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("default theme") << 0 << "out.xojo_theme" << "out.xojo_theme";
+    QTest::newRow("library theme") << 2 << "out.xojo_theme" << "out.xojo_theme";
+    QTest::newRow("typed without an extension") << 2 << "out" << "out.xojo_theme";
+    QTest::newRow("another extension is kept") << 2 << "out.txt" << "out.txt";
 }
 
 void TestMainWindow::exportWritesChosenFile()
 {
     QFETCH(int, row);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
     WindowFixture env;
     env.clickRow(row);
-    const QString target = env.root.filePath(QStringLiteral("outside/out.xojo_theme"));
-    env.dialogs.saveAnswers.enqueue(target);
-    env.w().toolbar->exportButton->trigger();
+    env.dialogs.saveAnswers.enqueue(env.root.filePath(QStringLiteral("outside/") + typed));
+    env.action("exportTheme")->trigger();
     QCOMPARE(env.dialogs.proposedSaveNames, QStringList{env.library.at(row).name + QStringLiteral(".xojo_theme")});
+    // The theme file's own kind is offered first.
+    QCOMPARE(env.dialogs.saveFilters.value(0).section(QStringLiteral(";;"), 0, 0),
+             QStringLiteral("Xojo Theme (*.xojo_theme)"));
+    const QString target = env.root.filePath(QStringLiteral("outside/") + written);
     QCOMPARE(env.read(target), ThemeFormat::write(env.library.at(row)));
+    QCOMPARE(env.statusBar()->currentMessage(),
+             QStringLiteral("Exported %1 to %2").arg(env.library.at(row).name, QDir::toNativeSeparators(target)));
+    QVERIFY(env.dialogs.messages.isEmpty());
 }
 
 void TestMainWindow::contextMenuItems_data()
@@ -749,7 +813,8 @@ void TestMainWindow::contextMenuItems_data()
     QTest::addColumn<bool>("shown");
     QTest::addColumn<QStringList>("items");
     QTest::newRow("default theme") << 0 << false << QStringList();
-    QTest::newRow("other theme") << 2 << true << QStringList{"Delete", "Duplicate", "-", "Export"};
+    QTest::newRow("other theme") << 2 << true
+                                 << QStringList{"Duplicate", "Rename", "-", "Export", "-", "Delete"};
 }
 
 void TestMainWindow::contextMenuItems()
@@ -808,9 +873,9 @@ void TestMainWindow::openedFileIsShownSelected()
     QCOMPARE(env.rowTexts(), env.library.names());
     QCOMPARE(env.rowTexts().last(), QStringLiteral("Opened"));
     QCOMPARE(env.selectedRow(), 4);
-    QCOMPARE(env.w().swatches->shownId(), env.library.idAt(4));
-    QCOMPARE(env.w().swatches->shownTheme().name, QStringLiteral("Opened"));
-    QVERIFY(env.w().toolbar->deleteButton->isEnabled());
+    QCOMPARE(env.shownId(), env.library.idAt(4));
+    QCOMPARE(env.shownTheme().name, QStringLiteral("Opened"));
+    QVERIFY(env.action("deleteTheme")->isEnabled());
     QVERIFY(!env.nameEditor(4));
     // Shown, not copied into the library.
     QVERIFY(!env.has(QStringLiteral("Opened.xojo_theme")));
@@ -853,30 +918,39 @@ void TestMainWindow::droppedFilesAreImported()
 void TestMainWindow::menuHandlers()
 {
     WindowFixture env;
-    MainMenuBar *bar = env.menus;
-    QCOMPARE(env.w().menuBar(), bar);
+    QMenuBar *bar = env.menuBar();
+    QStringList menus;
+    for (QAction *menu : bar->actions())
+        menus << menu->text();
+    QCOMPARE(menus, (QStringList{"&File", "&Edit", "&View", "&Theme", "&Help"}));
+    // One action per command: the File menu, the Theme menu and the toolbar
+    // show the same one.
+    QAction *newTheme = env.action("newTheme");
+    QVERIFY(env.find<QMenu>("fileMenu")->actions().contains(newTheme));
+    QVERIFY(env.find<QMenu>("themeMenu")->actions().contains(newTheme));
+    QVERIFY(env.toolbar()->actions().contains(newTheme));
 
-    bar->newTheme->trigger();
+    newTheme->trigger();
     QCOMPARE(env.library.count(), 5);
     QTest::keyClick(env.nameEditor(4), Qt::Key_Escape);
-    bar->duplicateTheme->trigger();
+    env.action("duplicateTheme")->trigger();
     QCOMPARE(env.library.count(), 6);
-    QCOMPARE(env.w().history->undoText(), QStringLiteral("Duplicate New Theme"));
+    QCOMPARE(env.editor.undoText(), QStringLiteral("Duplicate New Theme"));
     QTest::keyClick(env.nameEditor(5), Qt::Key_Escape);
-    bar->importTheme->trigger();
+    env.action("importTheme")->trigger();
     QCOMPARE(env.dialogs.openFilters.size(), 1);
-    bar->exportTheme->trigger();
+    env.action("exportTheme")->trigger();
     QCOMPARE(env.dialogs.proposedSaveNames, QStringList{"New Theme1.xojo_theme"});
-    bar->website->trigger();
+    env.action("website")->trigger();
     QCOMPARE(env.dialogs.openedUrls, QList<QUrl>{QUrl(QString(Links::website))});
-    bar->find->trigger();
-    QTRY_VERIFY(env.w().filterField->hasFocus());
+    env.action("findTheme")->trigger();
+    QTRY_VERIFY(env.filterField()->hasFocus());
 }
 
 void TestMainWindow::previewSample()
 {
     WindowFixture env;
-    const QString whole = env.w().preview->toPlainText();
+    const QString whole = env.preview()->toPlainText();
     QCOMPARE(whole, CodeSample::text.toString() + CodeSample::extraText.toString());
     const QString text = whole.left(516);
     QCOMPARE(text, CodeSample::text.toString());
@@ -891,10 +965,13 @@ void TestMainWindow::previewSample()
         QCOMPARE(lines.at(blank), QStringLiteral("  "));
     // The extra lines start on a line of their own.
     QCOMPARE(whole.at(516), QLatin1Char('\n'));
-    QVERIFY(env.w().preview->isReadOnly());
-    QCOMPARE(env.w().preview->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(env.w().preview->lineWrapMode(), QTextEdit::WidgetWidth);
-    QVERIFY(env.w().preview->tabChangesFocus());
+    QVERIFY(env.preview()->isReadOnly());
+    // Lines never wrap, as in the IDE: long ones scroll sideways.
+    QCOMPARE(env.preview()->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    QCOMPARE(env.preview()->lineWrapMode(), QTextEdit::NoWrap);
+    for (QTextBlock line = env.preview()->document()->begin(); line.isValid(); line = line.next())
+        QCOMPARE(line.layout()->lineCount(), 1);
+    QVERIFY(env.preview()->tabChangesFocus());
 }
 
 void TestMainWindow::previewRuns_data()
@@ -952,7 +1029,7 @@ void TestMainWindow::previewRuns()
     WindowFixture env;
     giveDistinctColours(env.library, 2);
     env.clickRow(2);
-    QTextEdit *text = env.w().preview;
+    QTextEdit *text = env.preview();
     QCOMPARE(text->toPlainText().mid(start, covered.size()), covered);
     const QColor expected = toQColor(env.library.at(2).color(roleLabelled(role)));
     for (int p = start; p < start + covered.size(); ++p)
@@ -982,14 +1059,14 @@ void TestMainWindow::previewColourChange()
     WindowFixture env;
     giveDistinctColours(env.library, 2);
     env.clickRow(2);
-    QTextEdit *text = env.w().preview;
+    QTextEdit *text = env.preview();
     // The sixteen lines of the sample; the lines after them have tests of their own.
     const QString sample = text->toPlainText().left(CodeSample::extraStart);
     QList<QColor> before;
     for (int p = 0; p < sample.size(); ++p)
         before.append(colourAt(text, p));
 
-    QVERIFY(env.library.setColor(2, roleLabelled(role), Color::rgb(1, 254, 99)));
+    QVERIFY(setColor(env.library, 2, roleLabelled(role), Color::rgb(1, 254, 99)));
     QString recoloured;
     int last = -2;
     for (int p = 0; p < sample.size(); ++p) {
@@ -1017,7 +1094,8 @@ void TestMainWindow::previewFont_data()
     QTest::newRow("system, other case") << "sYSTEM" << qint64(9) << general.family() << 9.0;
     QTest::newRow("small system") << "SMALLSYSTEM" << qint64(0) << small.family() << small.pointSizeF();
     QTest::newRow("named, default size") << "Menlo" << qint64(0) << "Menlo" << general.pointSizeF();
-    QTest::newRow("huge") << "Menlo" << qint64(100000) << "Menlo" << 400.0;
+    QTest::newRow("over 72") << "Menlo" << qint64(100) << "Menlo" << 72.0;
+    QTest::newRow("huge") << "Menlo" << qint64(100000) << "Menlo" << 72.0;
     QTest::newRow("negative") << "Menlo" << qint64(-5) << "Menlo" << 1.0;
 }
 
@@ -1033,7 +1111,7 @@ void TestMainWindow::previewFont()
     values.size = size;
     QVERIFY(env.library.setValues(1, values));
     env.clickRow(1);
-    QTextEdit *text = env.w().preview;
+    QTextEdit *text = env.preview();
     for (int p : {0, 41, 300, 515}) {
         const QFont shown = fontAt(text, p);
         QCOMPARE(shown.family(), family);
@@ -1045,9 +1123,9 @@ void TestMainWindow::previewFont()
 void TestMainWindow::previewBackground()
 {
     WindowFixture env;
-    QTextEdit *text = env.w().preview;
+    QTextEdit *text = env.preview();
     QCOMPARE(text->palette().color(QPalette::Base), QColor(Qt::white));
-    QVERIFY(env.library.setColor(3, Role::Background, Color::rgb(20, 30, 40, 128)));
+    QVERIFY(setColor(env.library, 3, Role::Background, Color::rgb(20, 30, 40, 128)));
     env.clickRow(3);
     QCOMPARE(text->palette().color(QPalette::Base), QColor(20, 30, 40));
     const QImage image = text->viewport()->grab().toImage();
@@ -1058,7 +1136,7 @@ void TestMainWindow::previewBackground()
 void TestMainWindow::previewSelectionHiddenWithoutFocus()
 {
     WindowFixture env;
-    QTextEdit *text = env.w().preview;
+    QTextEdit *text = env.preview();
     text->setFocus();
     QTRY_VERIFY(text->hasFocus());
     QTextCursor c = text->textCursor();
@@ -1067,7 +1145,7 @@ void TestMainWindow::previewSelectionHiddenWithoutFocus()
     text->setTextCursor(c);
     QCOMPARE(text->textCursor().selectedText(), QStringLiteral("Const"));
 
-    env.w().themeList->setFocus();
+    env.list()->setFocus();
     QTRY_VERIFY(!text->hasFocus());
     QVERIFY(!text->textCursor().hasSelection());
     text->setFocus();

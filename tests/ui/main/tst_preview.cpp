@@ -28,7 +28,7 @@ struct Setup
         env.clickRow(2);
     }
 
-    CodePreview *preview() { return env.w().preview; }
+    CodePreview *preview() { return env.preview(); }
 
     // A point of the viewport inside the character at a text position.
     QPoint pointAt(int position)
@@ -109,8 +109,8 @@ private slots:
 
         QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
         for (const RoleInfo &info : roleTable)
-            QCOMPARE(s.env.w().swatches->swatch(info.role)->isHighlighted(), info.role == role);
-        QVERIFY(s.env.w().swatches->swatch(role)->hasFocus());
+            QCOMPARE(s.env.swatches()->swatch(info.role)->isHighlighted(), info.role == role);
+        QVERIFY(s.env.swatches()->swatch(role)->hasFocus());
         QVERIFY(s.env.dialogs.colorPrompts.isEmpty());
 
         const Color before = s.env.library.at(2).color(role);
@@ -119,7 +119,7 @@ private slots:
         QCOMPARE(s.env.dialogs.colorPrompts.size(), 1);
         QCOMPARE(s.env.dialogs.initialColors, QList<Color>{before});
         QCOMPARE(s.env.library.at(2).color(role), Color::rgb(1, 254, 99));
-        QCOMPARE(s.env.w().history->undoText(), QString(roleInfo(role).label) + QStringLiteral(" Colour"));
+        QCOMPARE(s.env.editor.undoText(), QString(roleInfo(role).label) + QStringLiteral(" Colour"));
     }
 
     // Each of the fourteen colours shows in the preview.
@@ -135,7 +135,7 @@ private slots:
         Setup s;
         s.env.list()->setFocus(); // no selection drawn over the text
         const QImage before = s.preview()->viewport()->grab().toImage();
-        QVERIFY(s.env.library.setColor(2, role, Color::rgb(1, 254, 99)));
+        QVERIFY(setColor(s.env.library, 2, role, Color::rgb(1, 254, 99)));
         const QImage after = s.preview()->viewport()->grab().toImage();
         QCOMPARE(after.size(), before.size());
         QVERIFY(after != before);
@@ -151,7 +151,7 @@ private slots:
         // A double-click: a click, then the second press.
         QTest::mouseClick(s.preview()->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(s.preview()->viewport(), Qt::LeftButton, {}, at);
-        QVERIFY(s.env.w().swatches->swatch(Role::Keywords)->isHighlighted());
+        QVERIFY(s.env.swatches()->swatch(Role::Keywords)->isHighlighted());
         QVERIFY(s.env.dialogs.colorPrompts.isEmpty());
         QCOMPARE(s.env.library.at(0), Theme::defaults());
     }

@@ -22,7 +22,7 @@ struct Setup
         int index = -1;
         if (!env.library.open(env.put(QStringLiteral("Distinct.xojo_theme"), themeBytes(theme)), &index))
             qFatal("cannot open the test theme");
-        env.w().selectTheme(index);
+        env.selectRow(index);
     }
     WindowFixture env;
 };
@@ -58,7 +58,7 @@ private slots:
     void defaultThemeGivesSystemAndZero()
     {
         Setup s;
-        s.env.w().selectTheme(0);
+        s.env.selectRow(0);
         RecordingSettings settings;
         s.env.w().sendTheme(settings);
         QCOMPARE(settings.written.size(), 16);
@@ -85,7 +85,7 @@ private slots:
         QFETCH(int, writtenBefore);
         QFETCH(QString, reason);
         Setup s;
-        s.env.w().selectTheme(0);
+        s.env.selectRow(0);
         RecordingSettings settings;
         settings.failOpen = failOpen;
         settings.failAtValue = failAt;
@@ -133,7 +133,7 @@ private slots:
     void standInCreatesItsFolder()
     {
         Setup s;
-        s.env.w().selectTheme(0);
+        s.env.selectRow(0);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("config/Xojo/Xojo.ini"));
         IniIdeSettings ide(path);
@@ -147,7 +147,7 @@ private slots:
     void standInThatCannotBeWritten()
     {
         Setup s;
-        s.env.w().selectTheme(0);
+        s.env.selectRow(0);
         QTemporaryDir dir;
         const QString blocker = dir.filePath(QStringLiteral("Xojo"));
         QFile file(blocker);

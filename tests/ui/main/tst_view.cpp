@@ -1,5 +1,7 @@
 #include "windowfixture.h"
 
+#include "editing/themelistmodel.h"
+
 #include "format/themeformat.h"
 #include "model/colourscience.h"
 #include "ui/common/qtcolor.h"
@@ -55,7 +57,7 @@ QColor colourAt(QTextEdit *text, int position)
 
 QAction *simulateItem(WindowFixture &env, ColourScience::Vision vision)
 {
-    for (QAction *item : env.menus->simulateMenu->actions()) {
+    for (QAction *item : env.find<QMenu>("simulateMenu")->actions()) {
         if (item->data().toString() == ColourScience::visionKey(vision))
             return item;
     }
@@ -63,6 +65,12 @@ QAction *simulateItem(WindowFixture &env, ColourScience::Vision vision)
 }
 
 } // namespace
+
+// Whether the list marks a row as hard to read.
+bool isMarked(const WindowFixture &env, int row)
+{
+    return env.list()->viewIndexOf(env.library.idAt(row)).data(ThemeListModel::HardToReadRole).toBool();
+}
 
 class TestView : public QObject
 {
@@ -91,7 +99,7 @@ private slots:
         Theme measured = measuredTheme();
         QVERIFY(env.library.setValues(1, measured));
         env.clickRow(1);
-        QLabel *badge = env.w().swatches->badge(role);
+        QLabel *badge = env.swatches()->badge(role);
         QCOMPARE(badge->text(), ratio);
         QCOMPARE(badge->property("level").toString(), level);
         // Against what, to two places, and what is needed.
@@ -102,7 +110,7 @@ private slots:
         QVERIFY2(badge->toolTip().endsWith(needs), qPrintable(badge->toolTip()));
         QVERIFY(badge->isVisible());
         // Colours nothing is drawn on have no badge.
-        QVERIFY(env.w().swatches->badge(Role::Background)->text().isEmpty());
+        QVERIFY(env.swatches()->badge(Role::Background)->text().isEmpty());
     }
 
     void badgesFollowTheColour()
@@ -110,10 +118,10 @@ private slots:
         WindowFixture env;
         QVERIFY(env.library.setValues(1, measuredTheme()));
         env.clickRow(1);
-        QLabel *badge = env.w().swatches->badge(Role::Strings);
+        QLabel *badge = env.swatches()->badge(Role::Strings);
         QCOMPARE(badge->property("level").toString(), QStringLiteral("fails"));
         env.dialogs.colorAnswers.enqueue(Color::rgb(0, 0, 0));
-        env.w().swatches->pickColor(Role::Strings);
+        env.swatches()->pickColor(Role::Strings);
         QCOMPARE(badge->text(), QStringLiteral("21.0"));
         QCOMPARE(badge->property("level").toString(), QStringLiteral("AAA"));
     }
@@ -123,21 +131,21 @@ private slots:
         WindowFixture env;
         QVERIFY(env.library.setValues(1, measuredTheme()));
         env.clickRow(1);
-        const QString summary = env.w().swatches->summaryLabel()->text();
+        const QString summary = env.swatches()->summaryLabel()->text();
         QVERIFY2(summary.startsWith(QStringLiteral("1 colour below AA")), qPrintable(summary));
         QVERIFY2(!summary.contains(QStringLiteral("below 3:1")), qPrintable(summary));
-        QVERIFY(env.list()->isMarked(1));
+        QVERIFY(isMarked(env, 1));
         // The fixture's other themes draw text in their background's colour.
-        QVERIFY(env.list()->isMarked(2));
-        QVERIFY(!env.list()->isMarked(0));
+        QVERIFY(isMarked(env, 2));
+        QVERIFY(!isMarked(env, 0));
 
         // Readable once the strings are dark enough: no mark, nothing below AA.
         env.dialogs.colorAnswers.enqueue(Color::rgb(90, 40, 0));
-        env.w().swatches->pickColor(Role::Strings);
-        QVERIFY(!env.list()->isMarked(1));
-        QVERIFY2(!env.w().swatches->summaryLabel()->text().contains(QStringLiteral("below AA")),
-                 qPrintable(env.w().swatches->summaryLabel()->text()));
-        QVERIFY(env.list()->isMarked(2));
+        env.swatches()->pickColor(Role::Strings);
+        QVERIFY(!isMarked(env, 1));
+        QVERIFY2(!env.swatches()->summaryLabel()->text().contains(QStringLiteral("below AA")),
+                 qPrintable(env.swatches()->summaryLabel()->text()));
+        QVERIFY(isMarked(env, 2));
     }
 
     void defaultThemeHasBadges()
@@ -145,12 +153,12 @@ private slots:
         WindowFixture env;
         QCOMPARE(env.selectedRow(), 0);
         for (Role role : {Role::Keywords, Role::Strings, Role::Comments, Role::Cursor}) {
-            QLabel *badge = env.w().swatches->badge(role);
+            QLabel *badge = env.swatches()->badge(role);
             QVERIFY2(!badge->text().isEmpty(), roleInfo(role).label.data());
             QVERIFY(!badge->property("level").toString().isEmpty());
         }
-        QCOMPARE(env.w().swatches->badge(Role::Comments)->text(), QStringLiteral("11.0")); // #7F0000 on white
-        QVERIFY(!env.w().swatches->summaryLabel()->text().isEmpty());
+        QCOMPARE(env.swatches()->badge(Role::Comments)->text(), QStringLiteral("11.0")); // #7F0000 on white
+        QVERIFY(!env.swatches()->summaryLabel()->text().isEmpty());
     }
 
     // ---- Colour-vision simulation ---------------------------------------------
@@ -158,42 +166,42 @@ private slots:
     void simulationChangesWhatIsDrawnOnly()
     {
         WindowFixture env;
-        QVERIFY(env.library.setColor(2, Role::Keywords, Color::rgb(255, 0, 0)));
+        QVERIFY(setColor(env.library, 2, Role::Keywords, Color::rgb(255, 0, 0)));
         env.clickRow(2);
         const QByteArray bytes = env.read(QStringLiteral("Beta.xojo_theme"));
         const Theme stored = env.library.at(2);
         const Color red = Color::rgb(255, 0, 0);
         const Color seen = ColourScience::simulate(red, ColourScience::Vision::Deuteranopia);
         QVERIFY(seen != red);
-        QVERIFY(!env.w().simulationNote->isVisible());
+        QVERIFY(!env.simulationNote()->isVisible());
 
         env.w().simulate(ColourScience::Vision::Deuteranopia);
         QCOMPARE(env.w().simulation(), ColourScience::Vision::Deuteranopia);
-        QCOMPARE(colourAt(env.w().preview, 41), toQColor(seen));
-        QCOMPARE(env.w().swatches->swatch(Role::Keywords)->color(), seen);
-        QCOMPARE(env.w().swatches->valueField(Role::Keywords)->text(), QStringLiteral("#FF0000"));
-        QVERIFY(env.w().simulationNote->isVisible());
-        QVERIFY2(env.w().simulationNote->text().contains(QStringLiteral("deuteranopia")),
-                 qPrintable(env.w().simulationNote->text()));
-        QVERIFY(env.w().simulationNote->geometry().bottom() < env.w().preview->geometry().top());
+        QCOMPARE(colourAt(env.preview(), 41), toQColor(seen));
+        QCOMPARE(env.swatches()->swatch(Role::Keywords)->color(), seen);
+        QCOMPARE(env.swatches()->valueField(Role::Keywords)->text(), QStringLiteral("#FF0000"));
+        QVERIFY(env.simulationNote()->isVisible());
+        QVERIFY2(env.simulationNote()->text().contains(QStringLiteral("deuteranopia")),
+                 qPrintable(env.simulationNote()->text()));
+        QVERIFY(env.simulationNote()->geometry().bottom() < env.preview()->geometry().top());
         QCOMPARE(env.library.at(2), stored);
         QCOMPARE(env.read(QStringLiteral("Beta.xojo_theme")), bytes);
 
         // Another theme is seen the same way.
         env.clickRow(0);
-        QCOMPARE(colourAt(env.w().preview, 41),
+        QCOMPARE(colourAt(env.preview(), 41),
                  toQColor(ColourScience::simulate(Color::rgb(0, 0, 255), ColourScience::Vision::Deuteranopia)));
 
         env.w().simulate(ColourScience::Vision::Normal);
-        QCOMPARE(colourAt(env.w().preview, 41), QColor(0, 0, 255));
-        QVERIFY(!env.w().simulationNote->isVisible());
-        QVERIFY(!env.w().history->canUndo());
+        QCOMPARE(colourAt(env.preview(), 41), QColor(0, 0, 255));
+        QVERIFY(!env.simulationNote()->isVisible());
+        QVERIFY(!env.editor.canUndo());
     }
 
     void simulateMenu()
     {
         WindowFixture env;
-        const QList<QAction *> items = env.menus->simulateMenu->actions();
+        const QList<QAction *> items = env.find<QMenu>("simulateMenu")->actions();
         QCOMPARE(items.size(), 5);
         for (int i = 0; i < 5; ++i) {
             const ColourScience::Vision vision = ColourScience::visions[size_t(i)];
@@ -205,14 +213,14 @@ private slots:
 
         simulateItem(env, ColourScience::Vision::Protanopia)->trigger();
         QCOMPARE(env.w().simulation(), ColourScience::Vision::Protanopia);
-        QVERIFY(env.w().simulationNote->isVisible());
+        QVERIFY(env.simulationNote()->isVisible());
         for (QAction *item : items)
             QCOMPARE(item->isChecked(), item == simulateItem(env, ColourScience::Vision::Protanopia));
 
         env.list()->setFocus();
         QTest::keyClick(env.list(), Qt::Key_0, Qt::ControlModifier | Qt::AltModifier);
         QCOMPARE(env.w().simulation(), ColourScience::Vision::Normal);
-        QVERIFY(!env.w().simulationNote->isVisible());
+        QVERIFY(!env.simulationNote()->isVisible());
         QTest::keyClick(env.list(), Qt::Key_4, Qt::ControlModifier | Qt::AltModifier);
         QCOMPARE(env.w().simulation(), ColourScience::Vision::Achromatopsia);
     }
@@ -224,8 +232,8 @@ private slots:
         env.reopen();
         QCOMPARE(env.w().simulation(), ColourScience::Vision::Tritanopia);
         QVERIFY(simulateItem(env, ColourScience::Vision::Tritanopia)->isChecked());
-        QVERIFY(env.w().simulationNote->isVisible());
-        QCOMPARE(colourAt(env.w().preview, 41),
+        QVERIFY(env.simulationNote()->isVisible());
+        QCOMPARE(colourAt(env.preview(), 41),
                  toQColor(ColourScience::simulate(Color::rgb(0, 0, 255), ColourScience::Vision::Tritanopia)));
         QCOMPARE(env.settings->value(QStringLiteral("view/simulate")).toString(), QStringLiteral("tritanopia"));
     }
@@ -236,7 +244,6 @@ private slots:
     {
         WindowFixture env;
         const QSize first = env.w().size();
-        QCOMPARE(env.w().minimumSize(), first);
         env.w().resize(first + QSize(120, 80));
         env.w().move(30, 20);
         QTRY_COMPARE(env.w().size(), first + QSize(120, 80));
@@ -245,10 +252,9 @@ private slots:
         env.reopen();
         QCOMPARE(env.w().size(), first + QSize(120, 80));
         QCOMPARE(env.w().pos(), at);
-        // The smallest it goes is still its first size.
+        // The smallest it goes is what its controls need.
         env.w().resize(200, 100);
-        QTRY_COMPARE(env.w().size(), first);
-        QCOMPARE(env.w().centralWidget()->size(), env.w().centralWidget()->minimumSizeHint());
+        QTRY_COMPARE(env.w().centralWidget()->size(), env.w().centralWidget()->minimumSizeHint());
     }
 
     // Exit ends the program without closing the window first.
@@ -259,7 +265,7 @@ private slots:
         env.w().resize(first + QSize(60, 40));
         QTRY_COMPARE(env.w().size(), first + QSize(60, 40));
         env.clickRow(2);
-        QLineEdit *value = env.w().swatches->valueField(Role::Keywords);
+        QLineEdit *value = env.swatches()->valueField(Role::Keywords);
         value->setFocus();
         QTRY_VERIFY(value->hasFocus());
         value->selectAll();
@@ -286,18 +292,20 @@ private slots:
         for (int i = 1; i <= 10000; ++i)
             paths << env.outsideFile(QStringLiteral("T%1.xojo_theme").arg(i, 5, 10, QLatin1Char('0')), bytes);
         QSignalSpy resets(&env.library, &ThemeLibrary::themesReset);
-        QSignalSpy inserted(&env.library, &ThemeLibrary::themeInserted);
+        QSignalSpy inserted(&env.library, &ThemeLibrary::themesInserted);
         QSignalSpy refills(env.list()->model(), &QAbstractItemModel::modelReset);
 
         env.w().openFiles(paths);
 
-        QCOMPARE(resets.count(), 1);
-        QCOMPARE(inserted.count(), 0);
-        QCOMPARE(refills.count(), 1);
-        QCOMPARE(env.list()->count(), 4 + 10000);
+        // One list change for the lot, and the list follows it row by row:
+        // nothing is rebuilt.
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(refills.count(), 0);
+        QCOMPARE(env.list()->model()->rowCount(), 4 + 10000);
         QCOMPARE(env.selectedRow(), 4 + 10000 - 1);
-        QCOMPARE(env.list()->item(env.selectedRow())->text(), QStringLiteral("T10000"));
-        QCOMPARE(env.w().swatches->shownTheme().name, QStringLiteral("T10000"));
+        QCOMPARE(env.rowTexts().at(env.selectedRow()), QStringLiteral("T10000"));
+        QCOMPARE(env.shownTheme().name, QStringLiteral("T10000"));
         QVERIFY(env.dialogs.messages.isEmpty());
         QCOMPARE(env.files().size(), 3); // shown, not copied
     }
@@ -319,7 +327,7 @@ private slots:
             QVERIFY2(message.contains(path), qPrintable(path));
         QVERIFY(!message.contains(good));
         QCOMPARE(env.library.count(), 5);
-        QCOMPARE(env.w().swatches->shownTheme().name, QStringLiteral("Good"));
+        QCOMPARE(env.shownTheme().name, QStringLiteral("Good"));
     }
 
     // A file of the library handed over is its theme, not a second one.
@@ -345,9 +353,9 @@ private slots:
         env.clickRow(1);
         env.w().openFiles({path});
         QCOMPARE(env.library.count(), 4);
-        QCOMPARE(env.list()->count(), 4);
+        QCOMPARE(env.list()->model()->rowCount(), 4);
         QCOMPARE(env.selectedRow(), 2);
-        QCOMPARE(env.w().swatches->shownTheme().name, QStringLiteral("Beta"));
+        QCOMPARE(env.shownTheme().name, QStringLiteral("Beta"));
         QVERIFY(env.dialogs.messages.isEmpty());
     }
 };

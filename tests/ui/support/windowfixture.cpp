@@ -1,26 +1,15 @@
 #include "windowfixture.h"
 
 #include "format/themeformat.h"
-#include "library/atomicfile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QTest>
-
-QString resourcesFolder()
-{
-    return QStringLiteral(DIRAVIZI_SOURCE_RESOURCES);
-}
-
-QByteArray themeBytes(Color color, const QString &font, qint64 size)
-{
-    Theme t;
-    t.colors.fill(color);
-    t.font = font;
-    t.size = size;
-    return ThemeFormat::write(t);
-}
+#include <QToolBar>
 
 QByteArray themeBytes(const Theme &theme)
 {
@@ -28,12 +17,10 @@ QByteArray themeBytes(const Theme &theme)
 }
 
 WindowFixture::WindowFixture(const QStringList &themes, bool show, const QString &libraryFolder)
-    : libraryFolder(libraryFolder)
+    : LibraryFixture(libraryFolder)
 {
-    if (!root.isValid() || !QDir(root.path()).mkpath(QStringLiteral("Diravizi"))
-        || !QDir(root.path()).mkpath(QStringLiteral("outside")))
-        qFatal("cannot make a temporary library folder");
-    library.setFolder(folder());
+    if (!QDir(root.path()).mkpath(QStringLiteral("outside")))
+        qFatal("cannot make a folder beside the library");
     for (int i = 0; i < themes.size(); ++i) {
         const quint8 n = quint8(i + 1);
         const QString file = put(themes.at(i) + ThemeFormat::extension, themeBytes(Color::rgb(n, 2 * n, 3 * n)));
@@ -46,15 +33,12 @@ WindowFixture::WindowFixture(const QStringList &themes, bool show, const QString
 
 WindowFixture::~WindowFixture()
 {
-    AtomicFile::setFailureHookForTesting({});
     window.reset();
 }
 
 void WindowFixture::openWindow(bool show)
 {
-    window = std::make_unique<MainWindow>(library, dialogs, pictures, settings.get());
-    menus = new MainMenuBar;
-    window->attachMenuBar(menus);
+    window = std::make_unique<MainWindow>(editor, dialogs, pictures, settings.get());
     if (show && !showWindow())
         qWarning("window not active");
 }
@@ -74,43 +58,6 @@ void WindowFixture::reopen(bool show)
     openWindow(show);
 }
 
-QString WindowFixture::folder() const
-{
-    return libraryFolder.isEmpty() ? root.filePath(QStringLiteral("Diravizi")) : libraryFolder;
-}
-
-QString WindowFixture::path(const QString &fileName) const
-{
-    return folder() + QLatin1Char('/') + fileName;
-}
-
-QString WindowFixture::put(const QString &fileName, const QByteArray &bytes) const
-{
-    const QString target = QDir::isAbsolutePath(fileName) ? fileName : path(fileName);
-    QFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write test file %s", qPrintable(target));
-    return target;
-}
-
-QByteArray WindowFixture::read(const QString &fileName) const
-{
-    QFile file(QDir::isAbsolutePath(fileName) ? fileName : path(fileName));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-bool WindowFixture::has(const QString &fileName) const
-{
-    return QFile::exists(path(fileName));
-}
-
-QStringList WindowFixture::files() const
-{
-    return QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-}
-
 QMap<QString, QByteArray> WindowFixture::snapshot() const
 {
     QMap<QString, QByteArray> contents;
@@ -124,18 +71,45 @@ QString WindowFixture::outsideFile(const QString &fileName, const QByteArray &by
     return put(root.filePath(QStringLiteral("outside/") + fileName), bytes);
 }
 
-QStringList WindowFixture::rowTexts()
+QLineEdit *WindowFixture::filterField() const
+{
+    return find<QLineEdit>("filterField");
+}
+
+QLabel *WindowFixture::simulationNote() const
+{
+    return find<QLabel>("simulationNote");
+}
+
+QToolBar *WindowFixture::toolbar() const
+{
+    return find<QToolBar>("mainToolbar");
+}
+
+QMenuBar *WindowFixture::menuBar() const
+{
+    return window->menuBar();
+}
+
+QStatusBar *WindowFixture::statusBar() const
+{
+    return window->statusBar();
+}
+
+QStringList WindowFixture::rowTexts() const
 {
     QStringList texts;
-    for (int i = 0; i < list()->count(); ++i)
-        texts.append(list()->item(i)->text());
+    const QAbstractItemModel *model = list()->model();
+    for (int i = 0; i < model->rowCount(); ++i)
+        texts.append(model->index(i, 0).data().toString());
     return texts;
 }
 
 QPoint WindowFixture::rowCenter(int row)
 {
-    list()->scrollToItem(list()->item(row));
-    return list()->visualItemRect(list()->item(row)).center();
+    const QModelIndex at = list()->viewIndexOf(library.idAt(row));
+    list()->scrollTo(at);
+    return list()->visualRect(at).center();
 }
 
 void WindowFixture::clickRow(int row, Qt::KeyboardModifiers modifiers, Qt::MouseButton button)
@@ -143,29 +117,34 @@ void WindowFixture::clickRow(int row, Qt::KeyboardModifiers modifiers, Qt::Mouse
     QTest::mouseClick(list()->viewport(), button, modifiers, rowCenter(row));
 }
 
-QLineEdit *WindowFixture::nameEditor(int row)
+QLineEdit *WindowFixture::nameEditor(int)
 {
-    return qobject_cast<QLineEdit *>(list()->indexWidget(list()->model()->index(row, 0)));
+    // A closed editor is hidden at once and deleted a little later.
+    for (QLineEdit *field : list()->viewport()->findChildren<QLineEdit *>(QStringLiteral("nameEditor"))) {
+        if (field->isVisible())
+            return field;
+    }
+    return nullptr;
 }
 
 QLineEdit *WindowFixture::typeName(int row, const QString &name)
 {
     clickRow(row);
     QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, rowCenter(row));
-    QLineEdit *editor = nameEditor(row);
-    if (!editor)
+    QLineEdit *field = nameEditor(row);
+    if (!field)
         return nullptr;
-    editor->selectAll();
-    QTest::keyClicks(editor, name);
-    return editor;
+    field->selectAll();
+    QTest::keyClicks(field, name);
+    return field;
 }
 
 bool WindowFixture::rename(int row, const QString &name)
 {
-    QLineEdit *editor = typeName(row, name);
-    if (!editor)
+    QLineEdit *field = typeName(row, name);
+    if (!field)
         return false;
-    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClick(field, Qt::Key_Return);
     // Return commits once the editor has had its say, from the event loop.
     return QTest::qWaitFor([&] { return !nameEditor(row); });
 }

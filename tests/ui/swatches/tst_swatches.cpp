@@ -5,6 +5,7 @@
 #include "windowfixture.h"
 
 #include "format/hexcolor.h"
+#include "editing/showntheme.h"
 #include "format/themeformat.h"
 #include "ui/swatches/swatch.h"
 #include "ui/swatches/swatchpanel.h"
@@ -32,8 +33,8 @@ const QString sunsetFile = QStringLiteral("Sunset.xojo_theme");
 
 // A library with the default theme and one editable theme, "Sunset", that
 // owns its library file, and a panel over them with a distinct background.
-// What the panel reports is stored in the library and shown again, as the
-// main window does.
+// What the panel changes goes through the editor of themes, as in the
+// main window; what goes wrong is shown as the window shows it.
 struct Setup
 {
     explicit Setup(const QString &font = QStringLiteral("Menlo"), qint64 size = 9)
@@ -44,31 +45,21 @@ struct Setup
         pal.setColor(QPalette::Window, panelBackground);
         panel.setPalette(pal);
         panel.setAutoFillBackground(true);
-        QObject::connect(&panel, &SwatchPanel::colorChosen, [this](quint64 id, Role role, Color color) {
-            store(id, [&](int i) { return library.setColor(i, role, color); });
+        QObject::connect(&library, &ThemeLibrary::themeChanged, [this] {
+            if (!quiet)
+                ++changes;
         });
-        QObject::connect(&panel, &SwatchPanel::fontChosen, [this](quint64 id, const QString &font) {
-            store(id, [&](int i) { return library.setFont(i, font); });
-        });
-        QObject::connect(&panel, &SwatchPanel::sizeChosen, [this](quint64 id, qint64 size) {
-            store(id, [&](int i) { return library.setSize(i, size); });
+        QObject::connect(&editor, &ThemeEditor::reported, [this](const Result &r) {
+            if (r)
+                return;
+            ++changes;
+            dialogs.message(r.message);
         });
     }
 
     // Hidden before it goes, as in the window: a field losing the focus
     // commits what was typed.
     ~Setup() { panel.hide(); }
-
-    void store(quint64 id, const std::function<Result(int)> &change)
-    {
-        ++changes;
-        const int i = library.indexOfId(id);
-        const Result r = change(i);
-        if (!r)
-            dialogs.message(r.message);
-        if (panel.shownId() == id)
-            panel.showTheme(id, library.at(i));
-    }
 
     // Shows the panel with a theme of the library, or with none (-1).
     bool select(int theme)
@@ -79,10 +70,7 @@ struct Setup
         panel.activateWindow();
         if (!QTest::qWaitForWindowActive(&panel))
             return false;
-        if (theme < 0)
-            panel.showTheme(0, Theme());
-        else
-            panel.showTheme(library.idAt(theme), library.at(theme));
+        shown.show(theme < 0 ? 0 : library.idAt(theme));
         // No swatch has the focus frame.
         if (QWidget *focused = QApplication::focusWidget())
             focused->clearFocus();
@@ -123,19 +111,36 @@ struct Setup
         return nullptr;
     }
     Swatch *swatch(Role role) const { return panel.swatch(role); }
+    // The font families are learned when the pop-up is first opened.
+    void learnFonts()
+    {
+        panel.fontBox()->showPopup();
+        panel.fontBox()->hidePopup();
+    }
+    bool setStoredFont(const QString &font)
+    {
+        quiet = true;
+        const bool stored = bool(setFont(library, 1, font));
+        quiet = false;
+        return stored;
+    }
     void setStored(Role role, Color color)
     {
-        if (!library.setColor(1, role, color))
+        quiet = true;
+        if (!setColor(library, 1, role, color))
             qFatal("cannot store a colour");
-        panel.showTheme(library.idAt(1), library.at(1));
+        quiet = false;
     }
 
     QTemporaryDir root;
     ThemeLibrary library;
+    ThemeEditor editor{library};
+    ShownTheme shown{editor};
     FakeDialogs dialogs;
-    SwatchPanel panel{dialogs};
-    int changes = 0; // changes the panel reported
+    SwatchPanel panel{shown, dialogs};
+    int changes = 0; // changes the panel made, or tried to
     bool opened = false;
+    bool quiet = false; // a change made by the test itself
 };
 
 // Checks every pixel of a 44 x 20 swatch: a light frame on the edge, a band
@@ -209,7 +214,7 @@ private slots:
         QStringList rows;
         for (int i = 0; i < size->count(); ++i)
             rows << size->itemText(i);
-        QCOMPARE(rows, QStringList({"6", "7", "8", "9", "10", "11", "12", "13", "14", "16", "18", "20", "24", "30",
+        QCOMPARE(rows, QStringList({"Default", "6", "7", "8", "9", "10", "11", "12", "13", "14", "16", "18", "20", "24", "30",
                                     "36", "72"}));
         QVERIFY(size->geometry().top() > s.panel.fontBox()->geometry().bottom());
     }
@@ -218,6 +223,7 @@ private slots:
     void fontPopUpListsFamilies()
     {
         Setup s;
+        s.learnFonts();
         QComboBox *fonts = s.panel.fontBox();
         QVERIFY(!fonts->isEditable());
         QCOMPARE(fonts->itemText(0), QStringLiteral("System"));
@@ -342,7 +348,8 @@ private slots:
             QTest::mouseClick(s.swatch(info.role), Qt::LeftButton);
 
             QCOMPARE(s.dialogs.colorPrompts.size(), r + 1);
-            QCOMPARE(s.dialogs.colorPrompts.last(), QStringLiteral("Select a color"));
+            // The picker says which colour it is for.
+            QCOMPARE(s.dialogs.colorPrompts.last(), QStringLiteral("Select a color for ") + info.label);
             QCOMPARE(s.dialogs.initialColors.last(), before);
             QCOMPARE(s.library.at(1).color(info.role), picked);
             QCOMPARE(s.swatch(info.role)->color(), picked);
@@ -484,7 +491,7 @@ private slots:
             QCOMPARE(s.fileBytes(), bytes);
         else
             QCOMPARE(s.fileSizeText(), QString::number(stored));
-        QCOMPARE(size->count(), 16); // a typed size never becomes a row
+        QCOMPARE(size->count(), 17); // a typed size never becomes a row
     }
 
     void typingInsideTheSizeKeepsTheCaret()
@@ -509,7 +516,7 @@ private slots:
         size->showPopup();
         QAbstractItemView *view = size->view();
         QVERIFY(QTest::qWaitForWindowExposed(view->window()));
-        const QModelIndex row72 = size->model()->index(15, 0);
+        const QModelIndex row72 = size->model()->index(size->findText(QStringLiteral("72")), 0);
         QCOMPARE(row72.data().toString(), QStringLiteral("72"));
         view->scrollTo(row72);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(row72).center());
@@ -528,7 +535,8 @@ private slots:
         QVERIFY(s.panel.fontBox()->isHidden());
         QVERIFY(s.panel.sizeBox()->isHidden());
         QVERIFY(s.labelWithText(QStringLiteral("Font:   System")));
-        QVERIFY(s.labelWithText(QStringLiteral("Size:   0")));
+        // Size 0 is the IDE's default size, and says so.
+        QVERIFY(s.labelWithText(QStringLiteral("Size:   Default")));
     }
 
     void editableThemeShowsTheControls()
@@ -540,6 +548,8 @@ private slots:
         QVERIFY(!s.panel.sizeBox()->isHidden());
         QVERIFY(s.labelWithText(QStringLiteral("Font:   ")));
         QVERIFY(s.labelWithText(QStringLiteral("Size:   ")));
+        QCOMPARE(s.panel.fontBox()->currentText(), QStringLiteral("SmallSystem"));
+        s.learnFonts();
         QCOMPARE(s.panel.fontBox()->currentIndex(), 1);
         QCOMPARE(s.panel.sizeBox()->currentText(), QStringLiteral("14"));
     }
@@ -561,6 +571,7 @@ private slots:
         QTest::addColumn<int>("row");
 
         Setup s;
+        s.learnFonts();
         QComboBox *fonts = s.panel.fontBox();
         if (fonts->count() < 5)
             QSKIP("needs two installed fonts");
@@ -585,14 +596,14 @@ private slots:
         QFETCH(int, row);
 
         Setup s;
+        s.learnFonts();
         QComboBox *fonts = s.panel.fontBox();
-        QVERIFY(s.library.setFont(1, fonts->itemText(3)));
+        QVERIFY(s.setStoredFont(fonts->itemText(3)));
         QVERIFY(s.select(1));
         QCOMPARE(fonts->currentIndex(), 3);
 
-        QVERIFY(s.library.setFont(1, font));
+        QVERIFY(s.setStoredFont(font));
         const QByteArray bytes = s.fileBytes();
-        s.panel.showTheme(s.library.idAt(1), s.library.at(1));
         QCOMPARE(fonts->currentIndex(), row);
         if (row < 0) {
             QCOMPARE(fonts->currentText(), QString());
@@ -608,6 +619,7 @@ private slots:
     {
         Setup s(QStringLiteral("SmallSystem"));
         QVERIFY(s.select(1));
+        s.learnFonts();
         QComboBox *fonts = s.panel.fontBox();
         if (fonts->count() < 4)
             QSKIP("needs an installed font");
@@ -640,6 +652,7 @@ private slots:
         QFETCH(int, theme);
         Setup s(QStringLiteral("SmallSystem"), 9);
         QVERIFY(s.select(1));
+        s.learnFonts();
         if (s.panel.fontBox()->count() < 4)
             QSKIP("needs an installed font");
         const Theme before = s.library.at(1);
@@ -701,6 +714,15 @@ private slots:
         QTest::keyClick(field, Qt::Key_Return);
 
         QCOMPARE(s.dialogs.beeps, accepted ? 0 : 1);
+        if (!accepted) {
+            // A wrong value stays to be mended, marked as wrong, saying
+            // what is taken; Escape puts the colour back.
+            QCOMPARE(field->text(), typed);
+            QVERIFY(field->property("invalid").toBool());
+            QVERIFY(field->toolTip().contains(QLatin1String("#RRGGBB")));
+            QTest::keyClick(field, Qt::Key_Escape);
+            QVERIFY(!field->property("invalid").toBool());
+        }
         QCOMPARE(field->text(), shown);
         QCOMPARE(s.library.at(1).color(Role::Strings), stored);
         QCOMPARE(s.changes, accepted ? 1 : 0);

@@ -1,0 +1,445 @@
+#include "readablefix.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+using ColourScience::OkLch;
+using ColourScience::Vision;
+
+namespace {
+
+// Coarse enough that a search from one end to the other stays cheap, fine
+// enough not to step over a band of passing lightness; the bisection after it
+// finds the edge of the band.
+constexpr double lightnessStep = 1.0 / 128;
+constexpr int refinements = 10;
+
+Color painted(Color background)
+{
+    return ColourScience::blendOver(background, background);
+}
+
+Color shownColour(const Theme &theme, Role role)
+{
+    return ColourScience::blendOver(theme.color(role), painted(theme.color(Role::Background)));
+}
+
+// The colour a failing rule moves: the role drawn on the background, or the
+// highlight Source Code is drawn on.
+Role moverOf(const ContrastRule &rule)
+{
+    return rule.against == Role::Background ? rule.role : rule.against;
+}
+
+// Whether moving the role's colour can change what the rule measures.
+bool involves(const ContrastRule &rule, Role role)
+{
+    return rule.role == role || rule.against == role;
+}
+
+bool sameRule(const ContrastRule &a, const ContrastRule &b)
+{
+    return a.role == b.role && a.against == b.against;
+}
+
+bool passes(const Theme &theme, const ContrastRule &rule)
+{
+    return measureContrast(theme, rule) >= rule.needed;
+}
+
+QString hexText(Color c)
+{
+    const quint32 rgb = (quint32(c.red) << 16) | (quint32(c.green) << 8) | c.blue;
+    QString text = QStringLiteral("#%1").arg(rgb, 6, 16, QLatin1Char('0')).toUpper();
+    if (c.alpha)
+        text += QStringLiteral("%1").arg(c.alpha, 2, 16, QLatin1Char('0')).toUpper();
+    return text;
+}
+
+QString ratioText(double ratio)
+{
+    return QString::number(ratio, 'f', 2) + QLatin1String(":1");
+}
+
+QString neededText(double needed)
+{
+    return QString::number(needed) + QLatin1String(":1");
+}
+
+QString label(Role role)
+{
+    return roleInfo(role).label;
+}
+
+// "A", "A and B", "A, B and C"
+QString listText(const QStringList &items)
+{
+    if (items.size() < 2)
+        return items.value(0);
+    return QStringList(items.mid(0, items.size() - 1)).join(QLatin1String(", ")) + QLatin1String(" and ")
+           + items.last();
+}
+
+// The ratio a change reports: the mover's check furthest below (or closest
+// to) what it needs.
+double reportedRatio(const Theme &theme, Role role)
+{
+    double ratio = 0;
+    double worst = 0;
+    bool found = false;
+    for (const ContrastRule &rule : contrastRules) {
+        if (moverOf(rule) != role)
+            continue;
+        const double r = measureContrast(theme, rule);
+        if (!found || r / rule.needed < worst) {
+            worst = r / rule.needed;
+            ratio = r;
+            found = true;
+        }
+    }
+    return ratio;
+}
+
+QList<ColourChange> changesBetween(const Theme &before, const Theme &after)
+{
+    QList<ColourChange> changes;
+    for (const RoleInfo &info : roleTable) {
+        if (before.color(info.role) != after.color(info.role))
+            changes.append(
+                {info.role, before.color(info.role), after.color(info.role), reportedRatio(after, info.role)});
+    }
+    return changes;
+}
+
+QString changesText(const QList<ColourChange> &changes)
+{
+    QStringList sentences;
+    for (const ColourChange &c : changes)
+        sentences << QStringLiteral("%1 is now %2 (%3).").arg(label(c.role), hexText(c.to), ratioText(c.ratio));
+    return sentences.join(u' ');
+}
+
+QString cannotText(const ContrastRule &rule)
+{
+    if (rule.against == Role::Background)
+        return QStringLiteral("No lightness of %1 reaches %2 on the background.")
+            .arg(label(rule.role), neededText(rule.needed));
+    return QStringLiteral("No lightness of %1 gives %2 %3 on it.")
+        .arg(label(rule.against), label(rule.role), neededText(rule.needed));
+}
+
+// Moves the mover of a failing rule to the nearest lightness at which the rule
+// passes. Of its other checks, those that pass must keep passing if any
+// lightness allows, and those that fail are made to pass too where they can,
+// so that a highlight moves only when the role cannot serve both. False, and
+// the theme untouched, when the rule itself cannot pass.
+bool moveToPass(Theme &theme, const ContrastRule &rule)
+{
+    const Role mover = moverOf(rule);
+    Q_ASSERT(mover != Role::Background);
+    QList<ContrastRule> keep{rule};
+    QList<ContrastRule> wanted;
+    for (const ContrastRule &r : contrastRules) {
+        if (involves(r, mover) && !sameRule(r, rule))
+            (passes(theme, r) ? keep : wanted).append(r);
+    }
+    const OkLch start = ColourScience::toOkLch(shownColour(theme, mover));
+    Theme trial = theme;
+    auto search = [&](const QList<ContrastRule> &rules) {
+        return nearestLightness(start, [&](Color c) {
+            trial.setColor(mover, c);
+            return std::all_of(rules.begin(), rules.end(), [&](const ContrastRule &r) { return passes(trial, r); });
+        });
+    };
+    std::optional<Color> to = search(keep);
+    if (!to) {
+        keep = {rule};
+        to = search(keep);
+    }
+    if (!to)
+        return false;
+    for (const ContrastRule &r : wanted) {
+        QList<ContrastRule> more = keep;
+        more.append(r);
+        if (const std::optional<Color> better = search(more)) {
+            keep = more;
+            to = better;
+        }
+    }
+    theme.setColor(mover, *to);
+    return true;
+}
+
+// Fixes a failing rule and then any check the move broke (only Source Code on
+// a highlight can break, when Source Code had to move where nothing kept it
+// readable there). On failure the theme is left as it was and *why says why.
+bool fixInPlace(Theme &theme, const ContrastRule &rule, QString *why)
+{
+    Theme work = theme;
+    if (!moveToPass(work, rule)) {
+        *why = cannotText(rule);
+        return false;
+    }
+    for (const ContrastRule &r : contrastRules) {
+        if (passes(theme, r) && !passes(work, r) && !moveToPass(work, r)) {
+            *why = QStringLiteral("%1 cannot reach %2 without %3 failing on %4.")
+                       .arg(label(rule.role), neededText(rule.needed), label(r.role), label(r.against));
+            return false;
+        }
+    }
+    theme = work;
+    return true;
+}
+
+// Less central first: the order in which look-alike pairs are separated.
+constexpr std::array<Role, 5> separationOrder{Role::Comments, Role::Integers, Role::Strings, Role::Keywords,
+                                              Role::Matched};
+
+int centrality(Role role)
+{
+    const auto it = std::find(separationOrder.begin(), separationOrder.end(), role);
+    return it == separationOrder.end() ? int(separationOrder.size()) : int(it - separationOrder.begin());
+}
+
+Role lessCentral(const RolePair &pair)
+{
+    return centrality(pair.first) <= centrality(pair.second) ? pair.first : pair.second;
+}
+
+Role moreCentral(const RolePair &pair)
+{
+    return lessCentral(pair) == pair.first ? pair.second : pair.first;
+}
+
+bool inPair(const RolePair &pair, Role role)
+{
+    return pair.first == role || pair.second == role;
+}
+
+Role partnerIn(const RolePair &pair, Role role)
+{
+    return pair.first == role ? pair.second : pair.first;
+}
+
+bool alike(const Theme &theme, const RolePair &pair)
+{
+    return ColourScience::okLabDistance(seenAs(theme, pair.first, Vision::Normal),
+                                        seenAs(theme, pair.second, Vision::Normal))
+           < lookAlikeDistance;
+}
+
+// Moves `role` in lightness until it is clear of every role it pairs with, its
+// passing checks still passing. False, and nothing moved, when it cannot.
+bool separate(Theme &theme, Role role)
+{
+    QList<ContrastRule> keep;
+    for (const ContrastRule &r : contrastRules) {
+        if (involves(r, role) && passes(theme, r))
+            keep.append(r);
+    }
+    QList<ColourScience::OkLab> partners;
+    for (const RolePair &pair : lookAlikeRules) {
+        if (inPair(pair, role))
+            partners.append(seenAs(theme, partnerIn(pair, role), Vision::Normal));
+    }
+    Theme trial = theme;
+    auto accept = [&](Color c) {
+        trial.setColor(role, c);
+        if (!std::all_of(keep.begin(), keep.end(), [&](const ContrastRule &r) { return passes(trial, r); }))
+            return false;
+        const ColourScience::OkLab lab = seenAs(trial, role, Vision::Normal);
+        return std::all_of(partners.begin(), partners.end(), [&](const ColourScience::OkLab &p) {
+            return ColourScience::okLabDistance(lab, p) >= lookAlikeDistance;
+        });
+    };
+    const std::optional<Color> to = nearestLightness(ColourScience::toOkLch(shownColour(theme, role)), accept);
+    if (!to)
+        return false;
+    theme.setColor(role, *to);
+    return true;
+}
+
+} // namespace
+
+std::optional<Color> nearestLightness(const OkLch &start, const std::function<bool(Color)> &accept, LightnessSide side)
+{
+    struct Found
+    {
+        Color colour;
+        double distance;
+    };
+    auto search = [&](double direction, double reach) -> std::optional<Found> {
+        double rejected = start.L;
+        std::optional<Color> last;
+        for (int k = 1;; ++k) {
+            if (k * lightnessStep > reach + lightnessStep)
+                return std::nullopt;
+            const double L = std::clamp(start.L + direction * k * lightnessStep, 0.0, 1.0);
+            const Color c = ColourScience::fromOkLch({L, start.C, start.h});
+            // Neighbouring lightnesses often round to the same colour, and
+            // that one was turned down already.
+            if (c != last && accept(c)) {
+                Color best = c;
+                double lo = rejected;
+                double hi = L;
+                for (int i = 0; i < refinements; ++i) {
+                    const double mid = (lo + hi) / 2;
+                    const Color m = ColourScience::fromOkLch({mid, start.C, start.h});
+                    if (m == best || accept(m)) {
+                        hi = mid;
+                        best = m;
+                    } else {
+                        lo = mid;
+                    }
+                }
+                return Found{best, std::abs(ColourScience::toOkLab(best).L - start.L)};
+            }
+            last = c;
+            rejected = L;
+            if (L <= 0 || L >= 1)
+                return std::nullopt;
+        }
+    };
+    std::optional<Found> darker;
+    std::optional<Found> lighter;
+    if (side != LightnessSide::Lighter)
+        darker = search(-1, 1.0);
+    // No further than the darker answer (and a step for rounding): beyond it
+    // a lighter one could not win.
+    if (side != LightnessSide::Darker)
+        lighter = search(1, darker ? darker->distance + 2 * lightnessStep : 1.0);
+    if (darker && (!lighter || darker->distance <= lighter->distance))
+        return darker->colour;
+    if (lighter)
+        return lighter->colour;
+    return std::nullopt;
+}
+
+std::optional<Color> nearestReadable(Color colour, Color against, double needed)
+{
+    const Color under = painted(against);
+    const Color shown = ColourScience::blendOver(colour, under);
+    if (ColourScience::contrastRatio(shown, under) >= needed)
+        return colour;
+    return nearestLightness(ColourScience::toOkLch(shown),
+                            [&](Color c) { return ColourScience::contrastRatio(c, under) >= needed; });
+}
+
+FixOutcome fixCheck(const Theme &theme, const ContrastRule &rule)
+{
+    FixOutcome out;
+    out.theme = theme;
+    if (passes(theme, rule)) {
+        out.passes = true;
+        out.message = QStringLiteral("%1 already has %2 on %3.")
+                          .arg(label(rule.role), ratioText(measureContrast(theme, rule)), label(rule.against));
+        return out;
+    }
+    QString why;
+    if (!fixInPlace(out.theme, rule, &why)) {
+        out.message = why + QLatin1String(" Nothing changed.");
+        return out;
+    }
+    out.passes = true;
+    out.changes = changesBetween(theme, out.theme);
+    out.message = changesText(out.changes);
+    return out;
+}
+
+FixOutcome fixRole(const Theme &theme, Role role)
+{
+    FixOutcome out;
+    out.theme = theme;
+    if (role == Role::Background) {
+        out.passes = true;
+        out.message = QStringLiteral("The background never moves; fix the colours drawn on it.");
+        return out;
+    }
+    QStringList failures;
+    bool any = false;
+    // Table order: the check on the background before those on the highlights.
+    for (const ContrastRule &rule : contrastRules) {
+        if (rule.role != role && moverOf(rule) != role)
+            continue;
+        any = true;
+        QString why;
+        if (!passes(out.theme, rule) && !fixInPlace(out.theme, rule, &why))
+            failures << why;
+    }
+    out.passes = any && failures.isEmpty();
+    out.changes = changesBetween(theme, out.theme);
+    QStringList text;
+    if (!out.changes.isEmpty())
+        text << changesText(out.changes);
+    text << failures;
+    if (text.isEmpty())
+        text << QStringLiteral("%1 already passes.").arg(label(role));
+    out.message = text.join(u' ');
+    return out;
+}
+
+ReadableOutcome makeReadable(const Theme &theme)
+{
+    ReadableOutcome out;
+    Theme work = theme;
+
+    // Text on the background first: where Source Code lands decides what the
+    // highlights must do.
+    QList<Role> unfixed;
+    for (bool onHighlights : {false, true}) {
+        for (const ContrastRule &rule : contrastRules) {
+            if ((rule.against != Role::Background) != onHighlights || passes(work, rule))
+                continue;
+            QString why;
+            if (!fixInPlace(work, rule, &why) && !unfixed.contains(moverOf(rule)))
+                unfixed.append(moverOf(rule));
+        }
+    }
+
+    for (Role role : separationOrder) {
+        const bool needed = std::any_of(lookAlikeRules.begin(), lookAlikeRules.end(), [&](const RolePair &p) {
+            return inPair(p, role) && lessCentral(p) == role && alike(work, p);
+        });
+        if (needed)
+            separate(work, role);
+    }
+    // The less central role had no room: the other one may, except Source Code,
+    // the colour everything else is read against.
+    for (const RolePair &pair : lookAlikeRules) {
+        if (alike(work, pair) && moreCentral(pair) != Role::Source)
+            separate(work, moreCentral(pair));
+    }
+
+    out.theme = work;
+    out.changed = changesBetween(theme, work);
+    for (const RoleInfo &info : roleTable) {
+        if (unfixed.contains(info.role))
+            out.unfixed.append(info.role);
+    }
+    for (const RolePair &pair : lookAlikeRules) {
+        if (alike(work, pair))
+            out.stillAlike.append(pair);
+    }
+
+    QStringList sentences;
+    if (!out.changed.isEmpty()) {
+        QStringList names;
+        for (const ColourChange &c : out.changed)
+            names << label(c.role);
+        sentences << QStringLiteral("Changed %1.").arg(listText(names));
+    }
+    if (!out.unfixed.isEmpty()) {
+        QStringList names;
+        for (Role role : out.unfixed)
+            names << label(role);
+        sentences << QStringLiteral("Could not make %1 readable.").arg(listText(names));
+    }
+    for (const RolePair &pair : out.stillAlike)
+        sentences << QStringLiteral("%1 and %2 still look alike.").arg(label(pair.first), label(pair.second));
+    if (sentences.isEmpty())
+        sentences << QStringLiteral("Every colour passes and none look alike: nothing to change.");
+    out.summary = sentences.join(u' ');
+    return out;
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "colourscience.h"
+#include "readability.h"
+#include "theme.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+// Making a theme readable: moving colours in OKLCH lightness, keeping their
+// hue and as much chroma as sRGB allows, until their contrast checks pass.
+// Everything here is deterministic and leaves the editor background alone.
+
+enum class LightnessSide { Either, Darker, Lighter };
+
+// The colour nearest to `start` in lightness, on the given side, whose 8-bit
+// rounding `accept` takes. Each candidate keeps start's hue and its chroma, or
+// the largest chroma sRGB has at that lightness if less; it is opaque.
+// Of a darker and a lighter answer, the one whose lightness is nearer start's
+// wins (the darker on a tie). `start` itself is not tried. None when no
+// lightness from start to black or white is accepted.
+std::optional<Color> nearestLightness(const ColourScience::OkLch &start, const std::function<bool(Color)> &accept,
+                                      LightnessSide side = LightnessSide::Either);
+
+// `colour` at the nearest lightness at which it has at least `needed`:1 on
+// `against` (taken as opaque, as the editor paints it) after rounding to 8
+// bits. A translucent colour is blended over `against` first and the answer
+// is opaque. Returns `colour` unchanged when it already has that contrast,
+// none when no lightness reaches it.
+std::optional<Color> nearestReadable(Color colour, Color against, double needed);
+
+// One colour a fix changed. `ratio` is the contrast it now has: for a role
+// drawn on the background its ratio there, for a highlight that of Source
+// Code on it.
+struct ColourChange
+{
+    Role role;
+    Color from;
+    Color to;
+    double ratio;
+};
+
+struct FixOutcome
+{
+    bool passes = false;         // the check (or every check of the role) passes now
+    Theme theme;                 // the theme with the fix; unchanged when nothing could be done
+    QList<ColourChange> changes; // in role-table order; empty when nothing moved
+    QString message;             // one or two sentences for the user
+};
+
+// The Fix of one failing contrast check. The role moves, or for the two
+// checks of Source Code on a highlight the highlight moves; the background
+// never does. A translucent colour is blended first and becomes opaque.
+// Checks that passed before still pass: the mover avoids lightnesses that
+// would break them, and where it cannot (Source Code readable on the
+// background only where it is not on a highlight) the highlight moves too.
+// Source Code moved for the background also goes on to pass on a highlight
+// it failed on, where some lightness serves both, rather than move it.
+// A check that already passes leaves the theme as it is.
+FixOutcome fixCheck(const Theme &theme, const ContrastRule &rule);
+
+// The Fix of a role's badge: every failing check of the role, the one on the
+// background first, then those on the highlights.
+FixOutcome fixRole(const Theme &theme, Role role);
+
+struct ReadableOutcome
+{
+    Theme theme;                 // every fixable check fixed, look-alikes separated
+    QList<ColourChange> changed; // one per role that changed, from its colour before to after; table order
+    QList<Role> unfixed;         // roles left failing: the role, or the highlight for Source on a highlight
+    QList<RolePair> stillAlike;  // pairs still alike with normal vision, in lookAlikeRules order
+    QString summary;             // what changed and what could not, for the user
+};
+
+// Make Readable: fixes every failing contrast check (roles on the background
+// first, then the highlights), then separates look-alike pairs with normal
+// vision by moving the less central role of each pair in lightness while its
+// own checks still pass: comments first, then numbers, strings and keywords,
+// last the matched braces (from the unmatched). Where the less central role
+// cannot move far enough the other one is tried, never Source Code.
+// A theme that needs nothing comes back unchanged. One call is one undo step.
+ReadableOutcome makeReadable(const Theme &theme);
