@@ -9,6 +9,7 @@
 // diravizi-cli: the time from just before QProcess::start until it has exited.
 #include "benchexport.h"
 #include "benchsupport.h"
+#include "generatedthemes.h"
 
 #include "format/foreigntheme.h"
 #include "library/themelibrary.h"
@@ -217,16 +218,20 @@ struct ConvertTimes
     double kilobytes = 0;
 };
 
-// Converting VS Code themes (read the bytes, then convertForeignTheme)
-// against only reading the bytes, per file; rounds interleaved.
-ConvertTimes benchConvert(const QString &folder, int files, int rounds)
+// Converting themes of one format (read the bytes, then
+// convertForeignTheme) against only reading the bytes, per file; rounds
+// interleaved. Each theme must convert; VS Code's with every role found.
+ConvertTimes benchConvert(const QString &folder, int files, int rounds, QByteArray (*generate)(int),
+                          const char *extension, const char *key)
 {
     QDir().mkpath(folder);
     QStringList paths;
     qint64 bytes = 0;
+    const bool vsCode = qstrcmp(key, "vscode") == 0;
     for (int i = 0; i < files; ++i) {
-        paths << QStringLiteral("%1/Generated %2.json").arg(folder).arg(i, 4, 10, QLatin1Char('0'));
-        const QByteArray theme = vsCodeTheme(i);
+        paths << QStringLiteral("%1/Generated %2.%3").arg(folder).arg(i, 4, 10, QLatin1Char('0')).arg(
+                     QLatin1String(extension));
+        const QByteArray theme = generate(i);
         bytes += theme.size();
         QFile f(paths.last());
         if (!f.open(QIODevice::WriteOnly) || f.write(theme) != theme.size())
@@ -254,12 +259,11 @@ ConvertTimes benchConvert(const QString &folder, int files, int rounds)
                 if (!f.open(QIODevice::ReadOnly))
                     continue;
                 const Conversion c = convertForeignTheme(path, f.readAll(), noFiles);
-                converted += c.ok && c.format == QLatin1String("vscode") && c.guessed.isEmpty();
+                converted += c.ok && c.format == QLatin1String(key) && (!vsCode || c.guessed.isEmpty());
             }
         });
         if (read != bytes || converted != files)
-            qFatal("read %lld of %lld bytes; %d of %d themes converted with every role found", read, bytes,
-                   converted, files);
+            qFatal("read %lld of %lld bytes; %d of %d %s themes converted", read, bytes, converted, files, key);
         if (round == 0)
             continue;
         times.read.push_back(readMs / files);
@@ -454,8 +458,22 @@ int main(int argc, char **argv)
     // 2: diravizi-cli show and check of the same 10,000 files.
     const CliTimes cli = benchCli(bin, home10000 + QStringLiteral("/Diravizi"), 10000, cliRounds);
 
-    // 2: VS Code themes converted.
-    const ConvertTimes convert = benchConvert(root.filePath(QStringLiteral("vscode")), 1000, 5);
+    // 2: themes of other editors converted.
+    const ConvertTimes convert = benchConvert(root.filePath(QStringLiteral("vscode")), 1000, 5, vsCodeTheme, "json",
+                                              "vscode");
+    struct Other
+    {
+        const char *row, *label, *extension, *key;
+        QByteArray (*generate)(int);
+    };
+    const Other others[] = {
+        {"2j", "JetBrains colour scheme", "icls", "jetbrains", Generated::jetBrainsScheme},
+        {"2t", "Sublime Text colour scheme", "sublime-color-scheme", "sublime", Generated::sublimeScheme},
+        {"2x", "Xcode colour theme", "xccolortheme", "xcode", Generated::xcodeTheme},
+    };
+    std::vector<ConvertTimes> otherTimes;
+    for (const Other &o : others)
+        otherTimes.push_back(benchConvert(root.filePath(QLatin1String(o.key)), 1000, 5, o.generate, o.extension, o.key));
 
     // 2: themes exported to other editors' formats.
     const Bench::ExportTimes exports = Bench::benchExport(1000, 5);
@@ -512,6 +530,16 @@ int main(int argc, char **argv)
                     ms(cm), ms(crm) + QStringLiteral(" (bare read)"),
                     QString::number(cm / crm, 'f', 2) + QStringLiteral("x"), QStringLiteral("< 1 ms"),
                     verdict(cm < 1.0)});
+    for (size_t i = 0; i < std::size(others); ++i) {
+        const ConvertTimes &t = otherTimes[i];
+        const double om = Bench::median(t.convert), orm = Bench::median(t.read);
+        rows.push_back({QStringLiteral("%1 convert a %2 of %3 KB (median per file)")
+                            .arg(QLatin1String(others[i].row), QLatin1String(others[i].label))
+                            .arg(t.kilobytes, 0, 'f', 0),
+                        ms(om), ms(orm) + QStringLiteral(" (bare read)"),
+                        QString::number(om / orm, 'f', 2) + QStringLiteral("x"), QStringLiteral("< 1 ms"),
+                        verdict(om < 1.0)});
+    }
     const double own = Bench::median(exports.own);
     for (size_t f = 0; f < exports.formats.size(); ++f) {
         const double m = Bench::median(exports.exported[f]);

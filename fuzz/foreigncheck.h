@@ -1,6 +1,7 @@
 // What every conversion of another editor's theme must hold, whatever the
-// bytes: a failure names the format; a theme has a name, opaque colours, and
-// a source for exactly the roles not reported as guessed.
+// bytes: a failure names the format; a theme has a name, opaque colours, a
+// source for exactly the roles not reported as guessed, and a font a theme
+// file can hold.
 #pragma once
 
 #include "format/foreigntheme.h"
@@ -46,6 +47,22 @@ inline void check(const Conversion &c, const char *format, const char *label)
     }
     if (c.warnings.size() > 21)
         fail("warnings not capped");
+    if (c.theme.font.trimmed().isEmpty() || c.theme.font != c.theme.font.trimmed())
+        fail("font empty or with blanks around");
+    for (QChar ch : c.theme.font) {
+        if (ch.unicode() < 0x20 || ch == u'"' || ch == u'<' || ch == u'>' || ch == u'&')
+            fail("font with a character a theme file cannot hold");
+    }
+    if (c.theme.size < 0 || c.theme.size > 1000)
+        fail("font size out of range");
+}
+
+// The fast XML reader must read a file exactly as QXmlStreamReader does.
+inline void same(const Conversion &fast, const Conversion &qt)
+{
+    if (fast.ok != qt.ok || fast.error != qt.error || fast.format != qt.format || !(fast.theme == qt.theme)
+        || fast.sources != qt.sources || fast.guessed != qt.guessed || fast.warnings != qt.warnings)
+        fail("the fast XML reader and QXmlStreamReader disagree");
 }
 
 } // namespace ForeignCheck

@@ -5,6 +5,7 @@
 
 #include <yaml-cpp/depthguard.h>
 #include <yaml-cpp/yaml.h>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -34,10 +35,17 @@ QString yamlPosition(QByteArrayView text, const YAML::Mark &mark)
     return textPosition(text, bom + mark.pos) + QStringLiteral(": ");
 }
 
-} // namespace
-
-qsizetype yamlTooDeepAt(QByteArrayView text, int limit)
+struct YamlFault
 {
+    qsizetype offset = -1;
+    bool tooDeep = false;
+};
+
+// One pass for both limits: how deep the text nests and how many entries
+// ("- ", "? ", ": " indicators and commas in flow collections) it has.
+YamlFault yamlFault(QByteArrayView text, int limit, qsizetype maxEntries)
+{
+    qsizetype entries = 0;
     std::vector<qsizetype> indents; // the block levels open at the current line
     int flow = 0;
     for (qsizetype lineStart = 0; lineStart < text.size();) {
@@ -76,25 +84,45 @@ qsizetype yamlTooDeepAt(QByteArrayView text, int limit)
                     ++flow;
                 else if ((c == ']' || c == '}') && flow > 0)
                     --flow;
-                else if ((c == '-' || c == '?' || c == ':') && (i + 1 == line.size() || isBlank(line[i + 1])))
+                else if ((c == '-' || c == '?' || c == ':') && (i + 1 == line.size() || isBlank(line[i + 1]))) {
                     ++indicators;
+                    ++entries;
+                } else if (c == ',' && flow > 0)
+                    ++entries;
                 if (qsizetype(indents.size()) + indicators + flow > limit)
-                    return lineStart + i;
+                    return {lineStart + i, true};
+                if (entries > maxEntries)
+                    return {lineStart + i, false};
             }
         }
         lineStart = end + 1;
     }
-    return -1;
+    return {};
+}
+
+} // namespace
+
+qsizetype yamlTooDeepAt(QByteArrayView text, int limit)
+{
+    const YamlFault fault = yamlFault(text, limit, std::numeric_limits<qsizetype>::max());
+    return fault.tooDeep ? fault.offset : -1;
 }
 
 Conversion convertBase16Scheme(const QString &filePath, const QByteArray &bytes)
 {
-    const QString format = QStringLiteral("base16");
+    const FormatId format = FormatId::Base16;
     if (const QString refusal = refuseBytes(bytes); !refusal.isEmpty())
         return conversionError(format, refusal);
+    if (const QString refusal = refuseBytes(bytes, ForeignLimits::maxYamlBytes); !refusal.isEmpty())
+        return conversionError(format, refusal);
     const QString tooDeep = QStringLiteral("nested deeper than %1 levels").arg(ForeignLimits::maxNesting);
-    if (const qsizetype at = yamlTooDeepAt(bytes, ForeignLimits::maxNesting); at >= 0)
-        return conversionError(format, textPosition(bytes, at) + QStringLiteral(": ") + tooDeep);
+    // The YAML parser takes hundreds of bytes and microseconds per node.
+    if (const YamlFault fault = yamlFault(bytes, ForeignLimits::maxNesting, ForeignLimits::maxValues);
+        fault.offset >= 0)
+        return conversionError(format, textPosition(bytes, fault.offset) + QStringLiteral(": ")
+                                           + (fault.tooDeep ? tooDeep
+                                                            : QStringLiteral("more than %1 entries")
+                                                                  .arg(ForeignLimits::maxValues)));
 
     ThemeAssembly assembly(format);
     QString name;

@@ -16,7 +16,7 @@ struct Conversion
 {
     bool ok = false;
     QString error; // when !ok: names the format and what is wrong, with line and column where there are some
-    QString format; // "vscode", "textmate", "base16" or "kde"; empty when the file is of none of them
+    QString format; // its format's key in themeFormats() ("vscode", …); empty when the file is of none of them
     Theme theme; // opaque colours; the default font and size
     // Where each role's colour came from, e.g. colors["editor.background"],
     // "scope keyword.control", "base0E"; empty for a guessed role.
@@ -29,7 +29,7 @@ struct Conversion
 // `tokenColors`): its bytes, or nothing and the reason in *error.
 using FileLoader = std::function<std::optional<QByteArray>(const QString &path, QString *error)>;
 
-// By extension: .json, .tmTheme, .yaml, .yml, .theme.
+// By extension, as themeFormats() lists them for the other editors' formats.
 bool isForeignThemeFile(const QString &fileName);
 
 // Reads a theme of another editor from its bytes; the file's path gives the

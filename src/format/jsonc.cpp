@@ -20,21 +20,29 @@ bool isSpace(char c)
 // Blanks comments and trailing commas with spaces, keeping every other byte
 // where it was so that offsets in the result are offsets in the file. Only a
 // few bytes matter outside strings, so the scan skips the rest fast.
-Failure blankComments(QByteArray &text, int maxNesting)
+Failure blankComments(QByteArray &text, int maxNesting, qsizetype maxValues)
 {
     static constexpr auto significant = [] {
         std::array<bool, 256> table{};
-        for (char c : {'"', '/', '{', '[', '}', ']'})
+        for (char c : {'"', '/', '{', '[', '}', ']', ','})
             table[uchar(c)] = true;
         return table;
     }();
     char *d = text.data();
     const qsizetype n = text.size();
     int depth = 0;
+    // Each value but the first follows a comma or opens a container.
+    qsizetype values = 1;
     for (qsizetype i = 0; i < n; ++i) {
         const char c = d[i];
         if (!significant[uchar(c)])
             continue;
+        if (c == ',' || c == '{' || c == '[') {
+            if (++values > maxValues)
+                return {i, QStringLiteral("more than %1 values").arg(maxValues)};
+            if (c == ',')
+                continue;
+        }
         if (c == '"') {
             // The closing quote is the next one after an even run of backslashes.
             qsizetype j = i + 1;
@@ -264,13 +272,13 @@ QString textPosition(QByteArrayView utf8, qsizetype offset)
     return QStringLiteral("line %1, column %2").arg(line).arg(column);
 }
 
-JsoncResult parseJsonc(const QByteArray &utf8, int maxNesting)
+JsoncResult parseJsonc(const QByteArray &utf8, int maxNesting, qsizetype maxValues)
 {
     JsoncResult result;
     QByteArray text = utf8;
     if (text.startsWith("\xEF\xBB\xBF"))
         text.replace(0, 3, "   ");
-    if (const Failure f = blankComments(text, maxNesting); f.offset >= 0) {
+    if (const Failure f = blankComments(text, maxNesting, maxValues); f.offset >= 0) {
         result.error = textPosition(utf8, f.offset) + QStringLiteral(": ") + f.what;
         return result;
     }

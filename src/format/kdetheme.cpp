@@ -5,7 +5,7 @@
 
 Conversion convertKdeObject(const QString &filePath, const QJsonObject &root)
 {
-    const QString format = QStringLiteral("kde");
+    const FormatId format = FormatId::Kde;
     const QJsonValue styles = root.value(QLatin1String("text-styles"));
     const QJsonValue editor = root.value(QLatin1String("editor-colors"));
     if (!styles.isObject() && !editor.isObject())
@@ -56,6 +56,6 @@ Conversion convertKdeTheme(const QString &filePath, const QByteArray &bytes)
 {
     const ThemeJson json = readThemeJson(bytes);
     if (!json.error.isEmpty())
-        return conversionError(QStringLiteral("kde"), json.error);
+        return conversionError(FormatId::Kde, json.error);
     return convertKdeObject(filePath, json.object);
 }

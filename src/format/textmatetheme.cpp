@@ -2,119 +2,17 @@
 
 #include "themeassembly.h"
 
+#include "plist.h"
+
 #include <QJsonArray>
-#include <QXmlStreamReader>
-
-namespace {
-
-// Reads a property list into the JSON value of the same shape: dict as
-// object, array as array, string, date and data as string, integer and real
-// as number, true and false as bool.
-class PlistReader
-{
-public:
-    explicit PlistReader(const QByteArray &bytes) : xml(bytes) { }
-
-    std::optional<QJsonValue> read()
-    {
-        if (!xml.readNextStartElement())
-            return fail(xml.hasError() ? xml.errorString() : QStringLiteral("no property list"));
-        // The <plist> wrapper is optional to the readers TextMate themes meet.
-        if (xml.name() == QLatin1String("plist") && !xml.readNextStartElement())
-            return fail(xml.hasError() ? xml.errorString() : QStringLiteral("empty property list"));
-        return value(1);
-    }
-
-    QString error;
-
-private:
-    QXmlStreamReader xml;
-
-    std::nullopt_t fail(const QString &what)
-    {
-        error = QStringLiteral("line %1, column %2: %3").arg(xml.lineNumber()).arg(xml.columnNumber() + 1).arg(what);
-        return std::nullopt;
-    }
-
-    // Called on a start element; leaves the reader on its end element.
-    std::optional<QJsonValue> value(int depth)
-    {
-        if (depth > ForeignLimits::maxNesting)
-            return fail(QStringLiteral("nested deeper than %1 levels").arg(ForeignLimits::maxNesting));
-        const QStringView name = xml.name();
-        if (name == QLatin1String("dict")) {
-            QJsonObject object;
-            while (xml.readNextStartElement()) {
-                if (xml.name() != QLatin1String("key"))
-                    return fail(QStringLiteral("<%1> where a <key> should be").arg(xml.name()));
-                const QString key = xml.readElementText();
-                if (xml.hasError())
-                    return fail(xml.errorString());
-                if (!xml.readNextStartElement())
-                    return fail(xml.hasError() ? xml.errorString()
-                                               : QStringLiteral("<key>%1</key> has no value").arg(key.left(60)));
-                const auto v = value(depth + 1);
-                if (!v)
-                    return std::nullopt;
-                object.insert(key, *v);
-            }
-            if (xml.hasError())
-                return fail(xml.errorString());
-            return object;
-        }
-        if (name == QLatin1String("array")) {
-            QJsonArray array;
-            while (xml.readNextStartElement()) {
-                const auto v = value(depth + 1);
-                if (!v)
-                    return std::nullopt;
-                array.append(*v);
-            }
-            if (xml.hasError())
-                return fail(xml.errorString());
-            return array;
-        }
-        if (name == QLatin1String("true") || name == QLatin1String("false")) {
-            const bool b = name == QLatin1String("true");
-            xml.skipCurrentElement();
-            if (xml.hasError())
-                return fail(xml.errorString());
-            return b;
-        }
-        const bool isNumber = name == QLatin1String("integer") || name == QLatin1String("real");
-        if (!isNumber && name != QLatin1String("string") && name != QLatin1String("date")
-            && name != QLatin1String("data"))
-            return fail(QStringLiteral("unknown element <%1>").arg(name));
-        const QString text = xml.readElementText();
-        if (xml.hasError())
-            return fail(xml.errorString());
-        if (isNumber)
-            return text.trimmed().toDouble();
-        return text;
-    }
-};
-
-} // namespace
-
-QString scopeSource(const QString &scope, const ScopeRules::Match &match)
-{
-    QString s = QStringLiteral("scope ") + scope;
-    if (match.selector != scope)
-        s += QStringLiteral(" (rule \"%1\")").arg(match.selector);
-    if (!match.origin.isEmpty())
-        s += QStringLiteral(" in ") + match.origin;
-    return s;
-}
 
 std::optional<TextMateTheme> readTextMateTheme(const QByteArray &bytes, const QString &origin, QStringList *warnings,
-                                               QString *error)
+                                               QString *error, XmlReading how)
 {
-    PlistReader reader(bytes);
-    const auto root = reader.read();
-    if (!root) {
-        *error = reader.error;
+    static const QList<QLatin1String> keys{QLatin1String("name"), QLatin1String("settings")};
+    const auto root = readPropertyList(bytes, error, how, keys);
+    if (!root)
         return std::nullopt;
-    }
     const QJsonValue settings = root->toObject().value(QLatin1String("settings"));
     if (!settings.isArray()) {
         *error = QStringLiteral("no settings array");
@@ -149,14 +47,14 @@ std::optional<TextMateTheme> readTextMateTheme(const QByteArray &bytes, const QS
     return theme;
 }
 
-Conversion convertTextMateTheme(const QString &filePath, const QByteArray &bytes)
+Conversion convertTextMateTheme(const QString &filePath, const QByteArray &bytes, XmlReading how)
 {
-    const QString format = QStringLiteral("textmate");
+    const FormatId format = FormatId::TextMate;
     if (const QString refusal = refuseBytes(bytes); !refusal.isEmpty())
         return conversionError(format, refusal);
     QStringList warnings;
     QString error;
-    const auto theme = readTextMateTheme(bytes, QString(), &warnings, &error);
+    const auto theme = readTextMateTheme(bytes, QString(), &warnings, &error, how);
     if (!theme)
         return conversionError(format, error);
 
@@ -172,26 +70,17 @@ Conversion convertTextMateTheme(const QString &filePath, const QByteArray &bytes
         else
             assembly.warn(QStringLiteral("global %1: %2 is not a colour").arg(QLatin1String(key), describeValue(v)));
     };
-    auto scope = [&](Role role, const char *name) {
-        if (assembly.has(role))
-            return;
-        const QString scopeName = QLatin1String(name);
-        if (const auto match = theme->rules.find(scopeName))
-            assembly.offer(role, match->color, scopeSource(scopeName, *match));
-    };
+    auto scopes = [&](Role role) { offerScopes(assembly, theme->rules, role); };
     global(Role::Background, "background");
     global(Role::Source, "foreground");
-    scope(Role::Keywords, "keyword.control");
-    scope(Role::Strings, "string.quoted.double");
-    scope(Role::Integers, "constant.numeric.integer.decimal");
-    scope(Role::Floats, "constant.numeric.float.decimal");
-    scope(Role::Comments, "comment.line.double-slash");
+    for (Role role : {Role::Keywords, Role::Strings, Role::Integers, Role::Floats, Role::Comments})
+        scopes(role);
     global(Role::Cursor, "caret");
     global(Role::Matched, "bracketsForeground");
     global(Role::Matched, "activeGuide");
-    scope(Role::Unmatched, "invalid.illegal");
+    scopes(Role::Unmatched);
     global(Role::Debugger, "lineHighlight");
-    scope(Role::Urls, "markup.underline.link");
+    scopes(Role::Urls);
     global(Role::Blocks, "selection");
     return assembly.finish(theme->name, filePath);
 }

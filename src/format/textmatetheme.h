@@ -2,6 +2,7 @@
 
 #include "foreigntheme.h"
 #include "scopes.h"
+#include "xmltext.h"
 
 #include <QJsonObject>
 
@@ -10,17 +11,13 @@ struct TextMateTheme
 {
     QString name;
     QJsonObject globals; // the first settings entry without a scope: background, foreground, caret, …
-    ScopeRules rules; // the other entries' scopes with their foreground
+    ScopeRules rules;    // the other entries' scopes with their foreground
 };
 
 // Reads a TextMate theme from valid UTF-8 bytes. `origin` goes into the
 // rules, for reports. On failure, *error says why, with line and column
 // where there are some.
 std::optional<TextMateTheme> readTextMateTheme(const QByteArray &bytes, const QString &origin, QStringList *warnings,
-                                               QString *error);
+                                               QString *error, XmlReading how = XmlReading::Fast);
 
-Conversion convertTextMateTheme(const QString &filePath, const QByteArray &bytes);
-
-// How a report names the rule a scope's colour came from: "scope keyword.control",
-// or with the selector that matched when it is shorter, and the file it is in.
-QString scopeSource(const QString &scope, const ScopeRules::Match &match);
+Conversion convertTextMateTheme(const QString &filePath, const QByteArray &bytes, XmlReading how = XmlReading::Fast);

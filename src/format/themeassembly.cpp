@@ -4,11 +4,12 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <cmath>
 
-QString refuseBytes(const QByteArray &bytes)
+QString refuseBytes(const QByteArray &bytes, qsizetype limit)
 {
-    if (bytes.size() > ForeignLimits::maxBytes)
-        return QStringLiteral("the file is larger than %1 MiB").arg(ForeignLimits::maxBytes / (1024 * 1024));
+    if (bytes.size() > limit)
+        return QStringLiteral("the file is larger than %1 MiB").arg(limit / (1024 * 1024));
     if (!QByteArrayView(bytes).isValidUtf8())
         return QStringLiteral("the file is not UTF-8 text");
     return {};
@@ -36,15 +37,13 @@ QString describeValue(const QJsonValue &value)
 
 QString formatLabel(const QString &format)
 {
-    if (format == QLatin1String("vscode"))
-        return QStringLiteral("VS Code theme");
-    if (format == QLatin1String("textmate"))
-        return QStringLiteral("TextMate theme");
-    if (format == QLatin1String("base16"))
-        return QStringLiteral("base16 scheme");
-    if (format == QLatin1String("kde"))
-        return QStringLiteral("KDE theme");
-    return QStringLiteral("Theme file");
+    const ThemeFormatInfo *info = format.isEmpty() ? nullptr : themeFormatByKey(format);
+    return info ? QString(info->label) : QStringLiteral("Theme file");
+}
+
+Conversion conversionError(FormatId format, const QString &what)
+{
+    return conversionError(QString(themeFormat(format).key), what);
 }
 
 Conversion conversionError(const QString &format, const QString &what)
@@ -55,7 +54,7 @@ Conversion conversionError(const QString &format, const QString &what)
     return c;
 }
 
-ThemeAssembly::ThemeAssembly(const QString &format) : format(format) { }
+ThemeAssembly::ThemeAssembly(FormatId format) : format(themeFormat(format).key) { }
 
 void ThemeAssembly::offer(Role role, ForeignColor color, const QString &source)
 {
@@ -74,6 +73,26 @@ void ThemeAssembly::warn(const QString &text)
         warnings.append(text);
     else
         ++droppedWarnings;
+}
+
+void ThemeAssembly::setFont(const QString &family)
+{
+    // Theme files end the value at a double quote and the IDE reads them as XML.
+    QString clean;
+    for (QChar c : family) {
+        if (c.unicode() >= 0x20 && c.unicode() != 0x7F && !QStringView(u"\"<>&").contains(c))
+            clean.append(c);
+    }
+    fontFamily = clean.trimmed().left(200);
+}
+
+std::optional<qint64> readFontSize(QStringView text)
+{
+    bool ok = false;
+    const double points = text.trimmed().toDouble(&ok);
+    if (!ok || !(points >= 0.5 && points < 1000.5))
+        return std::nullopt;
+    return qint64(std::lround(points));
 }
 
 Conversion ThemeAssembly::finish(const QString &name, const QString &filePath) const
@@ -100,8 +119,8 @@ Conversion ThemeAssembly::finish(const QString &name, const QString &filePath) c
 
     Theme &t = c.theme;
     const Theme defaults = Theme::defaults();
-    t.font = defaults.font;
-    t.size = defaults.size;
+    t.font = fontFamily.isEmpty() ? defaults.font : fontFamily;
+    t.size = fontSize.value_or(defaults.size);
     t.name = name.trimmed();
     if (t.name.isEmpty())
         t.name = QFileInfo(filePath).completeBaseName();
@@ -147,7 +166,7 @@ ThemeJson readThemeJson(const QByteArray &bytes)
 {
     if (const QString refusal = refuseBytes(bytes); !refusal.isEmpty())
         return {{}, refusal};
-    const JsoncResult json = parseJsonc(bytes, ForeignLimits::maxNesting);
+    const JsoncResult json = parseJsonc(bytes, ForeignLimits::maxNesting, ForeignLimits::maxValues);
     if (!json.error.isEmpty())
         return {{}, json.error};
     if (!json.document.isObject())

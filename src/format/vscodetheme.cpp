@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 
 namespace {
@@ -33,12 +34,16 @@ public:
             if (const QString error = readInclude(include.toString(), origin); !error.isEmpty())
                 return error;
         }
+        const QJsonValue tokenColors = root.value(QLatin1String("tokenColors"));
+        const QJsonValue settings = root.value(QLatin1String("settings"));
+        // The older layout: TextMate's settings array instead of tokenColors.
+        if (tokenColors.isUndefined() && settings.isArray())
+            readSettings(settings.toArray(), origin);
         const QJsonValue colors = root.value(QLatin1String("colors"));
         if (colors.isObject())
-            colorLayers.append({colors.toObject(), origin});
-        const QJsonValue tokenColors = root.value(QLatin1String("tokenColors"));
+            colorLayers.append({colors.toObject(), origin, {}});
         if (tokenColors.isArray())
-            readRules(tokenColors.toArray(), origin);
+            readRules(tokenColors.toArray(), QStringLiteral("tokenColors"), origin);
         else if (tokenColors.isString())
             return readTokenFile(tokenColors.toString(), origin);
         return {};
@@ -48,6 +53,9 @@ public:
     {
         QJsonObject colors;
         QString origin;
+        // For colours that stand for the globals of a settings array: the
+        // global each came from.
+        QHash<QString, QLatin1String> globals;
     };
     QList<Layer> colorLayers;
     ScopeRules rules;
@@ -126,7 +134,7 @@ private:
         if (!bytes)
             return error;
         const QString name = displayName(resolved);
-        const JsoncResult json = parseJsonc(*bytes, ForeignLimits::maxNesting);
+        const JsoncResult json = parseJsonc(*bytes, ForeignLimits::maxNesting, ForeignLimits::maxValues);
         if (!json.error.isEmpty())
             return inFile(name, json.error);
         if (!json.document.isObject())
@@ -166,7 +174,41 @@ private:
         return {};
     }
 
-    void readRules(const QJsonArray &array, const QString &origin)
+    // A settings array's entries without a scope hold the editor's colours,
+    // which VS Code takes as these workbench colours (a later entry over an
+    // earlier one); the same file's "colors" count over them.
+    void readSettings(const QJsonArray &array, const QString &origin)
+    {
+        static constexpr std::pair<const char *, const char *> globalColors[] = {
+            {"background", "editor.background"},
+            {"foreground", "editor.foreground"},
+            {"caret", "editorCursor.foreground"},
+            {"selection", "editor.selectionBackground"},
+            {"selectionHighlightColor", "editor.selectionHighlightBackground"},
+            {"wordHighlight", "editor.wordHighlightBackground"},
+            {"lineHighlight", "editor.lineHighlightBackground"},
+            {"activeGuide", "editorIndentGuide.activeBackground"},
+        };
+        Layer layer{{}, origin, {}};
+        for (const QJsonValue &entry : array) {
+            const QJsonValue scope = entry.toObject().value(QLatin1String("scope"));
+            if (!scope.isUndefined() && !(scope.isString() && scope.toString().trimmed().isEmpty()))
+                continue;
+            const QJsonObject values = entry.toObject().value(QLatin1String("settings")).toObject();
+            for (const auto &[global, colorId] : globalColors) {
+                const QJsonValue v = values.value(QLatin1String(global));
+                if (!v.isUndefined()) {
+                    layer.colors.insert(QLatin1String(colorId), v);
+                    layer.globals.insert(QLatin1String(colorId), QLatin1String(global));
+                }
+            }
+        }
+        if (!layer.colors.isEmpty())
+            colorLayers.append(layer);
+        readRules(array, QStringLiteral("settings"), origin);
+    }
+
+    void readRules(const QJsonArray &array, const QString &arrayName, const QString &origin)
     {
         for (qsizetype i = 0; i < array.size(); ++i) {
             const QJsonObject rule = array.at(i).toObject();
@@ -178,18 +220,20 @@ private:
             const auto color = parseHexColor(foreground.toString(), HexLayout::Css);
             if (!color) {
                 assembly.warn(inFile(origin,
-                                     QStringLiteral("tokenColors[%1]: foreground %2 is not a colour")
-                                         .arg(QString::number(i), describeValue(foreground))));
+                                     QStringLiteral("%1[%2]: foreground %3 is not a colour")
+                                         .arg(arrayName, QString::number(i), describeValue(foreground))));
                 continue;
             }
-            const bool noScope = scope.isUndefined() || (scope.isString() && scope.toString().trimmed().isEmpty())
+            // Converted once: a scope list may be megabytes long.
+            const QString scopeText = scope.toString();
+            const bool noScope = scope.isUndefined() || (scope.isString() && QStringView(scopeText).trimmed().isEmpty())
                 || (scope.isArray() && scope.toArray().isEmpty());
             if (noScope) {
                 unscoped = color;
-                unscopedSource = QStringLiteral("tokenColors rule without a scope")
+                unscopedSource = arrayName + QStringLiteral(" rule without a scope")
                     + (origin.isEmpty() ? QString() : QStringLiteral(" in ") + origin);
             } else if (scope.isString()) {
-                rules.add(scope.toString(), *color, origin);
+                rules.add(scopeText, *color, origin);
             } else if (scope.isArray()) {
                 for (const QJsonValue &s : scope.toArray()) {
                     if (s.isString())
@@ -204,7 +248,7 @@ private:
 
 Conversion convertVsCodeObject(const QString &filePath, const QJsonObject &root, const FileLoader &load)
 {
-    const QString format = QStringLiteral("vscode");
+    const FormatId format = FormatId::VsCode;
     ThemeAssembly assembly(format);
     VsCodeReader reader(filePath, load, assembly);
     if (const QString error = reader.readObject(root, QString()); !error.isEmpty())
@@ -221,7 +265,10 @@ Conversion convertVsCodeObject(const QString &filePath, const QJsonObject &root,
             const QJsonValue v = layer.colors.value(name);
             if (v.isUndefined() || v.isNull())
                 continue;
-            const QString where = QStringLiteral("colors[\"%1\"]").arg(name);
+            const auto global = layer.globals.constFind(name);
+            const QString where = global == layer.globals.cend()
+                ? QStringLiteral("colors[\"%1\"]").arg(name)
+                : QStringLiteral("settings global ") + *global;
             const QString in = layer.origin.isEmpty() ? QString() : QStringLiteral(" in ") + layer.origin;
             if (const auto c = parseHexColor(v.toString(), HexLayout::Css)) {
                 assembly.offer(role, *c, where + in);
@@ -230,34 +277,25 @@ Conversion convertVsCodeObject(const QString &filePath, const QJsonObject &root,
             assembly.warn(where + in + QStringLiteral(": ") + describeValue(v) + QStringLiteral(" is not a colour"));
         }
     };
-    auto scope = [&](Role role, const char *name) {
-        if (assembly.has(role))
-            return;
-        const QString scopeName = QLatin1String(name);
-        if (const auto match = reader.rules.find(scopeName))
-            assembly.offer(role, match->color, scopeSource(scopeName, *match));
-    };
+    auto scopes = [&](Role role) { offerScopes(assembly, reader.rules, role); };
     color(Role::Background, "editor.background");
     color(Role::Source, "editor.foreground");
     if (reader.unscoped)
         assembly.offer(Role::Source, *reader.unscoped, reader.unscopedSource);
-    scope(Role::Keywords, "keyword.control");
-    scope(Role::Strings, "string.quoted.double");
-    scope(Role::Integers, "constant.numeric.integer.decimal");
-    scope(Role::Floats, "constant.numeric.float.decimal");
-    scope(Role::Comments, "comment.line.double-slash");
+    for (Role role : {Role::Keywords, Role::Strings, Role::Integers, Role::Floats, Role::Comments})
+        scopes(role);
     color(Role::Autocomplete, "editorGhostText.foreground");
     color(Role::Cursor, "editorCursor.foreground");
     color(Role::Matched, "editorBracketMatch.border");
     color(Role::Matched, "editorBracketMatch.background");
     color(Role::Matched, "editorIndentGuide.activeBackground");
     color(Role::Unmatched, "editorError.foreground");
-    scope(Role::Unmatched, "invalid.illegal");
+    scopes(Role::Unmatched);
     color(Role::Unmatched, "errorForeground");
     color(Role::Debugger, "editor.stackFrameHighlightBackground");
     color(Role::Debugger, "editor.focusedStackFrameHighlightBackground");
     color(Role::Debugger, "editor.lineHighlightBackground");
-    scope(Role::Urls, "markup.underline.link");
+    scopes(Role::Urls);
     color(Role::Urls, "textLink.foreground");
     color(Role::Blocks, "editor.wordHighlightBackground");
     color(Role::Blocks, "editor.selectionHighlightBackground");
@@ -269,6 +307,6 @@ Conversion convertVsCodeTheme(const QString &filePath, const QByteArray &bytes, 
 {
     const ThemeJson json = readThemeJson(bytes);
     if (!json.error.isEmpty())
-        return conversionError(QStringLiteral("vscode"), json.error);
+        return conversionError(FormatId::VsCode, json.error);
     return convertVsCodeObject(filePath, json.object, load);
 }

@@ -102,7 +102,6 @@ Reading readTheme(IdeSettings &settings)
     const Theme fallback = Theme::defaults();
     r.theme = fallback;
     r.theme.name.clear();
-    r.theme.readOnly = false;
     const QStringList &names = valueNames();
     for (int i = 0; i < valueCount; ++i) {
         QString text;

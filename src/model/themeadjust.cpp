@@ -144,7 +144,6 @@ Theme makeVariant(const Theme &theme, VariantKind kind)
 {
     Theme out = theme;
     out.name = variantName(theme.name, kind);
-    out.readOnly = false;
 
     const Color oldBackground = ColourScience::blendOver(theme.color(Role::Background), theme.color(Role::Background));
     if (isLightBackground(oldBackground) != (kind == VariantKind::Light)) {

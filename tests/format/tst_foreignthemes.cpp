@@ -1,13 +1,22 @@
 #include "format/base16theme.h"
 #include "format/foreigntheme.h"
+#include "format/jetbrainstheme.h"
 #include "format/kdetheme.h"
 #include "format/scopes.h"
+#include "format/sublimecolor.h"
 #include "format/textmatetheme.h"
+#include "format/themeformats.h"
 #include "format/vscodetheme.h"
+#include "format/xmltext.h"
+#include "format/xcodetheme.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QJsonObject>
+#include <QSet>
 #include <QTest>
+#include <functional>
 
 Q_DECLARE_METATYPE(Color)
 Q_DECLARE_METATYPE(Role)
@@ -82,6 +91,27 @@ QByteArray vscodeColors(const QByteArray &members)
     return "{\"colors\": {" + members + "}}";
 }
 
+// A conversion as a reference file holds it: everything the converter
+// decides, one thing a line.
+QString describe(const Conversion &c)
+{
+    QString out = QStringLiteral("format: %1\n").arg(c.format);
+    if (!c.ok)
+        return out + QStringLiteral("error: %1\n").arg(c.error);
+    out += QStringLiteral("name: %1\nfont: %2\nsize: %3\n").arg(c.theme.name, c.theme.font).arg(c.theme.size);
+    for (const RoleInfo &info : roleTable) {
+        const Color color = c.theme.color(info.role);
+        const QString source = c.sources[size_t(info.role)];
+        out += QStringLiteral("%1: %2 %3\n")
+                   .arg(QString(info.label), QString::asprintf("#%02X%02X%02X", color.red, color.green, color.blue),
+                        source.isEmpty() ? QStringLiteral("(guessed)") : source);
+    }
+    out += QStringLiteral("guessed: %1\n").arg(labels(c.guessed).join(QStringLiteral(", ")));
+    for (const QString &w : c.warnings)
+        out += QStringLiteral("warning: %1\n").arg(w);
+    return out;
+}
+
 } // namespace
 
 class TestForeignThemes : public QObject
@@ -107,13 +137,27 @@ private slots:
         QTest::newRow("exclusion skipped") << QStringList{"-keyword", "keyword -keyword.control"} << kc << -1;
         QTest::newRow("empty parts") << QStringList{",, keyword,"} << kc << 0;
         QTest::newRow("no rules") << QStringList{} << kc << -1;
+        const QString dq = QStringLiteral("string.quoted.double");
+        QTest::newRow("exclusion not matching") << QStringList{"string -string.unquoted"} << dq << 0;
+        QTest::newRow("exclusion matching") << QStringList{"string -string.unquoted"} << "string.unquoted.heredoc"
+                                            << -1;
+        QTest::newRow("exclusion length is the first name's")
+            << QStringList{"string.quoted", "string -string.unquoted.heredoc"} << dq << 0;
+        QTest::newRow("exclusion as long as another, later")
+            << QStringList{"string", "string -string.unquoted.heredoc"} << dq << 1;
+        QTest::newRow("minus apart") << QStringList{"keyword - keyword.operator"} << kc << 0;
+        QTest::newRow("second exclusion matching") << QStringList{"keyword -keyword.operator -keyword.control"} << kc
+                                                   << -1;
+        QTest::newRow("exclusion then a descendant") << QStringList{"keyword -keyword.operator source"} << kc << -1;
+        QTest::newRow("trailing minus") << QStringList{"keyword -"} << kc << -1;
+        QTest::newRow("tabs between") << QStringList{"string\t-string.unquoted"} << dq << 0;
     }
     void scopeMatching()
     {
         QFETCH(QStringList, rules);
         QFETCH(QString, scope);
         QFETCH(int, winner);
-        ScopeRules table;
+        ScopeRules table({scope});
         for (int i = 0; i < rules.size(); ++i)
             table.add(rules.at(i), ForeignColor{quint8(i), 0, 0, 255}, QString());
         const auto match = table.find(scope);
@@ -130,10 +174,17 @@ private slots:
         QTest::addColumn<Color>("color");
         QTest::addColumn<QString>("source");
 
-        auto row = [](const char *file, Role role, const char *color, const char *source) {
+        auto row = [](const char *file, Role role, const char *color, const QByteArray &source) {
             QTest::addRow("%s %s", file, roleInfo(role).label.data())
                 << QString::fromLatin1(file) << role << hex(color) << QString::fromUtf8(source);
         };
+        row("vscode-settings.json", Role::Background, "#202830", "settings global background");
+        row("vscode-settings.json", Role::Source, "#e0e4e8", "settings global foreground");
+        row("vscode-settings.json", Role::Keywords, "#e07050", "scope keyword.control (rule \"keyword\")");
+        row("vscode-settings.json", Role::Strings, "#90c070", "scope string.quoted.double (rule \"string\")");
+        row("vscode-settings.json", Role::Integers, "#c090e0",
+            "scope constant.numeric.integer.decimal (rule \"constant.numeric\")");
+        row("vscode-settings.json", Role::Comments, "#708090", "scope comment.line.double-slash (rule \"comment\")");
         row("vscode-dark.json", Role::Background, "#1e1e2e", "colors[\"editor.background\"]");
         row("vscode-dark.json", Role::Source, "#c0c0d0", "colors[\"editor.foreground\"]");
         row("vscode-dark.json", Role::Keywords, "#cc77ff", "scope keyword.control (rule \"keyword\")");
@@ -157,6 +208,32 @@ private slots:
             row(file, Role::Integers, flat ? "#d19a66" : "#b06010", "base09");
             row(file, Role::Comments, flat ? "#5c6370" : "#a0a098", "base03");
         }
+        row("jetbrains-dark.icls", Role::Background, "#2b2b2b", "attributes TEXT BACKGROUND");
+        row("jetbrains-dark.icls", Role::Source, "#a9b7c6", "attributes TEXT FOREGROUND");
+        row("jetbrains-dark.icls", Role::Keywords, "#cc7832", "attributes DEFAULT_KEYWORD FOREGROUND");
+        row("jetbrains-dark.icls", Role::Strings, "#6a8759",
+            "attributes DEFAULT_STRING FOREGROUND (from TEST_STRING_BASE → TEST_STRING_ROOT)");
+        row("jetbrains-dark.icls", Role::Integers, "#0097bb", "attributes DEFAULT_NUMBER FOREGROUND");
+        row("jetbrains-dark.icls", Role::Comments, "#808080", "attributes DEFAULT_LINE_COMMENT FOREGROUND");
+        row("jetbrains-light.xml", Role::Background, "#ffffff", "attributes TEXT BACKGROUND");
+        row("jetbrains-light.xml", Role::Source, "#000000", "attributes TEXT FOREGROUND");
+        row("jetbrains-light.xml", Role::Keywords, "#000080", "attributes DEFAULT_KEYWORD FOREGROUND");
+        row("jetbrains-light.xml", Role::Strings, "#008000", "attributes DEFAULT_STRING FOREGROUND");
+        const char *sublime = "sublime-harbour.sublime-color-scheme";
+        row(sublime, Role::Background, "#1b2b34", "globals background");
+        row(sublime, Role::Source, "#d9d9d9", "globals foreground");
+        row(sublime, Role::Keywords, "#c5a5c5", "scope keyword.control (rule \"keyword\")");
+        row(sublime, Role::Strings, "#4db34d", "scope string.quoted.double (rule \"string -string.unquoted\")");
+        row(sublime, Role::Integers, "#ffcc33", "scope constant.numeric.integer.decimal (rule \"constant.numeric\")");
+        row(sublime, Role::Comments, "#65737e", "scope comment.line.double-slash (rule \"comment\")");
+        const char *xcode = "xcode-midnight.xccolortheme";
+        const QByteArray syntax = "DVTSourceTextSyntaxColors xcode.syntax.";
+        row(xcode, Role::Background, "#1a1f29", "DVTSourceTextBackground");
+        row(xcode, Role::Source, "#dddedf", syntax + "plain"); // 85 % white over the background
+        row(xcode, Role::Keywords, "#fc5ea3", syntax + "keyword");
+        row(xcode, Role::Strings, "#fc6b5c", syntax + "string");
+        row(xcode, Role::Integers, "#d9c97d", syntax + "number");
+        row(xcode, Role::Comments, "#808c99", syntax + "comment");
         for (const char *file : {"kde.theme", "kde-named.json"}) {
             row(file, Role::Background, "#ffffff", "editor-colors.BackgroundColor");
             row(file, Role::Source, "#1f1c1b", "text-styles.Normal");
@@ -404,6 +481,21 @@ private slots:
             << QByteArray(
                    "{\"metadata\": {\"name\": \"River\"}, \"editor-colors\": {\"BackgroundColor\": \"#000000\"}}")
             << "River";
+        const QByteArray text = "<attributes><option name=\"TEXT\"><value><option name=\"BACKGROUND\" value=\"0\"/>"
+                                "</value></option></attributes>";
+        QTest::newRow("jetbrains name") << "/x/f.icls" << "<scheme name=\"Marsh\">" + text + "</scheme>" << "Marsh";
+        QTest::newRow("jetbrains none") << "/x/Fen.icls" << "<scheme>" + text + "</scheme>" << "Fen";
+        QTest::newRow("jetbrains .xml") << "/x/Bog.xml" << "<scheme name=\" \">" + text + "</scheme>" << "Bog";
+        QTest::newRow("sublime name")
+            << "/x/f.sublime-color-scheme"
+            << QByteArray("{\"name\": \"Cove\", \"globals\": {\"background\": \"#000\"}}") << "Cove";
+        QTest::newRow("sublime none") << "/x/Bay.sublime-color-scheme"
+                                      << QByteArray("{\"globals\": {\"background\": \"#000\"}}") << "Bay";
+        QTest::newRow("xcode: the file's name")
+            << "/x/Inlet (Dark).xccolortheme"
+            << QByteArray("<plist><dict><key>name</key><string>Not this</string><key>DVTSourceTextBackground</key>"
+                          "<string>0 0 0 1</string></dict></plist>")
+            << "Inlet (Dark)";
         QTest::newRow("kde none") << "/x/Brook.theme"
                                   << QByteArray("{\"editor-colors\": {\"BackgroundColor\": \"#000000\"}}") << "Brook";
     }
@@ -577,9 +669,31 @@ private slots:
                                    << "base16 scheme: the top level is not a mapping";
         QTest::newRow("yaml without colours") << "t.yml" << QByteArray("scheme: x\nauthor: y\n")
                                               << "base16 scheme: none of the colours this program uses is in the file";
+        QTest::newRow("icls of another root") << "t.icls" << QByteArray("<?xml version=\"1.0\"?>\n<plist/>")
+                                              << "JetBrains colour scheme: line 2, column 9: the root element is "
+                                                 "<plist>, not <scheme>";
+        QTest::newRow("xml of another root")
+            << "t.xml" << QByteArray("<project><scheme/></project>")
+            << "Theme file: not a theme of another editor (an .xml file is read when it is a JetBrains colour "
+               "scheme, with the root element <scheme>)";
+        QTest::newRow("icls without colours") << "t.icls" << QByteArray("<scheme name=\"x\"><colors/></scheme>")
+                                              << "JetBrains colour scheme: none of the colours this program uses is "
+                                                 "in the file";
+        QTest::newRow("sublime without globals or rules")
+            << "t.sublime-color-scheme" << QByteArray("{\"name\": \"x\", \"variables\": {}}")
+            << "Sublime Text colour scheme: neither \"globals\" nor \"rules\" found";
+        QTest::newRow("sublime array") << "t.sublime-color-scheme" << QByteArray("[]")
+                                       << "Sublime Text colour scheme: the top level is not an object";
+        QTest::newRow("xcode array") << "t.xccolortheme" << QByteArray("<plist><array/></plist>")
+                                     << "Xcode colour theme: the property list is not a dictionary";
+        QTest::newRow("xcode without colours")
+            << "t.xccolortheme" << QByteArray("<plist><dict><key>DVTFontAndColorVersion</key><integer>1</integer>"
+                                              "</dict></plist>")
+            << "Xcode colour theme: neither \"DVTSourceTextSyntaxColors\" nor \"DVTSourceTextBackground\" found";
         QTest::newRow("other extension")
             << "t.xojo_theme" << QByteArray("{}")
-            << "Theme file: not a theme of another editor (.json, .tmTheme, .yaml, .yml, .theme)";
+            << "Theme file: not a theme of another editor (.json, .tmTheme, .yaml, .yml, .theme, .icls, .xml, "
+               ".sublime-color-scheme, .xccolortheme)";
     }
     void notThemes()
     {
@@ -632,6 +746,20 @@ private slots:
                              << "TextMate theme: line 2, column 21: Opening and ending tag mismatch.";
         QTest::newRow("plist element") << "t.tmTheme" << QByteArray("<plist><dict><key>a</key><color/></dict></plist>")
                                        << "TextMate theme: line 1, column 34: unknown element <color>";
+        QTest::newRow("icls tag mismatch")
+            << "t.icls" << QByteArray("<scheme name=\"x\">\n  <colors>\n    <option name=\"A\" value=\"1\">\n  </colors>")
+            << "JetBrains colour scheme: line 4, column 12: Opening and ending tag mismatch.";
+        QTest::newRow("icls cut short") << "t.icls" << QByteArray("<scheme name=\"x\">\n  <attributes>\n")
+                                        << "JetBrains colour scheme: line 3, column 1: Premature end of document.";
+        QTest::newRow("xml scheme broken") << "t.xml" << QByteArray("<scheme>\n<colors><option name=\"a\"></colors>")
+                                           << "JetBrains colour scheme: line 2, column 35: Opening and ending tag "
+                                              "mismatch.";
+        QTest::newRow("sublime missing comma")
+            << "t.sublime-color-scheme" << QByteArray("{\n  // x\n  \"globals\": {\"background\": \"#000\"}\n  \"rules\": []\n}")
+            << "Sublime Text colour scheme: line 4, column 3: missing comma";
+        QTest::newRow("xcode key without value")
+            << "t.xccolortheme" << QByteArray("<plist>\n<dict>\n<key>DVTSourceTextBackground</key></dict></plist>")
+            << "Xcode colour theme: line 3, column 42: <key>DVTSourceTextBackground</key> has no value";
     }
     void errorPositions()
     {
@@ -672,6 +800,15 @@ private slots:
         QTest::newRow("textmate size") << "t.tmTheme" << huge << "TextMate theme" + tooLarge;
         QTest::newRow("base16 size") << "t.yaml" << huge << "base16 scheme" + tooLarge;
         QTest::newRow("kde size") << "t.theme" << huge << "KDE theme" + tooLarge;
+        QTest::newRow("jetbrains size") << "t.icls" << huge << "JetBrains colour scheme" + tooLarge;
+        QTest::newRow("sublime size") << "t.sublime-color-scheme" << huge << "Sublime Text colour scheme" + tooLarge;
+        QTest::newRow("xcode size") << "t.xccolortheme" << huge << "Xcode colour theme" + tooLarge;
+        QTest::newRow("jetbrains latin-1") << "t.icls" << QByteArray("<scheme name=\"caf\xe9\"/>")
+                                           << "JetBrains colour scheme" + notUtf8;
+        QTest::newRow("sublime latin-1") << "t.sublime-color-scheme" << QByteArray("{\"name\": \"caf\xe9\"}")
+                                         << "Sublime Text colour scheme" + notUtf8;
+        QTest::newRow("xcode latin-1") << "t.xccolortheme" << QByteArray("<plist>\xe9</plist>")
+                                       << "Xcode colour theme" + notUtf8;
         QTest::newRow("vscode latin-1") << "t.json" << QByteArray("{\"name\": \"caf\xe9\"}")
                                         << "VS Code theme" + notUtf8;
         QTest::newRow("textmate utf-16") << "t.tmTheme" << QByteArray("\xff\xfe<\0p\0", 6)
@@ -710,6 +847,120 @@ private slots:
         QCOMPARE(c.error, error);
     }
 
+    // Files of 16 MiB shaped to cost the parsers most are refused with a
+    // message before the parser builds them, or read keeping little: the
+    // time and memory are measured by bench_convert, not here.
+    void hugeInputs_data()
+    {
+        // The file is `head`, `unit` again and again up to `size`, then
+        // `tail`: built by the test, one at a time.
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("mib");
+        QTest::addColumn<QByteArrayList>("parts"); // head, unit, tail
+        QTest::addColumn<QString>("error"); // empty: converted
+
+        auto fill = [](const QByteArray &head, const QByteArray &unit, const QByteArray &tail) {
+            return QByteArrayList{head, unit, tail};
+        };
+        const QByteArrayList sequence = fill("scheme: x\nbase00: '000000'\nlist:\n", "- a\n", "");
+        QTest::newRow("base16 sequence") << "t.yaml" << 16 << sequence << "base16 scheme: the file is larger than 1 MiB";
+        QTest::newRow("base16 sequence of 1 MiB")
+            << "t.yaml" << 1 << sequence << "base16 scheme: line 50001, column 1: more than 50000 entries";
+        QTest::newRow("base16 flow sequence") << "t.yaml" << 1 << fill("base00: '000000'\nlist: [", "1,", "1]\n")
+                                              << "base16 scheme: line 2, column 100005: more than 50000 entries";
+        QTest::newRow("base16 mapping") << "t.yml" << 1 << fill("base00: '000000'\n", "k: 1\n", "")
+                                        << "base16 scheme: line 50001, column 2: more than 50000 entries";
+        QTest::newRow("base16 long scalar")
+            << "t.yaml" << 1 << fill("base00: '000000'\nauthor: \"", "abcdefgh", "\"\n") << QString();
+        QTest::newRow("vscode values") << "t.json" << 16 << fill("{\"colors\": {\"a\": [", "1,", "1]}}")
+                                       << "VS Code theme: line 1, column 100012: more than 50000 values";
+        QTest::newRow("vscode rules")
+            << "t.json" << 16
+            << fill("{\"tokenColors\": [", "{\"scope\": \"keyword\", \"settings\": {\"foreground\": \"#fff\"}},", "{}]}")
+            << "VS Code theme: line 1, column 712480: more than 50000 values";
+        QTest::newRow("vscode scope list")
+            << "t.json" << 16
+            << fill("{\"colors\": {\"editor.background\": \"#000\"}, \"tokenColors\": [{\"scope\": \"",
+                    "keyword.control.x, a.b, ", "keyword\", \"settings\": {\"foreground\": \"#fff\"}}]}")
+            << QString();
+        QTest::newRow("sublime rules")
+            << "t.sublime-color-scheme" << 16
+            << fill("{\"rules\": [", "{\"scope\": \"a\", \"foreground\": \"#fff\"},", "{}]}")
+            << "Sublime Text colour scheme: line 1, column 616653: more than 50000 values";
+        QTest::newRow("sublime adjusters")
+            << "t.sublime-color-scheme" << 16
+            << fill("{\"globals\": {\"background\": \"var(x)\"}, \"variables\": {\"x\": \"color(#000 ", "alpha(1) ",
+                    ")\"}}")
+            << QString();
+        QTest::newRow("textmate") << "t.tmTheme" << 16
+                                  << fill("<plist><dict><key>a</key><string>", "abcdefgh", "</string></dict></plist>")
+                                  << "TextMate theme: the file is larger than 4 MiB";
+        QTest::newRow("textmate elements")
+            << "t.tmTheme" << 4 << fill("<plist><dict><key>settings</key><array>", "<true/>", "</array></dict></plist>")
+            << "TextMate theme: line 1, column 350012: more than 50000 elements";
+        QTest::newRow("textmate dictionary") << "t.tmTheme" << 4
+                                             << fill("<plist><dict>", "<key>k</key><true/>", "</dict></plist>")
+                                             << "TextMate theme: line 1, column 474995: more than 50000 elements";
+        QTest::newRow("jetbrains options")
+            << "t.icls" << 4 << fill("<scheme><colors>", "<option name=\"A\" value=\"1\"/>", "</colors></scheme>")
+            << "JetBrains colour scheme: line 1, column 1399961: more than 50000 elements";
+        QTest::newRow("jetbrains long value")
+            << "t.icls" << 4
+            << fill("<scheme><attributes><option name=\"TEXT\"><value><option name=\"BACKGROUND\" value=\"0\"/>"
+                    "<option name=\"X\" value=\"",
+                    "abcdefgh", "\"/></value></option></attributes></scheme>")
+            << QString();
+        QTest::newRow("xcode elements")
+            << "t.xccolortheme" << 4
+            << fill("<plist><dict><key>a</key><array>", "<string/>", "</array></dict></plist>")
+            << "Xcode colour theme: line 1, column 449997: more than 50000 elements";
+    }
+    void hugeInputs()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, mib);
+        QFETCH(QByteArrayList, parts);
+        QFETCH(QString, error);
+        const qsizetype size = qsizetype(mib) * 1024 * 1024 - 64;
+        QByteArray bytes = parts.at(0);
+        bytes.reserve(size);
+        while (bytes.size() + parts.at(1).size() + parts.at(2).size() <= size)
+            bytes += parts.at(1);
+        bytes += parts.at(2);
+        const Conversion c = convertForeignTheme(path, bytes, {});
+        QCOMPARE(c.error, error);
+        QCOMPARE(c.ok, error.isEmpty());
+    }
+
+    // A theme with one scope list of 16 MiB that includes another: the
+    // conversion keeps the winning rule for each scope it asks about, not
+    // millions of rules, and the last selector still wins.
+    void hugeScopeList()
+    {
+        QByteArray list;
+        list.reserve(16 * 1024 * 1024);
+        while (list.size() < 16 * 1024 * 1024 - 200)
+            list += "keyword, string.x, a.b.c, ";
+        list += "keyword.control";
+        ScopeRules rules;
+        rules.add(QString::fromLatin1(list), ForeignColor{1, 2, 3, 255}, QString());
+        QVERIFY(rules.size() > 1000000);
+        QVERIFY(rules.kept() <= qsizetype(roleScopes.size()));
+        QCOMPARE(rules.find(u"keyword.control")->selector, QStringLiteral("keyword.control"));
+
+        const QByteArray theme = "{\"include\": \"base.json\", \"tokenColors\": [{\"scope\": \"" + list
+            + "\", \"settings\": {\"foreground\": \"#123456\"}}]}";
+        const QHash<QString, QByteArray> files{
+            {QStringLiteral("/d/base.json"),
+             "{\"colors\": {\"editor.background\": \"#000\"}, \"tokenColors\": [{\"scope\": \"" + list
+                 + "\", \"settings\": {\"foreground\": \"#abcdef\"}}]}"}};
+        const Conversion c = convertForeignTheme(QStringLiteral("/d/t.json"), theme, memoryLoader(files));
+        QVERIFY2(c.ok, qPrintable(c.error));
+        QCOMPARE(c.theme.color(Role::Keywords), hex("#123456"));
+        QCOMPARE(c.sources[size_t(Role::Keywords)], QStringLiteral("scope keyword.control"));
+        QCOMPARE(c.theme.color(Role::Background), hex("#000000"));
+    }
+
     // Deep YAML the estimate misses (a quote that is no quote to YAML) is
     // still refused, by the parser's own limit, and nothing crashes.
     void yamlDeepPastTheEstimate()
@@ -719,6 +970,529 @@ private slots:
         const Conversion c = convertForeignTheme(QStringLiteral("t.yaml"), hidden, {});
         QVERIFY(!c.ok);
         QVERIFY2(c.error.startsWith(QLatin1String("base16 scheme: line 1, column ")), qPrintable(c.error));
+    }
+
+    // JetBrains IDEs write RRGGBB without "#" and drop leading zeros.
+    void jetBrainsColors_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("rgb"); // -1: not a colour
+        QTest::newRow("six digits") << "a9b7c6" << 0xa9b7c6;
+        QTest::newRow("upper case") << "A9B7C6" << 0xa9b7c6;
+        QTest::newRow("blue") << "ff" << 0x0000ff;
+        QTest::newRow("black") << "0" << 0;
+        QTest::newRow("four digits") << "97bb" << 0x0097bb;
+        QTest::newRow("five digits") << "80000" << 0x080000;
+        QTest::newRow("blanks around") << " ff " << 0x0000ff;
+        QTest::newRow("seven digits") << "1000000" << -1;
+        QTest::newRow("with #") << "#ffffff" << -1;
+        QTest::newRow("not hex") << "zz" << -1;
+        QTest::newRow("empty") << "" << -1;
+        QTest::newRow("negative") << "-1" << -1;
+    }
+    void jetBrainsColors()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, rgb);
+        const auto color = parseJetBrainsColor(text);
+        QCOMPARE(color.has_value(), rgb >= 0);
+        if (color)
+            QCOMPARE(*color, (ForeignColor{quint8(rgb >> 16), quint8(rgb >> 8), quint8(rgb), 255}));
+    }
+
+    // An attribute without a value of its own takes the values of the one its
+    // baseAttributes names, down a chain; a loop gives nothing and a warning.
+    void jetBrainsBaseAttributes_data()
+    {
+        QTest::addColumn<QByteArray>("attributes");
+        QTest::addColumn<QString>("source"); // of Keywords; empty: guessed
+        QTest::addColumn<int>("rgb");
+        QTest::addColumn<QString>("warning");
+
+        auto value = [](const char *name, const char *foreground) {
+            return QByteArray("<option name=\"") + name + "\"><value><option name=\"FOREGROUND\" value=\"" + foreground
+                + "\"/></value></option>";
+        };
+        auto base = [](const char *name, const char *baseName) {
+            return QByteArray("<option name=\"") + name + "\" baseAttributes=\"" + baseName + "\"/>";
+        };
+        const QString kw = QStringLiteral("attributes DEFAULT_KEYWORD FOREGROUND");
+        QTest::newRow("own value") << value("DEFAULT_KEYWORD", "123") << kw << 0x000123 << QString();
+        QTest::newRow("one step") << base("DEFAULT_KEYWORD", "A") + value("A", "ff00")
+                                  << kw + " (from A)" << 0x00ff00 << QString();
+        QTest::newRow("base written after") << value("A", "ff00") + base("DEFAULT_KEYWORD", "A")
+                                            << kw + " (from A)" << 0x00ff00 << QString();
+        QTest::newRow("three steps") << base("DEFAULT_KEYWORD", "A") + base("A", "B") + base("B", "C") + value("C", "1")
+                                     << kw + " (from A → B → C)" << 0x000001 << QString();
+        QTest::newRow("own value over the base")
+            << QByteArray("<option name=\"DEFAULT_KEYWORD\" baseAttributes=\"A\"><value><option name=\"FOREGROUND\" "
+                          "value=\"abc\"/></value></option>")
+                   + value("A", "ff00")
+            << kw << 0x000abc << QString();
+        QTest::newRow("base left to the parent scheme") << base("DEFAULT_KEYWORD", "DEFAULT_IDENTIFIER") << QString()
+                                                        << 0 << QString();
+        QTest::newRow("loop") << base("DEFAULT_KEYWORD", "A") + base("A", "B") + base("B", "A") << QString() << 0
+                              << "attributes DEFAULT_KEYWORD: baseAttributes loop DEFAULT_KEYWORD → A → B → A";
+        QTest::newRow("itself") << base("DEFAULT_KEYWORD", "DEFAULT_KEYWORD") << QString() << 0
+                                << "attributes DEFAULT_KEYWORD: baseAttributes loop DEFAULT_KEYWORD → DEFAULT_KEYWORD";
+        QTest::newRow("value without a foreground")
+            << QByteArray("<option name=\"DEFAULT_KEYWORD\" baseAttributes=\"A\"><value><option name=\"FONT_TYPE\" "
+                          "value=\"1\"/></value></option>")
+                   + value("A", "ff00")
+            << QString() << 0 << QString();
+        QTest::newRow("not a colour") << value("DEFAULT_KEYWORD", "blue") << QString() << 0
+                                      << "attributes DEFAULT_KEYWORD FOREGROUND: \"blue\" is not a colour";
+    }
+    void jetBrainsBaseAttributes()
+    {
+        QFETCH(QByteArray, attributes);
+        QFETCH(QString, source);
+        QFETCH(int, rgb);
+        QFETCH(QString, warning);
+        const QByteArray scheme = "<scheme name=\"t\"><attributes>" + attributes
+            + "<option name=\"TEXT\"><value><option name=\"BACKGROUND\" value=\"ffffff\"/></value></option>"
+              "</attributes></scheme>";
+        const Conversion c = convertForeignTheme(QStringLiteral("t.icls"), scheme, {});
+        QVERIFY2(c.ok, qPrintable(c.error));
+        QCOMPARE(c.sources[size_t(Role::Keywords)], source);
+        if (!source.isEmpty())
+            QCOMPARE(c.theme.color(Role::Keywords), Color::fromPacked(quint32(rgb)));
+        QCOMPARE(c.warnings, warning.isEmpty() ? QStringList() : QStringList{warning});
+    }
+
+    // The colour forms of Sublime Text colour schemes, with these variables.
+    void sublimeColors_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("color"); // "#RRGGBBAA" with AA the opacity; empty: not a colour
+        QTest::addColumn<QString>("problem");
+
+        auto row = [](const char *name, const char *text, const char *color, const char *problem = "") {
+            QTest::newRow(name) << QString::fromUtf8(text) << QString::fromLatin1(color) << QString::fromUtf8(problem);
+        };
+        row("#RGB", "#a6a", "#AA66AAFF");
+        row("#RGBA", "#a6a8", "#AA66AA88");
+        row("#RRGGBB", "#1B2B34", "#1B2B34FF");
+        row("#RRGGBBAA", "#1b2b3480", "#1B2B3480");
+        row("rgb()", "rgb(102, 153, 204)", "#6699CCFF");
+        row("rgb() in percentages", "rgb(100%, 50%, 0%)", "#FF8000FF");
+        row("rgba()", "rgba(255, 255, 255, 0.1)", "#FFFFFF1A");
+        row("rgb() with blanks and a slash", "rgb(255 0 0 / 50%)", "#FF000080");
+        row("hsl()", "hsl(210, 50%, 60%)", "#6699CCFF");
+        row("hsl() red", "hsl(0, 100%, 50%)", "#FF0000FF");
+        row("hsl() hue past a turn", "hsl(480deg, 100%, 25%)", "#008000FF");
+        row("hsla()", "hsla(120, 40%, 50%, 0.5)", "#4DB34D80");
+        row("name", "rebeccapurple", "#663399FF");
+        row("name in any case", "DarkSlateGray", "#2F4F4FFF");
+        row("variable", "var(sea)", "#6699CCFF");
+        row("variable of a variable", "var(alias)", "#6699CCFF");
+        row("alpha()", "color(var(sea) alpha(0.5))", "#6699CC80");
+        row("a() in percent", "color(#fff a(25%))", "#FFFFFF40");
+        row("alpha() of a translucent colour sets it", "color(#ffffff10 alpha(1))", "#FFFFFFFF");
+        row("blend()", "color(#ffffff blend(#000000 75%))", "#BFBFBFFF");
+        row("blend() keeps the opacity", "color(#ff000080 blend(blue 50%))", "#80008080");
+        row("blend() then alpha()", "color(var(sea) blend(black 50%) alpha(0.5))", "#334D6680");
+        row("blend() in rgb", "color(white blend(black 50% rgb))", "#808080FF");
+        row("colour inside a colour", "color(color(#000 blend(#fff 50%)) alpha(0.5))", "#80808080");
+        row("blanks around", "  #fff  ", "#FFFFFFFF");
+        row("missing variable", "var(nope)", "", "there is no variable \"nope\"");
+        row("variable not text", "var(number)", "", "variable number is a number");
+        row("variable not a colour", "var(bad)", "", "variable bad: \"thing\" is not a colour");
+        row("variables in a loop", "var(loop1)", "", "variables refer to each other in a loop: loop1 → loop2 → loop1");
+        row("unknown function", "lighten(#fff, 10%)", "", "lighten() is not a colour this program knows");
+        row("unknown adjuster", "color(#fff l(+ 10%))", "", "l() is not an adjuster this program knows");
+        row("blend() without a percentage", "color(#fff blend(#000))", "", "blend() needs a colour and a percentage");
+        row("blend() in hsl", "color(#fff blend(#000 50% hsl))", "", "blend() needs a colour and a percentage");
+        row("opacity past 1", "rgba(0, 0, 0, 2)", "", "rgba(): the opacity is not from 0 to 1");
+        row("two numbers", "rgb(1, 2)", "", "rgb() needs three or four numbers");
+        row("five hex digits", "#12345", "", "\"#12345\" is not a colour");
+        row("unknown name", "blurple", "", "\"blurple\" is not a colour");
+        row("text after", "#fff #000", "", "\"#000\" after the colour");
+        row("empty", "", "", "no colour");
+        row("unclosed", "color(#fff alpha(0.5)", "", "color() is not closed");
+    }
+    void sublimeColors()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, color);
+        QFETCH(QString, problem);
+        const QJsonObject variables{{"sea", "#6699cc"},      {"alias", "var(alias2)"}, {"alias2", "var(sea)"},
+                                    {"number", 3},           {"bad", "thing"},         {"loop1", "var(loop2)"},
+                                    {"loop2", "var(loop1)"}};
+        SublimeColors colors(variables);
+        QString why;
+        const auto c = colors.read(text, &why);
+        QCOMPARE(c.has_value(), !color.isEmpty());
+        if (c)
+            QCOMPARE(QString::asprintf("#%02X%02X%02X%02X", c->red, c->green, c->blue, c->opacity), color);
+        else
+            QCOMPARE(why, problem);
+    }
+
+    // Variables are worked out once each, so a chain of variables each naming
+    // the one before twice stays quick (2^30 lookups otherwise).
+    void sublimeVariablesOnce()
+    {
+        QJsonObject variables{{"v0", "#102030"}};
+        for (int i = 1; i <= 30; ++i)
+            variables.insert(QStringLiteral("v%1").arg(i),
+                             QStringLiteral("color(var(v%1) blend(var(v%1) 50%))").arg(i - 1));
+        SublimeColors colors(variables);
+        QString why;
+        const auto c = colors.read(QStringLiteral("var(v30)"), &why);
+        QVERIFY2(c.has_value(), qPrintable(why));
+        QCOMPARE(*c, (ForeignColor{0x10, 0x20, 0x30, 255}));
+        // Past the nesting limit the chain is refused, not followed down the stack.
+        variables.insert(QStringLiteral("w0"), QStringLiteral("#000"));
+        for (int i = 1; i <= 100; ++i)
+            variables.insert(QStringLiteral("w%1").arg(i), QStringLiteral("var(w%1)").arg(i - 1));
+        SublimeColors deep(variables);
+        QVERIFY(!deep.read(QStringLiteral("var(w100)"), &why));
+        QCOMPARE(why, QStringLiteral("nested deeper than 64 levels"));
+    }
+
+    // Xcode writes "r g b a" with each component from 0 to 1.
+    void xcodeColors_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("color"); // "#RRGGBBAA" with AA the opacity; empty: not a colour
+        QTest::newRow("opaque") << "1 0 0 1" << "#FF0000FF";
+        QTest::newRow("rounded") << "0.1 0.12 0.16 1" << "#1A1F29FF";
+        QTest::newRow("half") << "0.5 0.5 0.5 0.5" << "#80808080";
+        QTest::newRow("without alpha") << "0 0.2 1" << "#0033FFFF";
+        QTest::newRow("blanks") << "  1  1 1 1 " << "#FFFFFFFF";
+        QTest::newRow("past 1") << "1.2 0 0 1" << "";
+        QTest::newRow("negative") << "0 -0.5 0 1" << "";
+        QTest::newRow("five numbers") << "1 1 1 1 1" << "";
+        QTest::newRow("two numbers") << "1 1" << "";
+        QTest::newRow("words") << "red green blue" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+    void xcodeColors()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, color);
+        const auto c = parseXcodeColor(text);
+        QCOMPARE(c.has_value(), !color.isEmpty());
+        if (c)
+            QCOMPARE(QString::asprintf("#%02X%02X%02X%02X", c->red, c->green, c->blue, c->opacity), color);
+    }
+
+    // A format that names a code font gives the theme's font and size, rounded.
+    void fonts_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("font");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QString>("warning");
+
+        const QByteArray text = "<attributes><option name=\"TEXT\"><value><option name=\"BACKGROUND\" value=\"0\"/>"
+                                "</value></option></attributes>";
+        auto icls = [&](const QByteArray &font) { return "<scheme name=\"s\">" + font + text + "</scheme>"; };
+        auto option = [](const char *name, const char *value) {
+            return QByteArray("<option name=\"") + name + "\" value=\"" + value + "\"/>";
+        };
+        QTest::newRow("jetbrains fixture: <font> over the options")
+            << "jetbrains-dark.icls" << fixture("jetbrains-dark.icls") << "JetBrains Mono" << qint64(14) << QString();
+        QTest::newRow("jetbrains options only")
+            << "t.icls" << icls(option("EDITOR_FONT_SIZE", "11") + option("EDITOR_FONT_NAME", "Menlo")) << "Menlo"
+            << qint64(11) << QString();
+        QTest::newRow("jetbrains size from the options, name from <font>")
+            << "t.icls"
+            << icls(option("EDITOR_FONT_SIZE", "15") + "<font>" + option("EDITOR_FONT_NAME", "Hack") + "</font>")
+            << "Hack" << qint64(15) << QString();
+        QTest::newRow("jetbrains size only") << "t.icls" << icls(option("EDITOR_FONT_SIZE", "12.5")) << "System"
+                                             << qint64(13) << QString();
+        QTest::newRow("jetbrains bad size")
+            << "t.icls" << icls(option("EDITOR_FONT_NAME", "Menlo") + option("EDITOR_FONT_SIZE", "big")) << "Menlo"
+            << qint64(0) << "EDITOR_FONT_SIZE: \"big\" is not a font size";
+        QTest::newRow("jetbrains size 0") << "t.icls" << icls(option("EDITOR_FONT_SIZE", "0")) << "System"
+                                          << qint64(0) << "EDITOR_FONT_SIZE: \"0\" is not a font size";
+        QTest::newRow("jetbrains no font") << "jetbrains-light.xml" << fixture("jetbrains-light.xml") << "System"
+                                           << qint64(0) << QString();
+        QTest::newRow("characters a theme file cannot hold")
+            << "t.icls" << icls(option("EDITOR_FONT_NAME", " Fira &quot;Code&quot; &lt;x&gt;&#9; ")) << "Fira Code x"
+            << qint64(0) << QString();
+        QTest::newRow("xcode fixture")
+            << "xcode-midnight.xccolortheme" << fixture("xcode-midnight.xccolortheme") << "SFMono-Regular"
+            << qint64(12) << QString();
+        const QByteArray plist = "<plist><dict><key>DVTSourceTextBackground</key><string>0 0 0 1</string>"
+                                 "<key>DVTSourceTextSyntaxFonts</key><dict><key>xcode.syntax.plain</key>"
+                                 "<string>%1</string></dict></dict></plist>";
+        QTest::newRow("xcode fraction") << "t.xccolortheme" << QByteArray(plist).replace("%1", "Menlo-Regular - 11.5")
+                                        << "Menlo-Regular" << qint64(12) << QString();
+        QTest::newRow("xcode dash in the name")
+            << "t.xccolortheme" << QByteArray(plist).replace("%1", "Iosevka - Term - 13.0") << "Iosevka - Term"
+            << qint64(13) << QString();
+        QTest::newRow("xcode no size")
+            << "t.xccolortheme" << QByteArray(plist).replace("%1", "SFMono-Regular") << "System" << qint64(0)
+            << "DVTSourceTextSyntaxFonts xcode.syntax.plain: \"SFMono-Regular\" is not a font and size";
+        QTest::newRow("sublime has none") << "sublime-harbour.sublime-color-scheme"
+                                          << fixture("sublime-harbour.sublime-color-scheme") << "System" << qint64(0)
+                                          << QString();
+    }
+    void fonts()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, font);
+        QFETCH(qint64, size);
+        QFETCH(QString, warning);
+        const Conversion c = convertForeignTheme(path, bytes, {});
+        QVERIFY2(c.ok, qPrintable(c.error));
+        QCOMPARE(c.theme.font, font);
+        QCOMPARE(c.theme.size, size);
+        if (warning.isEmpty())
+            QVERIFY2(!c.warnings.join(QLatin1Char('\n')).contains(QLatin1String("font")), qPrintable(c.warnings.join(QLatin1Char('\n'))));
+        else
+            QVERIFY2(c.warnings.contains(warning), qPrintable(c.warnings.join(QLatin1Char('\n'))));
+    }
+
+    // Sublime Text's globals and rules, beside what the fixture shows.
+    void sublimeSchemes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<Role>("role");
+        QTest::addColumn<Color>("color");
+        QTest::addColumn<QString>("source");
+
+        QTest::newRow("variable in a global")
+            << QByteArray("{\"variables\": {\"bg\": \"#102030\"}, \"globals\": {\"background\": \"var(bg)\"}}")
+            << Role::Background << hex("#102030") << "globals background";
+        QTest::newRow("translucent over the background")
+            << QByteArray("{\"globals\": {\"background\": \"#000\", \"selection\": \"rgba(255, 0, 0, 0.5)\"}}")
+            << Role::Blocks << Color::rgb(128, 0, 0) << "globals selection";
+        QTest::newRow("a rule without foreground takes no part")
+            << QByteArray("{\"rules\": [{\"scope\": \"keyword\", \"foreground\": \"#111\"}, {\"scope\": \"keyword\", "
+                          "\"background\": \"#222\"}]}")
+            << Role::Keywords << hex("#111111") << "scope keyword.control (rule \"keyword\")";
+        QTest::newRow("later of equal rules")
+            << QByteArray("{\"rules\": [{\"scope\": \"string\", \"foreground\": \"#111\"}, {\"scope\": \"comment, "
+                          "string\", \"foreground\": \"#222\"}]}")
+            << Role::Strings << hex("#222222") << "scope string.quoted.double (rule \"string\")";
+        QTest::newRow("bracket colour")
+            << QByteArray("{\"globals\": {\"background\": \"#fff\", \"brackets_foreground\": \"red\"}}")
+            << Role::Matched << hex("#ff0000") << "globals brackets_foreground";
+    }
+    void sublimeSchemes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(Role, role);
+        QFETCH(Color, color);
+        QFETCH(QString, source);
+        const Conversion c = convertForeignTheme(QStringLiteral("t.sublime-color-scheme"), bytes, {});
+        QVERIFY2(c.ok, qPrintable(c.error));
+        QCOMPARE(c.theme.color(role), color);
+        QCOMPARE(c.sources[size_t(role)], source);
+    }
+
+    // VS Code still reads themes that keep TextMate's settings array instead
+    // of tokenColors; the globals entry gives the editor's colours.
+    void vsCodeSettingsLayout_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<Role>("role");
+        QTest::addColumn<Color>("color");
+        QTest::addColumn<QString>("source");
+
+        const QByteArray settings = "\"settings\": [{\"settings\": {\"background\": \"#101010\", \"foreground\": "
+                                    "\"#eeeeee\", \"wordHighlight\": \"#303030\"}}, {\"scope\": \"keyword\", "
+                                    "\"settings\": {\"foreground\": \"#ff0000\"}}]";
+        QTest::newRow("without colors") << "{" + settings + "}" << Role::Background << hex("#101010")
+                                        << "settings global background";
+        QTest::newRow("rules") << "{" + settings + "}" << Role::Keywords << hex("#ff0000")
+                               << "scope keyword.control (rule \"keyword\")";
+        QTest::newRow("word highlight") << "{" + settings + "}" << Role::Blocks << hex("#303030")
+                                        << "settings global wordHighlight";
+        QTest::newRow("colors count over the globals")
+            << "{\"colors\": {\"editor.background\": \"#202020\"}, " + settings + "}" << Role::Background
+            << hex("#202020") << "colors[\"editor.background\"]";
+        QTest::newRow("globals fill in beside colors")
+            << "{\"colors\": {\"editor.background\": \"#202020\"}, " + settings + "}" << Role::Source << hex("#eeeeee")
+            << "settings global foreground";
+        QTest::newRow("a later globals entry counts")
+            << QByteArray("{\"settings\": [{\"settings\": {\"background\": \"#111\"}}, {\"scope\": \"\", \"settings\": "
+                          "{\"background\": \"#222\"}}]}")
+            << Role::Background << hex("#222222") << "settings global background";
+        QTest::newRow("tokenColors win over settings")
+            << QByteArray("{\"tokenColors\": [{\"scope\": \"keyword\", \"settings\": {\"foreground\": \"#00ff00\"}}], "
+                          "\"settings\": [{\"settings\": {\"background\": \"#111\"}}, {\"scope\": \"keyword\", "
+                          "\"settings\": {\"foreground\": \"#ff0000\"}}]}")
+            << Role::Keywords << hex("#00ff00") << "scope keyword.control (rule \"keyword\")";
+        QTest::newRow("included theme in the older layout")
+            << QByteArray("{\"include\": \"old.json\", \"colors\": {\"editor.foreground\": \"#abcdef\"}}")
+            << Role::Background << hex("#101010") << "settings global background in old.json";
+    }
+    void vsCodeSettingsLayout()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(Role, role);
+        QFETCH(Color, color);
+        QFETCH(QString, source);
+        const QHash<QString, QByteArray> files{
+            {QStringLiteral("/d/old.json"),
+             "{\"settings\": [{\"settings\": {\"background\": \"#101010\"}}, {\"scope\": \"keyword\", \"settings\": "
+             "{\"foreground\": \"#ff0000\"}}]}"}};
+        const Conversion c = convertForeignTheme(QStringLiteral("/d/t.json"), bytes, memoryLoader(files));
+        QVERIFY2(c.ok, qPrintable(c.error));
+        QCOMPARE(c.theme.color(role), color);
+        QCOMPARE(c.sources[size_t(role)], source);
+    }
+
+    // A character XML forbids is named, at its own column.
+    void xmlCharacters_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("error");
+
+        QTest::newRow("textmate vertical tab") << "t.tmTheme" << QByteArray("<plist>\n<dict>ab\x0b</dict></plist>")
+                                               << "TextMate theme: line 2, column 9: U+000B is not allowed in XML";
+        QTest::newRow("in an attribute") << "t.icls" << QByteArray("<scheme name=\"a\x01\"/>")
+                                         << "JetBrains colour scheme: line 1, column 16: U+0001 is not allowed in XML";
+        QTest::newRow("in a comment") << "t.xccolortheme" << QByteArray("<plist><!-- \x1f --></plist>")
+                                      << "Xcode colour theme: line 1, column 13: U+001F is not allowed in XML";
+        QTest::newRow("after other characters")
+            << "t.tmTheme" << QByteArray("<plist>\xc3\xa4\xc3\xa4\x0c</plist>")
+            << "TextMate theme: line 1, column 10: U+000C is not allowed in XML";
+        QTest::newRow("U+FFFE") << "t.tmTheme" << QByteArray("<plist>\n\n <x>\xef\xbf\xbe")
+                                << "TextMate theme: line 3, column 5: U+FFFE is not allowed in XML";
+        QTest::newRow("U+FFFF") << "t.icls" << QByteArray("<scheme>\xef\xbf\xbf</scheme>")
+                                << "JetBrains colour scheme: line 1, column 9: U+FFFF is not allowed in XML";
+        QTest::newRow("nul") << "t.tmTheme" << QByteArray("<plist>\0</plist>", 16)
+                             << "TextMate theme: line 1, column 8: U+0000 is not allowed in XML";
+    }
+    void xmlCharacters()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, error);
+        const Conversion c = convertForeignTheme(path, bytes, {});
+        QVERIFY(!c.ok);
+        QCOMPARE(c.error, error);
+    }
+
+    // The fast XML reader reads what QXmlStreamReader reads, the same way;
+    // what it does not handle, it leaves to QXmlStreamReader.
+    void fastXml_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("fast"); // the fast reader reads it all
+
+        const QByteArray plist = "<plist><dict><key>name</key><string>%1</string><key>settings</key><array><dict>"
+                                 "<key>settings</key><dict><key>background</key><string>#000</string></dict></dict>"
+                                 "</array></dict></plist>";
+        auto tm = [&](const char *name, const QByteArray &head, const QByteArray &text, bool fast) {
+            QTest::newRow(name) << "t.tmTheme" << head + QByteArray(plist).replace("%1", text) << fast;
+        };
+        auto jb = [](const char *name, const QByteArray &scheme, bool fast) {
+            QTest::newRow(name) << "t.icls"
+                                << scheme
+                                       + "<attributes><option name=\"TEXT\"><value><option name=\"BACKGROUND\" "
+                                         "value=\"0\"/></value></option></attributes></scheme>"
+                                << fast;
+        };
+        tm("plain", "", "Night", true);
+        tm("predefined entities", "", "&lt;a&gt; &amp; &quot;b&quot; &apos;c&apos;", true);
+        tm("character references", "", "&#65;&#x42;&#x1F600;&#x10FFFF;", true);
+        tm("CDATA", "", "a<![CDATA[ <b> & ]]>c", true);
+        tm("comments and instructions", "<!-- lead -->\n<?editor x?>", "a<!-- in - text -->b<?pi?>c", true);
+        tm("declaration and DOCTYPE",
+           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n",
+           "x", true);
+        tm("byte order mark, single quotes", "\xEF\xBB\xBF<?xml version='1.0' encoding='utf-8' standalone='yes'?>", "x",
+           true);
+        tm("line ends", "<?xml version=\"1.0\"?>\r\n", "a\r\nb\rc\nd", true);
+        tm("blanks in tags", "", "a</string ><key >x</key\n><string\n>b", true);
+        tm("blank after <", "", "a</string><key>x</key>< string>b", false);
+        tm("text beside the elements", "", "a</string>stray text<string>b", true);
+        tm("undeclared entity", "", "&nbsp;", false);
+        tm("entity of the DTD", "<!DOCTYPE plist [<!ENTITY n \"Night\">]>", "&n;", false);
+        tm("namespace", "", "a</string><x:y xmlns:x=\"u\"/><string>b", false);
+        tm("Latin-1 declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "caf\xc3\xa9", false);
+        tm("version 1.1", "<?xml version=\"1.1\"?>", "x", false);
+        tm("]]> in text", "", "a]]>b", false);
+        tm("bad character reference", "", "&#0;", false);
+        tm("unclosed comment", "<!-- a -- b -->", "x", false);
+        tm("mismatched tags", "", "a</strong>", false);
+        QTest::newRow("second root, after what is read") << "t.tmTheme" << QByteArray(plist).replace("%1", "x") + "<plist/>"
+                                                         << false;
+        tm("non-ASCII name", "", "a</string><k\xc3\xa9y/><string>b", false);
+        jb("attributes", "<scheme name='A &amp; B' version=\"142\">", true);
+        jb("attribute with a tab", "<scheme name=\"A\tB\">", false);
+        jb("attribute with a line break", "<scheme name=\"A\nB\">", false);
+        jb("attribute with a reference to a tab", "<scheme name=\"A&#9;B&#10;C\">", true);
+        jb("attribute with ]]>", "<scheme name=\"a]]>b\">", true);
+        jb("attribute twice", "<scheme name=\"a\" name=\"b\">", false);
+        jb("< in an attribute", "<scheme name=\"a<b\">", false);
+        jb("default namespace", "<scheme xmlns=\"u\" name=\"a\">", false);
+    }
+    void fastXml()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, fast);
+        FastXml xml(bytes);
+        std::function<void()> walk = [&] {
+            while (xml.readNextStartElement())
+                walk();
+        };
+        walk();
+        QCOMPARE(!xml.hasError(), fast);
+        const bool tmTheme = path.endsWith(QLatin1String(".tmTheme"));
+        const Conversion quick = tmTheme ? convertTextMateTheme(path, bytes) : convertJetBrainsScheme(path, bytes);
+        const Conversion qt = tmTheme ? convertTextMateTheme(path, bytes, XmlReading::QtOnly)
+                                      : convertJetBrainsScheme(path, bytes, XmlReading::QtOnly);
+        QCOMPARE(describe(quick), describe(qt));
+    }
+
+    // Every XML fixture is read by the fast reader, not left to the slow one.
+    void fastXmlReadsTheFixtures()
+    {
+        for (const QString &file : QDir(fixtures).entryList({"*.tmTheme", "*.icls", "*.xml", "*.xccolortheme"})) {
+            const QByteArray bytes = fixture(file);
+            FastXml xml(bytes);
+            std::function<void()> walk = [&] {
+                while (xml.readNextStartElement())
+                    walk();
+            };
+            walk();
+            QVERIFY2(!xml.hasError(), qPrintable(file));
+        }
+    }
+
+    // Every fixture converts exactly as its reference file says;
+    // scripts/update-references rewrites them after a deliberate change.
+    void references_data()
+    {
+        QTest::addColumn<QString>("file");
+        const QStringList files = QDir(fixtures).entryList(QDir::Files, QDir::Name);
+        QVERIFY(files.size() >= 10);
+        for (const QString &file : files)
+            QTest::newRow(qPrintable(file)) << file;
+    }
+    void references()
+    {
+        QFETCH(QString, file);
+        const QString actual = describe(convertFixture(file));
+        QFile reference(QStringLiteral(FOREIGN_REFERENCES "/") + file + QStringLiteral(".txt"));
+        if (qEnvironmentVariableIsSet("DIRAVIZI_UPDATE_REFERENCES")) {
+            QVERIFY(reference.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            reference.write(actual.toUtf8());
+            reference.close();
+        }
+        QVERIFY2(reference.open(QIODevice::ReadOnly), qPrintable(reference.fileName() + QStringLiteral(" is missing")));
+        QCOMPARE(actual, QString::fromUtf8(reference.readAll()));
+    }
+    // A reference without its fixture is left over from a fixture removed.
+    void referencesHaveFixtures()
+    {
+        const QStringList fixtureFiles = QDir(fixtures).entryList(QDir::Files);
+        for (const QString &name : QDir(QStringLiteral(FOREIGN_REFERENCES)).entryList(QDir::Files))
+            QVERIFY2(name.endsWith(QLatin1String(".txt")) && fixtureFiles.contains(name.chopped(4)), qPrintable(name));
     }
 
     void detection_data()
@@ -731,6 +1505,11 @@ private slots:
         QTest::newRow("yaml") << "x.yaml" << true;
         QTest::newRow("yml") << "x.YML" << true;
         QTest::newRow("theme") << "x.theme" << true;
+        QTest::newRow("icls") << "Darcula.icls" << true;
+        QTest::newRow("xml") << "scheme.XML" << true;
+        QTest::newRow("sublime") << "Mariana.sublime-color-scheme" << true;
+        QTest::newRow("sublime theme is no colour scheme") << "Default.sublime-theme" << false;
+        QTest::newRow("xcode") << "Midnight.xccolortheme" << true;
         QTest::newRow("xojo_theme") << "x.xojo_theme" << false;
         QTest::newRow("no extension") << "json" << false;
         QTest::newRow("plist") << "x.plist" << false;
@@ -746,7 +1525,7 @@ private slots:
     void formatFilter()
     {
         const QStringList filters = foreignFormatFilter().split(QStringLiteral(";;"));
-        QCOMPARE(filters.size(), 5);
+        QCOMPARE(filters.size(), 8);
         QStringList perFormat;
         for (const QString &f : filters.mid(1)) {
             const QString patterns = f.section(QLatin1Char('('), 1).chopped(1);
@@ -756,6 +1535,39 @@ private slots:
         for (const QString &pattern : perFormat)
             QVERIFY2(isForeignThemeFile(QStringLiteral("x") + pattern.mid(1)), qPrintable(pattern));
         QVERIFY(!isForeignThemeFile(QStringLiteral("x.xojo_theme")));
+    }
+
+    // The Import dialog's whole filter: every theme file, Xojo's, then the others'.
+    void importFilter()
+    {
+        QCOMPARE(themeImportFilter(),
+                 QStringLiteral("All theme files (*.xojo_theme *.json *.tmTheme *.yaml *.yml *.theme *.icls *.xml "
+                                "*.sublime-color-scheme *.xccolortheme);;Xojo themes (*.xojo_theme);;")
+                     + foreignFormatFilter());
+    }
+
+    // Each extension stands for one format, each key names one, and only Xojo's has no converter.
+    void formatTable()
+    {
+        QSet<QString> keys, extensions;
+        for (const ThemeFormatInfo &f : themeFormats()) {
+            QVERIFY2(!keys.contains(f.key), f.key.data());
+            keys.insert(f.key);
+            QCOMPARE(&themeFormat(f.id), &f);
+            QCOMPARE(themeFormatByKey(f.key), &f);
+            QCOMPARE(f.read == nullptr, f.id == FormatId::Xojo);
+            for (QLatin1String e : f.extensions) {
+                QVERIFY2(!extensions.contains(e.toString().toLower()), e.data());
+                extensions.insert(e.toString().toLower());
+                QCOMPARE(themeFormatOfFile(QStringLiteral("a/b.") + e.toString().toUpper()), &f);
+            }
+        }
+        QCOMPARE(themeFormatByKey(QStringLiteral("none")), nullptr);
+        QCOMPARE(themeFormatOfFile(QStringLiteral("theme")), nullptr);
+        QCOMPARE(foreignFormatSummary(),
+                 QStringLiteral("VS Code themes (.json), TextMate themes (.tmTheme), base16 schemes (.yaml, .yml), "
+                                "KDE themes (.theme), JetBrains colour schemes (.icls, .xml), Sublime Text colour "
+                                "schemes (.sublime-color-scheme), Xcode colour themes (.xccolortheme)"));
     }
 };
 

@@ -52,7 +52,6 @@ Theme backupTheme(const QString &path)
 Theme unnamed(Theme t)
 {
     t.name.clear();
-    t.readOnly = false;
     return t;
 }
 

@@ -186,7 +186,6 @@ private slots:
         QCOMPARE(v.name, variantName(theme.name, kind));
         QCOMPARE(v.font, theme.font);
         QCOMPARE(v.size, theme.size);
-        QVERIFY(!v.readOnly);
         const ReadabilityReport report = checkReadability(v);
         QVERIFY2(report.passes(), qPrintable(failing(report).join(u", ")));
         QVERIFY2(!report.hasLookAlike(Vision::Normal), qPrintable(lookAlikeTexts(report, Vision::Normal).join(u", ")));

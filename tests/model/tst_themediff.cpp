@@ -41,7 +41,6 @@ private slots:
         QTest::newRow("same") << a << QStringList();
         Theme renamed = a;
         renamed.name = QStringLiteral("Other");
-        renamed.readOnly = true;
         QTest::newRow("only the name") << renamed << QStringList();
         // Listed in role-table order whatever order they were changed in.
         QTest::newRow("two colours") << with(a, "Block Highlights=D8E8FE, Keywords=0000C1")

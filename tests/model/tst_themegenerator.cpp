@@ -117,7 +117,6 @@ private slots:
             QVERIFY2(g.promisesHold, qPrintable(broken.join(u"; ")));
         QCOMPARE(g.tritanopiaSeparated, !checkReadability(g.theme).hasLookAlike(Vision::Tritanopia));
         QCOMPARE(g.theme.name, QStringLiteral("Seed"));
-        QVERIFY(!g.theme.readOnly);
         // Deterministic.
         QCOMPARE(generateTheme(bg, given, QStringLiteral("Seed")).theme, g.theme);
         if (!g.promisesHold)

@@ -1,0 +1,177 @@
+#include "themeformats.h"
+
+#include "base16theme.h"
+#include "jetbrainstheme.h"
+#include "kdetheme.h"
+#include "sublimetheme.h"
+#include "textmatetheme.h"
+#include "themeassembly.h"
+#include "vscodetheme.h"
+#include "xcodetheme.h"
+
+#include <QFileInfo>
+#include <QXmlStreamReader>
+#include <type_traits>
+
+namespace {
+
+// A .json file is a VS Code theme unless it has KDE's text styles.
+Conversion readJsonTheme(const QString &filePath, const QByteArray &bytes, const FileLoader &load)
+{
+    const ThemeJson json = readThemeJson(bytes);
+    if (!json.error.isEmpty())
+        return conversionError(FormatId::VsCode, json.error);
+    if (json.object.contains(QLatin1String("text-styles")))
+        return convertKdeObject(filePath, json.object);
+    return convertVsCodeObject(filePath, json.object, load);
+}
+
+// An .xml file is a JetBrains colour scheme only when its root element is <scheme>.
+Conversion readJetBrains(const QString &filePath, const QByteArray &bytes, const FileLoader &)
+{
+    if (QFileInfo(filePath).suffix().compare(QLatin1String("xml"), Qt::CaseInsensitive) == 0) {
+        QXmlStreamReader xml(bytes);
+        if (!xml.readNextStartElement() || xml.name() != QLatin1String("scheme"))
+            return conversionError(QString(), QStringLiteral("not a theme of another editor (an .xml file is read "
+                                                             "when it is a JetBrains colour scheme, with the root "
+                                                             "element <scheme>)"));
+    }
+    return convertJetBrainsScheme(filePath, bytes);
+}
+
+// The formats whose files name no others.
+template <auto convert>
+Conversion readAlone(const QString &filePath, const QByteArray &bytes, const FileLoader &)
+{
+    if constexpr (std::is_invocable_v<decltype(convert), const QString &, const QByteArray &, XmlReading>)
+        return convert(filePath, bytes, XmlReading::Fast);
+    else
+        return convert(filePath, bytes);
+}
+
+} // namespace
+
+const QList<ThemeFormatInfo> &themeFormats()
+{
+    static const QList<ThemeFormatInfo> table{
+        {FormatId::Xojo,
+         QLatin1String("xojo"),
+         QLatin1String("Xojo theme"),
+         QLatin1String("Xojo themes"),
+         {QLatin1String("xojo_theme")},
+         nullptr},
+        {FormatId::VsCode,
+         QLatin1String("vscode"),
+         QLatin1String("VS Code theme"),
+         QLatin1String("VS Code themes"),
+         {QLatin1String("json")},
+         readJsonTheme},
+        {FormatId::TextMate,
+         QLatin1String("textmate"),
+         QLatin1String("TextMate theme"),
+         QLatin1String("TextMate themes"),
+         {QLatin1String("tmTheme")},
+         readAlone<convertTextMateTheme>},
+        {FormatId::Base16,
+         QLatin1String("base16"),
+         QLatin1String("base16 scheme"),
+         QLatin1String("base16 schemes"),
+         {QLatin1String("yaml"), QLatin1String("yml")},
+         readAlone<convertBase16Scheme>},
+        {FormatId::Kde,
+         QLatin1String("kde"),
+         QLatin1String("KDE theme"),
+         QLatin1String("KDE themes"),
+         {QLatin1String("theme")},
+         readAlone<convertKdeTheme>},
+        {FormatId::JetBrains,
+         QLatin1String("jetbrains"),
+         QLatin1String("JetBrains colour scheme"),
+         QLatin1String("JetBrains colour schemes"),
+         {QLatin1String("icls"), QLatin1String("xml")},
+         readJetBrains},
+        {FormatId::Sublime,
+         QLatin1String("sublime"),
+         QLatin1String("Sublime Text colour scheme"),
+         QLatin1String("Sublime Text colour schemes"),
+         {QLatin1String("sublime-color-scheme")},
+         readAlone<convertSublimeScheme>},
+        {FormatId::Xcode,
+         QLatin1String("xcode"),
+         QLatin1String("Xcode colour theme"),
+         QLatin1String("Xcode colour themes"),
+         {QLatin1String("xccolortheme")},
+         readAlone<convertXcodeTheme>},
+    };
+    return table;
+}
+
+const ThemeFormatInfo &themeFormat(FormatId id)
+{
+    for (const ThemeFormatInfo &f : themeFormats()) {
+        if (f.id == id)
+            return f;
+    }
+    Q_UNREACHABLE();
+}
+
+const ThemeFormatInfo *themeFormatByKey(const QString &key)
+{
+    for (const ThemeFormatInfo &f : themeFormats()) {
+        if (f.key == key)
+            return &f;
+    }
+    return nullptr;
+}
+
+const ThemeFormatInfo *themeFormatOfFile(const QString &fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix();
+    if (suffix.isEmpty())
+        return nullptr;
+    for (const ThemeFormatInfo &f : themeFormats()) {
+        for (QLatin1String e : f.extensions) {
+            if (suffix.compare(e, Qt::CaseInsensitive) == 0)
+                return &f;
+        }
+    }
+    return nullptr;
+}
+
+QStringList dottedExtensions(const ThemeFormatInfo &format)
+{
+    QStringList list;
+    for (QLatin1String e : format.extensions)
+        list.append(QLatin1Char('.') + e);
+    return list;
+}
+
+QString filePatterns(const ThemeFormatInfo &format)
+{
+    QStringList list;
+    for (QLatin1String e : format.extensions)
+        list.append(QStringLiteral("*.") + e);
+    return list.join(QLatin1Char(' '));
+}
+
+QString themeImportFilter()
+{
+    QStringList all;
+    for (const ThemeFormatInfo &f : themeFormats())
+        all.append(filePatterns(f));
+    const ThemeFormatInfo &xojo = themeFormat(FormatId::Xojo);
+    return QStringLiteral("All theme files (%1);;%2 (%3);;")
+               .arg(all.join(QLatin1Char(' ')), xojo.filterName, filePatterns(xojo))
+           + foreignFormatFilter();
+}
+
+QString foreignFormatSummary()
+{
+    QStringList parts;
+    for (const ThemeFormatInfo &f : themeFormats()) {
+        if (f.read)
+            parts.append(f.filterName + QStringLiteral(" (") + dottedExtensions(f).join(QStringLiteral(", "))
+                         + QLatin1Char(')'));
+    }
+    return parts.join(QStringLiteral(", "));
+}

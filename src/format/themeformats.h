@@ -1,0 +1,68 @@
+#pragma once
+
+#include "foreigntheme.h"
+
+#include <QLatin1String>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+// The theme formats the program knows, Xojo's own first. Everything that
+// lists formats or extensions (import dispatch, file dialogs, reports) reads
+// this table.
+enum class FormatId {
+    Xojo,
+    VsCode,
+    TextMate,
+    Base16,
+    Kde,
+    JetBrains,
+    Sublime,
+    Xcode,
+};
+
+// Turns a file of the format into a Xojo theme: the file's path gives the
+// fallback name and the folder that paths inside it start from; the files it
+// names are read through `load` only.
+using ForeignReader = Conversion (*)(const QString &filePath, const QByteArray &bytes, const FileLoader &load);
+
+struct ThemeFormatInfo
+{
+    FormatId id;
+    QLatin1String key;        // how reports and JSON output name it: "vscode"
+    QLatin1String label;      // how messages name one file of it: "VS Code theme"
+    QLatin1String filterName; // how the file dialog names its files: "VS Code themes"
+    // As the file dialog shows them, without the dot; a file name matches in
+    // any case. An extension two formats share belongs to the first of them,
+    // whose reader looks inside and may hand the file on (a .json file with
+    // KDE's text styles is a KDE theme).
+    QList<QLatin1String> extensions;
+    // Null for Xojo themes, which ThemeFormat::parse reads: they are the
+    // library's own files, not conversions.
+    ForeignReader read;
+};
+
+// Every format, in the order file dialogs list them.
+const QList<ThemeFormatInfo> &themeFormats();
+
+const ThemeFormatInfo &themeFormat(FormatId id);
+
+// The format a report's key names, or null.
+const ThemeFormatInfo *themeFormatByKey(const QString &key);
+
+// The format a file's extension stands for, or null.
+const ThemeFormatInfo *themeFormatOfFile(const QString &fileName);
+
+// The whole filter of the Import dialog, ";;"-separated: every theme file,
+// Xojo themes, then the other editors' formats together and one by one.
+QString themeImportFilter();
+
+// "VS Code themes (.json), TextMate themes (.tmTheme), …": the other editors'
+// formats as help texts list them.
+QString foreignFormatSummary();
+
+// "*.yaml *.yml": a format's extensions as a file dialog's patterns.
+QString filePatterns(const ThemeFormatInfo &format);
+
+// ".yaml", ".yml": a format's extensions as messages list them.
+QStringList dottedExtensions(const ThemeFormatInfo &format);
