@@ -28,7 +28,9 @@ constexpr Command commands[] = {
     {QLatin1String("list"), QLatin1String("[--library DIR]"),
      QLatin1String("the themes of a theme library, one a line"), list},
     {QLatin1String("convert"), QLatin1String("[-o OUT] [--force] [--json] FILE..."),
-     QLatin1String("other editors' themes (VS Code, TextMate, base16, KDE) to .xojo_theme files"), convert},
+     QLatin1String("other editors' themes (VS Code, TextMate, base16, KDE, JetBrains, Sublime Text, Xcode) to "
+                   ".xojo_theme files"),
+     convert},
     {QLatin1String("export"), QLatin1String("--to FORMAT [-o OUT] [--force] [--json] FILE..."),
      QLatin1String("theme files as another editor's themes: vscode, textmate, kde or base16"), exportThemes},
     {QLatin1String("import"), QLatin1String("[--library DIR] FILE..."),

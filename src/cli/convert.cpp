@@ -1,6 +1,7 @@
 #include "commands.h"
 
 #include "format/themeformat.h"
+#include "format/themeformats.h"
 #include "library/atomicfile.h"
 #include "library/themefiles.h"
 
@@ -12,8 +13,9 @@ int convert(const QStringList &arguments, Streams &io)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Converts other editors' colour themes (VS Code .json, TextMate .tmTheme, base16 .yaml/.yml, "
-                       "KDE .theme) into .xojo_theme files. Nothing is replaced without --force."));
+        QStringLiteral("Converts other editors' colour themes into .xojo_theme files: %1. Nothing is replaced "
+                       "without --force.")
+            .arg(foreignFormatSummary()));
     const Outputs::Options outputOptions = Outputs::options();
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print one JSON array on standard output."));
     parser.addOptions({outputOptions.output, outputOptions.force, json});

@@ -1,6 +1,6 @@
 #include "commands.h"
 
-#include "format/themeexport.h"
+#include "format/themeformats.h"
 #include "library/atomicfile.h"
 #include "library/themefiles.h"
 #include "library/themenames.h"
@@ -12,26 +12,29 @@ namespace Cli {
 
 namespace {
 
-struct Target
+// The formats export writes: every writable one but Xojo's own, which
+// convert writes.
+QList<const ThemeFormatInfo *> targets()
 {
-    QLatin1String key;
-    QLatin1String extension;
-    QByteArray (*write)(const Theme &);
-};
-
-constexpr Target targets[] = {
-    {QLatin1String("vscode"), QLatin1String(".json"), exportVsCodeTheme},
-    {QLatin1String("textmate"), QLatin1String(".tmTheme"), exportTextMateTheme},
-    {QLatin1String("kde"), QLatin1String(".theme"), exportKdeTheme},
-    {QLatin1String("base16"), QLatin1String(".yaml"), [](const Theme &t) { return exportBase16Scheme(t); }},
-};
+    QList<const ThemeFormatInfo *> list = writableThemeFormats();
+    list.removeIf([](const ThemeFormatInfo *f) { return f->id == FormatId::Xojo; });
+    return list;
+}
 
 QString targetKeys()
 {
     QStringList keys;
-    for (const Target &t : targets)
-        keys << t.key;
+    for (const ThemeFormatInfo *f : targets())
+        keys << f->key;
     return keys.join(QStringLiteral(", "));
+}
+
+QString targetSummary()
+{
+    QStringList formats;
+    for (const ThemeFormatInfo *f : targets())
+        formats << QStringLiteral("%1 (.%2)").arg(f->filterName, f->exportExtension);
+    return formats.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -41,8 +44,9 @@ int exportThemes(const QStringList &arguments, Streams &io)
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Writes theme files (.xojo_theme, or other editors' themes read as convert reads them) as "
-                       "another editor's themes: VS Code (.json), TextMate (.tmTheme), KDE (.theme) or base16 "
-                       "(.yaml). Each file is named after its theme. Nothing is replaced without --force."));
+                       "another editor's: %1. Each file is named after its theme. Nothing is replaced without "
+                       "--force.")
+            .arg(targetSummary()));
     const QCommandLineOption to(QStringLiteral("to"),
                                 QStringLiteral("The format to write: %1.").arg(targetKeys()), QStringLiteral("FORMAT"));
     const Outputs::Options outputOptions = Outputs::options();
@@ -54,10 +58,10 @@ int exportThemes(const QStringList &arguments, Streams &io)
     const auto files = fileArguments(parser, arguments, command, io, &status);
     if (!files)
         return status;
-    const Target *target = nullptr;
-    for (const Target &t : targets) {
-        if (parser.value(to) == t.key)
-            target = &t;
+    const ThemeFormatInfo *target = nullptr;
+    for (const ThemeFormatInfo *f : targets()) {
+        if (parser.value(to) == f->key)
+            target = f;
     }
     if (!target) {
         io.err << program << " " << command << ": "
@@ -79,7 +83,7 @@ int exportThemes(const QStringList &arguments, Streams &io)
         }
         const QString name = ThemeNames::portable(read.theme->name, QFileInfo(file).completeBaseName());
         QString problem;
-        const QString path = outputs->target(name, target->extension, &problem);
+        const QString path = outputs->target(name, QLatin1Char('.') + target->exportExtension, &problem);
         QString error;
         if (path.isEmpty()) {
             reportFailure(file, problem, report, io, &status);

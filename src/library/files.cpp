@@ -380,6 +380,15 @@ QList<Entry> listFiles(const QString &folder, bool withStamps)
     return entries;
 }
 
+
+bool entryExists(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+#endif
+
 bool isWritable(const QString &path)
 {
 #ifdef Q_OS_WIN
@@ -392,13 +401,5 @@ bool isWritable(const QString &path)
     return ::stat(name.constData(), &st) == 0 && (st.st_mode & 0222) != 0 && ::access(name.constData(), W_OK) == 0;
 #endif
 }
-
-bool entryExists(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
-#endif
 
 } // namespace Files

@@ -566,10 +566,10 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("says");
         QTest::newRow("no format") << QStringList{"export", "a.xojo_theme"}
-                                   << "diravizi-cli export: --to is needed (vscode, textmate, kde, base16)";
+                                   << "diravizi-cli export: --to is needed (vscode, textmate, base16, kde)";
         QTest::newRow("unknown format")
             << QStringList{"export", "--to", "vim", "a.xojo_theme"}
-            << "diravizi-cli export: unknown format \"vim\" (vscode, textmate, kde, base16)";
+            << "diravizi-cli export: unknown format \"vim\" (vscode, textmate, base16, kde)";
         QTest::newRow("no files") << QStringList{"export", "--to", "kde"} << "diravizi-cli export: no theme file given";
         QTest::newRow("no folder") << QStringList{"export", "--to", "kde", "-o", "/nonexistent/x", "a", "b"}
                                    << "diravizi-cli export: /nonexistent/x: there is no such folder";

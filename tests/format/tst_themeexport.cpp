@@ -1,6 +1,7 @@
 #include "format/foreigntheme.h"
 #include "format/themeexport.h"
 #include "format/themeformat.h"
+#include "format/themeformats.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,38 +25,39 @@ char *toString(const Color &c)
 
 namespace {
 
-using Writer = QByteArray (*)(const Theme &);
-
-// Each format with what it cannot hold: roles it has no place for, and
-// roles that share their place with another (the first of the pair wins it).
-struct Format
+// What each format cannot hold: roles it has no place for, and roles that
+// share their place with another (the first of the pair gets the second's colour).
+struct Limits
 {
-    const char *key;
-    const char *extension;
-    Writer write;
     QList<Role> missing;
-    QList<std::pair<Role, Role>> shared; // {role, role whose colour it gets}
+    QList<std::pair<Role, Role>> shared;
 };
 
-const QList<Format> &formats()
+Limits limitsOf(const QString &key)
 {
-    static const QList<Format> all{
-        {"vscode", ".json", exportVsCodeTheme, {}, {}},
-        {"textmate", ".tmTheme", exportTextMateTheme, {Role::Autocomplete}, {}},
-        {"kde", ".theme", exportKdeTheme, {Role::Autocomplete}, {{Role::Cursor, Role::Source}}},
-        {"base16", ".yaml", [](const Theme &t) { return exportBase16Scheme(t); }, {},
-         {{Role::Floats, Role::Integers}, {Role::Cursor, Role::Source}, {Role::Matched, Role::Comments}}},
-    };
-    return all;
+    if (key == QLatin1String("textmate"))
+        return {{Role::Autocomplete}, {}};
+    if (key == QLatin1String("kde"))
+        return {{Role::Autocomplete}, {{Role::Cursor, Role::Source}}};
+    if (key == QLatin1String("base16"))
+        return {{}, {{Role::Floats, Role::Integers}, {Role::Cursor, Role::Source}, {Role::Matched, Role::Comments}}};
+    return {};
 }
 
-const Format &format(const QString &key)
+// The other editors' formats the table can write.
+QList<const ThemeFormatInfo *> foreignWriters()
 {
-    for (const Format &f : formats()) {
-        if (key == QLatin1String(f.key))
-            return f;
-    }
-    qFatal("no format %s", qPrintable(key));
+    QList<const ThemeFormatInfo *> list = writableThemeFormats();
+    list.removeIf([](const ThemeFormatInfo *f) { return f->id == FormatId::Xojo; });
+    return list;
+}
+
+const ThemeFormatInfo &format(const QString &key)
+{
+    const ThemeFormatInfo *f = themeFormatByKey(key);
+    if (!f || !f->write)
+        qFatal("no writer for %s", qPrintable(key));
+    return *f;
 }
 
 Conversion readBack(const QString &key, const QByteArray &bytes)
@@ -64,8 +66,7 @@ Conversion readBack(const QString &key, const QByteArray &bytes)
         *error = QStringLiteral("an exported theme names no other file");
         return std::nullopt;
     };
-    return convertForeignTheme(QStringLiteral("/nowhere/exported") + QLatin1String(format(key).extension), bytes,
-                               none);
+    return convertForeignTheme(QStringLiteral("/nowhere/exported.") + format(key).exportExtension, bytes, none);
 }
 
 // What a colour shows over the background, worked out here on its own: the
@@ -302,17 +303,17 @@ private slots:
         QList<Theme> themes = builtinThemes();
         themes << madeUp(QStringLiteral("Translucent \"Night\" <&> 夜"), true, 11)
                << madeUp(QStringLiteral("- Translucent: day # 1"), false, 200);
-        for (const Format &f : formats()) {
+        for (const ThemeFormatInfo *f : foreignWriters()) {
             for (const Theme &t : std::as_const(themes))
-                QTest::addRow("%s %s", f.key, qPrintable(t.name)) << QString::fromLatin1(f.key) << t;
+                QTest::addRow("%s %s", f->key.data(), qPrintable(t.name)) << QString(f->key) << t;
         }
     }
     void roundTrip()
     {
         QFETCH(QString, key);
         QFETCH(Theme, theme);
-        const Format &f = format(key);
-        const Conversion c = readBack(key, f.write(theme));
+        const Limits f = limitsOf(key);
+        const Conversion c = readBack(key, format(key).write(theme));
         QVERIFY2(c.ok, qPrintable(c.error));
         QCOMPARE(c.format, key);
         QCOMPARE(c.theme.name, theme.name);
@@ -341,10 +342,10 @@ private slots:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("name");
-        for (const Format &f : formats()) {
+        for (const ThemeFormatInfo *f : foreignWriters()) {
             const QStringList names = oddNames();
             for (int i = 0; i < names.size(); ++i)
-                QTest::addRow("%s name %d", f.key, i) << QString::fromLatin1(f.key) << names.at(i);
+                QTest::addRow("%s name %d", f->key.data(), i) << QString(f->key) << names.at(i);
         }
     }
     void namesRoundTrip()
@@ -359,6 +360,32 @@ private slots:
         if (key == QLatin1String("textmate"))
             expected.replace(QChar(7), QChar(QChar::ReplacementCharacter));
         QCOMPARE(c.theme.name, expected);
+    }
+
+    // The writer column of the table of formats: the four other editors'
+    // formats and Xojo's own, each written under an extension its reader takes,
+    // with an export dialog filter that leads back to it.
+    void tableOfWriters()
+    {
+        QStringList keys;
+        for (const ThemeFormatInfo *f : writableThemeFormats())
+            keys << f->key;
+        QCOMPARE(keys, (QStringList{"xojo", "vscode", "textmate", "base16", "kde"}));
+        const QStringList filters = themeExportFilter().split(QStringLiteral(";;"));
+        QCOMPARE(filters.size(), keys.size());
+        for (const ThemeFormatInfo *f : writableThemeFormats()) {
+            QCOMPARE(themeFormatOfFile(QStringLiteral("Night.") + f->exportExtension), f);
+            QVERIFY(filters.contains(exportFilter(*f)));
+            QVERIFY2(exportFilter(*f).endsWith(QStringLiteral("(*.%1)").arg(f->exportExtension)),
+                     qPrintable(exportFilter(*f)));
+            QCOMPARE(themeFormatOfExportFilter(exportFilter(*f)), f);
+        }
+        QCOMPARE(themeFormatOfExportFilter(QStringLiteral("All files (*)")), nullptr);
+        const Theme theme = madeUp(QStringLiteral("Night"), true, 1);
+        const ThemeFormat::ParseResult own
+            = ThemeFormat::parse(themeFormat(FormatId::Xojo).write(theme), Theme::defaults());
+        QCOMPARE(own.outcome, ThemeFormat::ParseResult::Ok);
+        QCOMPARE(own.theme.colors, theme.colors);
     }
 
     void vsCodeTheme_data()

@@ -431,7 +431,9 @@ private slots:
         lib.library.checkFolder();
         QCOMPARE(removed.count(), 0);
         QCOMPARE(lib.library.count(), 2);
-        QVERIFY(lib.library.setColor(1, Role::Comments, Color::rgb(4, 5, 6)));
+        Theme changed = lib.library.at(1);
+        changed.setColor(Role::Comments, Color::rgb(4, 5, 6));
+        QVERIFY(lib.library.setValues(1, changed));
         QCOMPARE(rawNames(lib.folder()), QList<QByteArray>{"Odd\xFFName.xojo_theme"});
         QCOMPARE(ThemeFormat::parse(readRaw(raw), Theme::defaults()).theme.color(Role::Comments), Color::rgb(4, 5, 6));
     }
