@@ -340,8 +340,13 @@ Result ThemeEditor::add(const Theme &theme, const QString &caption, quint64 *add
 
 Result ThemeEditor::importFile(const QString &path, quint64 *added, QList<Role> *guessed)
 {
+    return importRead(ThemeFiles::readAny(path), added, guessed);
+}
+
+Result ThemeEditor::importRead(const ThemeFiles::Read &read, quint64 *added, QList<Role> *guessed)
+{
     int row = -1;
-    const Result r = themes.importFile(path, &row, guessed);
+    const Result r = themes.importRead(read, &row, guessed);
     if (r) {
         const QString name = themes.at(row).name;
         undoStack->push(new PresenceStep(themes, themes.idAt(row), row, themes.at(row), PresenceStep::Doing::Add,

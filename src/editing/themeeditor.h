@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/result.h"
+#include "library/themefiles.h"
 #include "model/theme.h"
 
 #include <QHash>
@@ -47,6 +48,8 @@ public:
     Result add(const Theme &theme, const QString &caption, quint64 *added = nullptr);
     // Import: a theme file, or another editor's theme converted.
     Result importFile(const QString &path, quint64 *added = nullptr, QList<Role> *guessed = nullptr);
+    // The same with the file already read (ThemeFiles::readAny).
+    Result importRead(const ThemeFiles::Read &read, quint64 *added = nullptr, QList<Role> *guessed = nullptr);
 
     // Values shown while a gesture lasts (a slider being dragged), written
     // by nobody; the stored theme stays as it is until a change.

@@ -89,6 +89,44 @@ bool holdsDefault(QStringView line)
     return false;
 }
 
+// Windows-1252: Latin-1 but for the printable characters in 0x80..0x9F.
+QString fromWindows1252(QByteArrayView bytes)
+{
+    static constexpr char16_t high[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    };
+    QString text(bytes.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = quint8(bytes[i]);
+        text[i] = QChar(b >= 0x80 && b < 0xA0 ? high[b - 0x80] : char16_t(b));
+    }
+    return text;
+}
+
+// "12pt" is 12, " 13" is 13, "" and "big" are 0; a number too large for 64
+// bits is none.
+bool leadingWholeNumber(QStringView text, qint64 *value)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    qsizetype digits = i;
+    if (digits < text.size() && (text[digits] == u'-' || text[digits] == u'+'))
+        ++digits;
+    qsizetype end = digits;
+    while (end < text.size() && text[end] >= u'0' && text[end] <= u'9')
+        ++end;
+    if (end == digits) {
+        *value = 0;
+        return true;
+    }
+    bool ok = false;
+    *value = text.sliced(i, end - i).toLongLong(&ok);
+    return ok;
+}
+
 ParseResult broken(const QString &reason)
 {
     ParseResult r;
@@ -135,9 +173,11 @@ QByteArray write(const Theme &theme)
 ParseResult parse(QByteArrayView bytes, const Theme &fallback)
 {
     QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(bytes);
+    QString text = decoder.decode(bytes);
+    // Older files hold Latin-1 font names: text that is not UTF-8 is the
+    // Windows code page the IDE wrote then.
     if (decoder.hasError())
-        return broken(QStringLiteral("the file is not UTF-8 text"));
+        text = fromWindows1252(bytes);
 
     const QStringView all(text);
     qsizetype pos = 0;
@@ -230,13 +270,18 @@ ParseResult parse(QByteArrayView bytes, const Theme &fallback)
                 continue;
             }
             // Whole numbers are read exactly (the writer writes every 64-bit
-            // size); other numbers are truncated toward zero.
+            // size); other numbers are truncated toward zero; anything else
+            // as the IDE converts it: its leading whole number, else 0.
             bool ok = false;
             qint64 whole = value.toLongLong(&ok);
             if (!ok) {
                 const double size = std::trunc(value.toDouble(&ok));
-                ok = ok && std::isfinite(size) && size >= -9223372036854775808.0 && size < 9223372036854775808.0;
-                whole = ok ? qint64(size) : 0;
+                if (ok) {
+                    ok = std::isfinite(size) && size >= -9223372036854775808.0 && size < 9223372036854775808.0;
+                    whole = ok ? qint64(size) : 0;
+                } else {
+                    ok = leadingWholeNumber(value, &whole);
+                }
             }
             if (!ok)
                 return broken(lineReason(lineNumber, r,

@@ -3,6 +3,7 @@
 #include "files.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QStringList>
 #include <QTimer>
@@ -38,7 +39,13 @@ FolderWatch::FolderWatch(const QString &folder, QObject *parent)
     // A save by another program is several events; look once they settle.
     quiet->setInterval(150);
     connect(quiet, &QTimer::timeout, this, &FolderWatch::settle);
-    connect(watcher, &QFileSystemWatcher::directoryChanged, quiet, qOverload<>(&QTimer::start));
+    // The folder's parent is watched too: a folder moved away or replaced by
+    // another of its name tells nothing through its own watch.
+    parentFolder = QFileInfo(folder).absolutePath();
+    connect(watcher, &QFileSystemWatcher::directoryChanged, this, [this](const QString &path) {
+        if (path != parentFolder || QFileInfo(this->folder).exists() == false || inodeOf(this->folder) != folderInode)
+            quiet->start();
+    });
     connect(watcher, &QFileSystemWatcher::fileChanged, quiet, qOverload<>(&QTimer::start));
     // While the folder is away (being replaced), look for it now and then.
     retry->setInterval(1000);
@@ -58,6 +65,7 @@ void FolderWatch::watchFolder()
     if (!watcher->directories().isEmpty())
         watcher->removePaths(watcher->directories());
     folderInode = inodeOf(folder);
+    watcher->addPath(parentFolder);
     if (watcher->addPath(folder))
         retry->stop();
     else

@@ -35,6 +35,7 @@ private:
     void settle();
 
     QString folder;
+    QString parentFolder;
     QFileSystemWatcher *watcher;
     QTimer *quiet;
     QTimer *retry;

@@ -474,8 +474,12 @@ Result ThemeLibrary::setValues(int index, const Theme &values)
 
 Result ThemeLibrary::importFile(const QString &path, int *added, QList<Role> *guessed)
 {
+    return importRead(ThemeFiles::readAny(path), added, guessed);
+}
+
+Result ThemeLibrary::importRead(const ThemeFiles::Read &read, int *added, QList<Role> *guessed)
+{
     // Read once: the bytes checked are the bytes the library gets.
-    const ThemeFiles::Read read = ThemeFiles::readAny(path);
     if (!read.theme)
         return Result::failed(read.message);
     const QString &name = read.theme->name;

@@ -2,6 +2,7 @@
 
 #include "files.h"
 #include "result.h"
+#include "themefiles.h"
 
 #include "model/theme.h"
 
@@ -69,6 +70,9 @@ public:
     // bytes that were checked; another editor's theme is converted first
     // (*guessed gets the roles that had to be made up).
     Result importFile(const QString &path, int *added = nullptr, QList<Role> *guessed = nullptr);
+    // The same with the file already read (ThemeFiles::readAny, which may run
+    // on another thread: reading and converting large files takes long).
+    Result importRead(const ThemeFiles::Read &read, int *added = nullptr, QList<Role> *guessed = nullptr);
     // A theme file handed over by the system: a file of the library, or one
     // already open, selects its theme; any other is shown without being
     // copied until it changes.

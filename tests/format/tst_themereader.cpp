@@ -80,6 +80,18 @@ private slots:
                                     << qint64(13);
         QTest::newRow("size 12.9") << replaceLine(s, 19, "<pref name=\"Code Font Size\" size=\"12.9\" />") << k
                                    << b << "Menlo" << qint64(12);
+        // Sizes as the IDE converts them: the leading whole number, else 0.
+        QTest::newRow("size 12pt") << replaceLine(s, 19, "<pref name=\"Code Font Size\" size=\"12pt\" />") << k << b
+                                   << "Menlo" << qint64(12);
+        QTest::newRow("size empty") << replaceLine(s, 19, "<pref name=\"Code Font Size\" size=\"\" />") << k << b
+                                    << "Menlo" << qint64(0);
+        QTest::newRow("size after a blank") << replaceLine(s, 19, "<pref name=\"Code Font Size\" size=\" 13\" />")
+                                            << k << b << "Menlo" << qint64(13);
+        QTest::newRow("size not a number") << replaceLine(s, 19, "<pref name=\"Code Font Size\" size=\"big\" />")
+                                           << k << b << "Menlo" << qint64(0);
+        // Older files hold Latin-1 font names, in the Windows code page.
+        QTest::newRow("Windows-1252 text") << replaceLine(s, 18, "<pref name=\"Code Font\" font=\"Caf\xe9 \x80\" />")
+                                           << k << b << QStringLiteral("Caf\u00E9 \u20AC") << qint64(13);
         QTest::newRow("size -3.5") << replaceLine(s, 19, "<pref name=\"Code Font Size\" size=\"-3.5\" />") << k
                                    << b << "Menlo" << qint64(-3);
         QTest::newRow("other attribute of same length")
@@ -155,17 +167,15 @@ private slots:
         QTest::newRow("single-quoted name is not a preference")
             << replaceLine(s, 4, "<pref name='Code Editor Keywords Color' color='0000FF00' />")
             << broken + QStringLiteral("the line \"Code Editor Keywords Color\" is missing");
-        QTest::newRow("size not a number")
-            << replaceLine(s, 19, "<pref name=\"Code Font Size\" size=\"big\" />")
-            << broken + QStringLiteral("line 19 (\"Code Font Size\"): \"big\" is not a font size");
+        QTest::newRow("size too large for 64 bits")
+            << replaceLine(s, 19, "<pref name=\"Code Font Size\" size=\"99999999999999999999pt\" />")
+            << broken + QStringLiteral("line 19 (\"Code Font Size\"): \"99999999999999999999pt\" is not a font size");
         QTest::newRow("size beyond 64 bits")
             << replaceLine(s, 19, "<pref name=\"Code Font Size\" size=\"1e30\" />")
             << broken + QStringLiteral("line 19 (\"Code Font Size\"): \"1e30\" is not a font size");
         QTest::newRow("size without closing quote")
             << replaceLine(s, 19, "<pref name=\"Code Font Size\" size=\"12")
             << broken + QStringLiteral("line 19 (\"Code Font Size\"): the value has no closing double quote");
-        QTest::newRow("not UTF-8") << replaceLine(s, 18, "<pref name=\"Code Font\" font=\"Caf\xe9\" />")
-                                   << broken + QStringLiteral("the file is not UTF-8 text");
     }
     // Every way a file comes in refuses it with the same message and adds
     // nothing, in memory or on disk.
@@ -302,6 +312,31 @@ private slots:
         QCOMPARE(r.message, QString());
         expected.name = QStringLiteral("Old Mac");
         QCOMPARE(lib.library.at(index), expected);
+    }
+
+    // An older file in the Windows code page is written as UTF-8 once its
+    // theme changes, and left as it is before.
+    void windowsCodePageFileIsWrittenAsUtf8WhenChanged()
+    {
+        LibraryFixture lib;
+        const QByteArray old =
+            QByteArray(sampleBytes()).replace("font=\"Menlo\"", "font=\"Caf\xe9\"");
+        lib.put(QStringLiteral("Old.xojo_theme"), old);
+        QCOMPARE(describeProblems(lib.library.loadFolder()), QString());
+        QCOMPARE(lib.library.at(1).font, QStringLiteral("Caf\u00E9"));
+        QVERIFY(setColor(lib.library, 1, Role::Comments, Color::rgb(1, 1, 1)));
+        const QByteArray now = lib.read(QStringLiteral("Old.xojo_theme"));
+        QVERIFY(now.contains("font=\"Caf\xc3\xa9\""));
+    }
+
+    void windowsCodePageFileIsNotRewrittenByReading()
+    {
+        LibraryFixture lib;
+        const QByteArray old = QByteArray(sampleBytes()).replace("font=\"Menlo\"", "font=\"Caf\xe9\"");
+        lib.put(QStringLiteral("Old.xojo_theme"), old);
+        QCOMPARE(describeProblems(lib.library.loadFolder()), QString());
+        lib.library.checkFolder();
+        QCOMPARE(lib.read(QStringLiteral("Old.xojo_theme")), old);
     }
 };
 

@@ -12,6 +12,7 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
+#include <unistd.h>
 
 namespace {
 
@@ -786,6 +787,140 @@ private slots:
         QVERIFY(lib.library.insert(99, LibraryFixture::theme(QStringLiteral("Last"))));
         QCOMPARE(lib.library.names(), (QStringList{"Xojo Default", "First", "A", "Last"}));
         QCOMPARE(lib.library.at(0), Theme::defaults());
+    }
+
+    // A name no system but this one takes never enters the library, however
+    // it comes: through Import, or a file opened from elsewhere at its first
+    // change. It is made safe as other editors' names are, and said so.
+    void namesEnteringTheLibraryAreMadePortable_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("device name") << "CON" << "CON-";
+        QTest::newRow("device name with a dot") << "con.dark" << "con-.dark";
+        QTest::newRow("colon") << "Night: Blue" << "Night- Blue";
+        QTest::newRow("star") << "Star*" << "Star-";
+        QTest::newRow("quote") << "Q\"uote" << "Q-uote";
+        QTest::newRow("trailing dot") << "Trailing." << "Trailing";
+        QTest::newRow("fine as it is") << "Plain" << "Plain";
+    }
+    void namesEnteringTheLibraryAreMadePortable()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, stored);
+        const bool changed = name != stored;
+        LibraryFixture lib;
+        const QString outside = lib.put(lib.root.filePath(name + QStringLiteral(".xojo_theme")),
+                                        LibraryFixture::themeBytes());
+        int added = -1;
+        const Result imported = lib.library.importFile(outside, &added);
+        QVERIFY2(imported.ok(), qPrintable(imported.message));
+        QCOMPARE(lib.library.at(added).name, stored);
+        QVERIFY(lib.has(stored + QStringLiteral(".xojo_theme")));
+        QCOMPARE(imported.note.isEmpty(), !changed);
+        if (changed)
+            QVERIFY2(imported.note.contains(stored), qPrintable(imported.note));
+
+        // Opened, it is shown under its own name until its first change,
+        // which copies it into the library under a safe one.
+        QVERIFY(QFile::remove(lib.path(stored + QStringLiteral(".xojo_theme"))));
+        QVERIFY(lib.library.remove(added) || true);
+        int opened = -1;
+        QVERIFY(lib.library.open(outside, &opened));
+        QCOMPARE(lib.library.at(opened).name, name);
+        const Result first = setColor(lib.library, opened, Role::Comments, Color::rgb(9, 9, 9));
+        QVERIFY2(first.ok(), qPrintable(first.message));
+        QCOMPARE(lib.library.at(opened).name, stored);
+        QCOMPARE(lib.library.filePath(opened), lib.path(stored + QStringLiteral(".xojo_theme")));
+        QVERIFY2(first.note.contains(QDir::toNativeSeparators(lib.library.filePath(opened))), qPrintable(first.note));
+    }
+
+    // Any name the file system takes can be saved, though our temporary
+    // file's name is longer than the target's.
+    void longNamesSave()
+    {
+        LibraryFixture lib;
+        const QString name = QString(240, QLatin1Char('n'));
+        int added = -1;
+        QVERIFY(lib.library.add(LibraryFixture::theme(name), &added));
+        Result r = setColor(lib.library, added, Role::Comments, Color::rgb(1, 2, 3));
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        const QString accented = QString(120, QChar(0xE9)); // 240 bytes in UTF-8
+        r = lib.library.rename(added, accented);
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(lib.files(), QStringList{accented + QStringLiteral(".xojo_theme")});
+        QCOMPARE(ThemeFiles::read(lib.path(accented + QStringLiteral(".xojo_theme"))).theme->color(Role::Comments),
+                 Color::rgb(1, 2, 3));
+    }
+
+    // Two names of one file are one theme.
+    void hardLinksAreOneTheme()
+    {
+        LibraryFixture lib;
+        lib.put(QStringLiteral("A.xojo_theme"), LibraryFixture::themeBytes());
+        QVERIFY(::link(QFile::encodeName(lib.path(QStringLiteral("A.xojo_theme"))).constData(),
+                       QFile::encodeName(lib.path(QStringLiteral("B.xojo_theme"))).constData())
+                == 0);
+        QCOMPARE(describeProblems(lib.library.loadFolder()), QString());
+        QCOMPARE(lib.library.names(), (QStringList{"Xojo Default", "A"}));
+        // Renamed onto its other name, it is still one theme with one file.
+        QVERIFY(lib.library.rename(1, QStringLiteral("B")));
+        QCOMPARE(lib.library.names(), (QStringList{"Xojo Default", "B"}));
+        lib.library.checkFolder();
+        QCOMPARE(lib.library.names(), (QStringList{"Xojo Default", "B"}));
+        QVERIFY(setColor(lib.library, 1, Role::Comments, Color::rgb(3, 3, 3)));
+        QCOMPARE(ThemeFiles::read(lib.library.filePath(1)).theme->color(Role::Comments), Color::rgb(3, 3, 3));
+        // A second name made while it is open is noticed as the same file.
+        QVERIFY(::link(QFile::encodeName(lib.library.filePath(1)).constData(),
+                       QFile::encodeName(lib.path(QStringLiteral("C.xojo_theme"))).constData())
+                == 0);
+        lib.library.checkFolder();
+        QCOMPARE(lib.library.names(), (QStringList{"Xojo Default", "B"}));
+    }
+
+    // A theme file its owner made read-only is not changed; renamed, it stays
+    // read-only.
+    void readOnlyFilesAreRespected()
+    {
+        LibraryFixture lib;
+        const int i = lib.load(QStringLiteral("Sunset"));
+        const QString path = lib.path(QStringLiteral("Sunset.xojo_theme"));
+        const QByteArray before = lib.read(QStringLiteral("Sunset.xojo_theme"));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const Result r = setColor(lib.library, i, Role::Comments, Color::rgb(1, 1, 1));
+        QVERIFY(!r);
+        QCOMPARE(r.reason, Result::Reason::ReadOnlyFile);
+        QVERIFY2(r.message.contains(QLatin1String("read-only")), qPrintable(r.message));
+        QCOMPARE(lib.read(QStringLiteral("Sunset.xojo_theme")), before);
+        QCOMPARE(lib.library.at(i).color(Role::Comments), Color::rgb(1, 2, 3));
+        QCOMPARE(lib.library.remove(i).reason, Result::Reason::ReadOnlyFile);
+        QVERIFY(lib.has(QStringLiteral("Sunset.xojo_theme")));
+
+        QVERIFY(lib.library.rename(i, QStringLiteral("Dusk")));
+        const QString renamed = lib.path(QStringLiteral("Dusk.xojo_theme"));
+        // (The "user" flags are the running user's own access, which an
+        // administrator always has: they are left out.)
+        const QFile::Permissions users = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+        QCOMPARE(QFile::permissions(renamed) & ~users, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        QCOMPARE(lib.read(QStringLiteral("Dusk.xojo_theme")), before);
+        // A writable file keeps its permissions when replaced, too.
+        QVERIFY(QFile::setPermissions(renamed, QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY(setColor(lib.library, i, Role::Comments, Color::rgb(1, 1, 1)));
+        QCOMPARE(QFile::permissions(renamed) & ~users, QFile::Permissions(QFile::ReadOwner | QFile::WriteOwner));
+    }
+
+    // However many files could not be read, the message stays readable.
+    void manyProblemsAreOneBoundedMessage()
+    {
+        QList<FileProblem> problems;
+        for (int i = 0; i < 300; ++i)
+            problems.append({QStringLiteral("Broken%1.xojo_theme").arg(i), QStringLiteral("This is not a valid Xojo theme!")});
+        const QString text = describeProblems(problems);
+        QVERIFY(text.startsWith(QStringLiteral("300 theme files could not be read:")));
+        QVERIFY(text.contains(QStringLiteral("Broken9.xojo_theme")));
+        QVERIFY(!text.contains(QStringLiteral("Broken10.xojo_theme")));
+        QVERIFY(text.endsWith(QStringLiteral("and 290 more.")));
+        QVERIFY(text.count(QLatin1Char('\n')) < 16);
     }
 };
 

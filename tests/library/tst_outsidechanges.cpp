@@ -200,6 +200,46 @@ private slots:
         lib.library.checkFolder();
         QCOMPARE(lib.library.names(), (QStringList{"Xojo Default", "Sunset", "Dawn", "Late"}));
     }
+
+    // A sync tool that replaces the whole folder: the watch follows the
+    // folder now at the library's path, for the rest of the session.
+    void folderReplacedWholeIsWatchedAgain()
+    {
+        LibraryFixture lib;
+        lib.put(QStringLiteral("Sunset.xojo_theme"), LibraryFixture::themeBytes());
+        QCOMPARE(describeProblems(lib.library.loadFolder()), QString());
+        lib.library.setWatching(true);
+
+        const QString incoming = lib.root.filePath(QStringLiteral("incoming"));
+        QVERIFY(QDir().mkpath(incoming));
+        rewriteInPlace(incoming + QStringLiteral("/Sunset.xojo_theme"), LibraryFixture::themeBytes(Color::rgb(7, 7, 7)));
+        rewriteInPlace(incoming + QStringLiteral("/Dawn.xojo_theme"), LibraryFixture::themeBytes());
+        QVERIFY(QDir().rename(lib.folder(), lib.root.filePath(QStringLiteral("old"))));
+        QVERIFY(QDir().rename(incoming, lib.folder()));
+        QTRY_COMPARE(lib.library.names(), (QStringList{"Xojo Default", "Sunset", "Dawn"}));
+        QTRY_COMPARE(lib.library.at(1).color(Role::Comments), Color::rgb(7, 7, 7));
+
+        // And it is still watched afterwards.
+        lib.put(QStringLiteral("Late.xojo_theme"), LibraryFixture::themeBytes());
+        QTRY_COMPARE(lib.library.names(), (QStringList{"Xojo Default", "Sunset", "Dawn", "Late"}));
+    }
+
+    // Thousands of files arriving at once are one change of the list, not
+    // one each: a view that re-filters on every insert would freeze.
+    void manyFilesArrivingAreOneChange()
+    {
+        LibraryFixture lib;
+        QCOMPARE(describeProblems(lib.library.loadFolder()), QString());
+        QSignalSpy inserted(&lib.library, &ThemeLibrary::themesInserted);
+        const QByteArray bytes = LibraryFixture::themeBytes();
+        for (int i = 0; i < 10000; ++i)
+            lib.put(QStringLiteral("T%1.xojo_theme").arg(i, 5, 10, QLatin1Char('0')), bytes);
+        lib.library.checkFolder();
+        QCOMPARE(lib.library.count(), 10001);
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(inserted.at(0), (QList<QVariant>{1, 10000}));
+        QCOMPARE(lib.library.names().at(1), QStringLiteral("T00000"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestOutsideChanges)

@@ -49,5 +49,5 @@ void FakeDialogs::beep()
 bool FakeDialogs::openUrl(const QUrl &url)
 {
     openedUrls.append(url);
-    return true;
+    return browserOpens;
 }

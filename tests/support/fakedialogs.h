@@ -22,6 +22,7 @@ public:
     QList<Color> initialColors;
     int beeps = 0;
     QList<QUrl> openedUrls;
+    bool browserOpens = true; // whether openUrl finds a browser
 
     QQueue<bool> confirmAnswers;
     QQueue<QStringList> openAnswers;

@@ -9,7 +9,7 @@
 
 #include "editing/showntheme.h"
 #include "editing/themeeditor.h"
-#include "format/foreigntheme.h"
+#include "format/themeformats.h"
 #include "format/themeformat.h"
 #include "ide/idesettings.h"
 #include "ide/settheme.h"
@@ -29,6 +29,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFutureWatcher>
+#include <QProgressDialog>
+#include <QtConcurrent/QtConcurrentMap>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -452,10 +455,7 @@ void MainWindow::deleteTheme()
 void MainWindow::importTheme()
 {
     themeList->commitName();
-    const QStringList paths =
-        dialogs.openFiles(QStringLiteral("All theme files (*.xojo_theme *.json *.tmTheme *.yaml *.yml *.theme);;"
-                                         "Xojo themes (*.xojo_theme);;")
-                          + foreignFormatFilter());
+    const QStringList paths = dialogs.openFiles(themeImportFilter());
     if (!paths.isEmpty())
         importFiles(paths);
 }
@@ -463,15 +463,35 @@ void MainWindow::importTheme()
 void MainWindow::importFiles(const QStringList &paths)
 {
     themeList->commitName();
+    // Other editors' themes can be large and take a while to convert: they
+    // are read on other threads while the window goes on, with a progress
+    // box (and Cancel) when it takes long. The library gets them in order.
+    QFutureWatcher<ThemeFiles::Read> reading;
+    QProgressDialog progress(QStringLiteral("Importing themes…"), QStringLiteral("Cancel"), 0, int(paths.size()), this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoReset(false);
+    progress.setValue(0);
+    QEventLoop waiting;
+    connect(&reading, &QFutureWatcherBase::progressValueChanged, &progress, &QProgressDialog::setValue);
+    connect(&reading, &QFutureWatcherBase::finished, &waiting, &QEventLoop::quit);
+    connect(&progress, &QProgressDialog::canceled, &reading, &QFutureWatcherBase::cancel);
+    // The watcher says it has finished from the event loop, even when the
+    // reading was done at once.
+    reading.setFuture(QtConcurrent::mapped(paths, &ThemeFiles::readAny));
+    waiting.exec();
+    progress.reset();
+
     QList<FileProblem> problems;
     QStringList told;
     quint64 lastAdded = 0;
-    for (const QString &path : paths) {
+    const QList<ThemeFiles::Read> results = reading.future().results();
+    for (qsizetype i = 0; i < results.size(); ++i) {
         quint64 added = 0;
         QList<Role> guessed;
-        const Result r = editor.importFile(path, &added, &guessed);
+        const Result r = editor.importRead(results.at(i), &added, &guessed);
         if (!r) {
-            problems.append({QFileInfo(path).fileName(), r.message});
+            problems.append({QFileInfo(paths.at(i)).fileName(), r.message});
             continue;
         }
         const QString name = library.at(library.indexOfId(added)).name;
@@ -491,13 +511,15 @@ void MainWindow::importFiles(const QStringList &paths)
                                .arg(labels.join(QStringLiteral(", "))));
         }
     }
+    if (results.size() < paths.size())
+        told << QStringLiteral("Import cancelled: %1 of %2 files read").arg(results.size()).arg(paths.size());
     if (lastAdded != 0) {
         selectTheme(lastAdded);
-        tell(told.join(QStringLiteral("; ")));
         // With nothing wrong to tell, the name can be typed at once.
         if (problems.isEmpty())
             themeList->editName(lastAdded);
     }
+    tell(told.join(QStringLiteral("; ")));
     if (!problems.isEmpty())
         dialogs.message(describeProblems(problems));
 }

@@ -3,6 +3,7 @@
 #include "windowfixture.h"
 
 #include <QStatusBar>
+#include <QTimer>
 
 #include "format/themeformat.h"
 
@@ -111,6 +112,20 @@ private slots:
         const QString told = env.statusBar()->currentMessage();
         QVERIFY2(told.contains(QLatin1String("Imported Harbour Night: ")), qPrintable(told));
         QVERIFY2(told.contains(QLatin1String("Imported Plain")), qPrintable(told));
+    }
+
+    // Converting is done on other threads: the window goes on meanwhile (a
+    // large theme takes a while), and the themes arrive in order after.
+    void importDoesNotStopTheWindow()
+    {
+        WindowFixture env;
+        env.dialogs.openAnswers.enqueue({env.outsideFile(QStringLiteral("harbour.json"), harbour),
+                                         env.outsideFile(QStringLiteral("reef.yaml"), base16)});
+        int countWhileImporting = -1;
+        QTimer::singleShot(0, &env.w(), [&] { countWhileImporting = env.library.count(); });
+        env.action("importTheme")->trigger();
+        QCOMPARE(countWhileImporting, 4); // the window's events ran before the themes were added
+        QCOMPARE(env.library.names().mid(4), QStringList({"Harbour Night", "Reef"}));
     }
 
     void dropsTakeOtherEditorsThemes()

@@ -697,7 +697,8 @@ void TestMainWindow::importAddsCopy()
     // All theme files first, then Xojo themes, then each other editor's.
     QCOMPARE(env.dialogs.openFilters.size(), 1);
     const QStringList filters = env.dialogs.openFilters.first().split(QStringLiteral(";;"));
-    QCOMPARE(filters.value(0), QStringLiteral("All theme files (*.xojo_theme *.json *.tmTheme *.yaml *.yml *.theme)"));
+    QCOMPARE(filters.value(0), QStringLiteral("All theme files (*.xojo_theme *.json *.tmTheme *.yaml *.yml *.theme "
+                                              "*.icls *.xml *.sublime-color-scheme *.xccolortheme)"));
     QCOMPARE(filters.value(1), QStringLiteral("Xojo themes (*.xojo_theme)"));
     QVERIFY(filters.contains(QStringLiteral("VS Code themes (*.json)")));
     QCOMPARE(env.library.names().last(), QStringLiteral("Harbour"));
