@@ -237,11 +237,14 @@ int runHostile(int index)
 {
     const Hostile &h = hostiles[index];
     const QByteArray bytes = hostileBytes(h, hostileSize(h));
-    // The VS Code theme includes another file of 16 MiB.
-    const FileLoader load = [](const QString &, QString *) -> std::optional<QByteArray> {
-        return hostileBytes({"", "json", "{\"tokenColors\": [{\"scope\": \"", "keyword.control, ",
-                             "string\", \"settings\": {\"foreground\": \"#f00\"}}]}"},
-                            16 * 1024 * 1024 - 64);
+    // The VS Code theme includes another file of 16 MiB, made before the clock starts.
+    const QByteArray included = QByteArrayView(h.head).contains("include")
+        ? hostileBytes({"", "json", "{\"tokenColors\": [{\"scope\": \"", "keyword.control, ",
+                        "string\", \"settings\": {\"foreground\": \"#f00\"}}]}"},
+                       16 * 1024 * 1024 - 64)
+        : QByteArray();
+    const FileLoader load = [&included](const QString &, QString *) -> std::optional<QByteArray> {
+        return included;
     };
     Conversion c;
     const double ms = timeMs(

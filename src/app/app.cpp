@@ -16,6 +16,8 @@
 #include <QFileOpenEvent>
 #include <QLibraryInfo>
 #include <QSettings>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QStandardPaths>
 
 App::App(int &argc, char **argv)
@@ -110,13 +112,22 @@ bool App::start(const QStringList &files, const QString &appSupportFolder, int *
 
     StartUp startUp(appSupportFolder, resourcesBesideExecutable());
     startUp.firstLaunch = firstLaunch;
-    const QString problems = startUp.openLibrary(*themes);
-    themes->setWatching(true);
+    QString problems = startUp.prepareLibrary(*themes);
+    // The themes are read on another thread while the window is made: with
+    // thousands of them, reading is most of the start.
+    QFuture<ThemeLibrary::FolderScan> scanning;
+    if (problems.isEmpty())
+        scanning = QtConcurrent::run([folder = themes->folder()] { return ThemeLibrary::scanFolder(folder); });
 
     editor = std::make_unique<ThemeEditor>(*themes);
     mainWindow = std::make_unique<MainWindow>(*editor, *dialogs, *pictures, settings.get());
     connect(mainWindow.get(), &MainWindow::aboutRequested, this, &App::showAbout);
+    if (scanning.isValid())
+        problems = describeProblems(themes->adopt(scanning.result()));
     mainWindow->show();
+    // Others' changes are followed from the first event on; the first paint
+    // does not wait for the watch.
+    QTimer::singleShot(0, themes.get(), [this] { themes->setWatching(true); });
     if (!problems.isEmpty())
         dialogs->message(problems);
     if (!settingsProblem.isEmpty())

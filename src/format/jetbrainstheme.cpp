@@ -217,14 +217,14 @@ Conversion convertJetBrainsScheme(const QString &filePath, const QByteArray &byt
                     return;
                 QString where = QStringLiteral("attributes %1 %2").arg(QLatin1String(name), QLatin1String(key));
                 if (chain.size() > 1)
-                    where += QStringLiteral(" (from %1)").arg(chain.mid(1).join(QStringLiteral(" → ")));
+                    where += QStringLiteral(" (from %1)").arg(chainText(chain.mid(1)));
                 take(role, *value, where);
                 return;
             }
             if (seen.contains(it->base)) {
                 chain.append(it->base);
-                assembly.warn(QStringLiteral("attributes %1: baseAttributes loop %2")
-                                  .arg(QLatin1String(name), chain.join(QStringLiteral(" → "))));
+                assembly.warn(
+                    QStringLiteral("attributes %1: baseAttributes loop %2").arg(QLatin1String(name), chainText(chain)));
                 return;
             }
             current = it->base;

@@ -82,18 +82,18 @@ void ScopeRules::addOne(QStringView selector, ForeignColor color, const QString 
     if (first.isEmpty() || minus)
         return;
     ++added;
-    for (Answer &slot : answers) {
-        if (!matches(first, slot.scope) || (slot.best && first.size() < slot.length))
+    for (Answer &answer : answers) {
+        if (!matches(first, answer.scope) || (answer.best && first.size() < answer.length))
             continue;
-        if (std::any_of(excluded.begin(), excluded.end(), [&](QStringView e) { return matches(e, slot.scope); }))
+        if (std::any_of(excluded.begin(), excluded.end(), [&](QStringView e) { return matches(e, answer.scope); }))
             continue;
         // A run of equal selectors rewrites one rule rather than allocating again.
-        if (slot.best && slot.best->selector == selector && slot.best->origin == origin) {
-            slot.best->color = color;
+        if (answer.best && answer.best->selector == selector && answer.best->origin == origin) {
+            answer.best->color = color;
             continue;
         }
-        slot.best = Match{color, selector.toString(), origin};
-        slot.length = first.size();
+        answer.best = Match{color, selector.toString(), origin};
+        answer.length = first.size();
     }
 }
 
@@ -113,9 +113,9 @@ void ScopeRules::append(const ScopeRules &later)
 
 std::optional<ScopeRules::Match> ScopeRules::find(QStringView scope) const
 {
-    for (const Answer &slot : answers) {
-        if (slot.scope == scope)
-            return slot.best;
+    for (const Answer &answer : answers) {
+        if (answer.scope == scope)
+            return answer.best;
     }
     return std::nullopt;
 }

@@ -382,7 +382,10 @@ private:
         auto color = nested();
         if (!color)
             return std::nullopt;
-        while (!take(u')')) {
+        // Real schemes use one or two; a file of millions is refused at once.
+        for (int adjusters = 0; !take(u')'); ++adjusters) {
+            if (adjusters == ForeignLimits::maxNesting)
+                return fail(QStringLiteral("color() with more than %1 adjusters").arg(ForeignLimits::maxNesting));
             skipSpace();
             const QStringView adjuster = name();
             if (adjuster.isEmpty() || !take(u'('))
@@ -493,7 +496,7 @@ SublimeColors::Variable SublimeColors::variable(const QString &name, int depth)
     // Neither is remembered: they belong to the way the variable was reached.
     if (resolving.contains(name))
         return {std::nullopt, QStringLiteral("variables refer to each other in a loop: ")
-                                  + (resolving.mid(resolving.indexOf(name)) << name).join(QStringLiteral(" → "))};
+                                  + chainText(resolving.mid(resolving.indexOf(name)) << name)};
     if (depth > ForeignLimits::maxNesting)
         return {std::nullopt, QStringLiteral("nested deeper than %1 levels").arg(ForeignLimits::maxNesting)};
     Variable v;

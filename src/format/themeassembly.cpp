@@ -35,6 +35,14 @@ QString describeValue(const QJsonValue &value)
     }
 }
 
+QString chainText(const QStringList &chain)
+{
+    QStringList shown = chain.size() <= 8 ? chain : chain.mid(0, 3) << QString() << chain.mid(chain.size() - 3);
+    for (QString &name : shown)
+        name = name.isEmpty() ? QStringLiteral("…") : name.size() > 40 ? name.left(40) + QChar(0x2026) : name;
+    return shown.join(QStringLiteral(" → "));
+}
+
 QString formatLabel(const QString &format)
 {
     const ThemeFormatInfo *info = format.isEmpty() ? nullptr : themeFormatByKey(format);
@@ -83,7 +91,8 @@ void ThemeAssembly::setFont(const QString &family)
         if (c.unicode() >= 0x20 && c.unicode() != 0x7F && !QStringView(u"\"<>&").contains(c))
             clean.append(c);
     }
-    fontFamily = clean.trimmed().left(200);
+    // Cut last, and trimmed again: a cut can end in a blank.
+    fontFamily = clean.trimmed().left(200).trimmed();
 }
 
 std::optional<qint64> readFontSize(QStringView text)

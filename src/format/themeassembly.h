@@ -75,6 +75,10 @@ std::optional<qint64> readFontSize(QStringView text);
 // other values by their kind.
 QString describeValue(const QJsonValue &value);
 
+// "A → B → C": names that lead one to the next, for reports; a long chain by
+// its ends, a long name cut short.
+QString chainText(const QStringList &chain);
+
 // "VS Code theme" and so on: what error messages call the format a key names;
 // "Theme file" for none.
 QString formatLabel(const QString &format);

@@ -174,6 +174,15 @@ private:
         return {};
     }
 
+    // A rule without a scope (none, blank or an empty list) stands for the
+    // default colours. `text` is the scope as text, when it is already at hand.
+    static bool hasScope(const QJsonValue &scope, const QString &text = QString())
+    {
+        if (scope.isString())
+            return !QStringView(text.isEmpty() ? scope.toString() : text).trimmed().isEmpty();
+        return !scope.isUndefined() && !(scope.isArray() && scope.toArray().isEmpty());
+    }
+
     // A settings array's entries without a scope hold the editor's colours,
     // which VS Code takes as these workbench colours (a later entry over an
     // earlier one); the same file's "colors" count over them.
@@ -191,8 +200,7 @@ private:
         };
         Layer layer{{}, origin, {}};
         for (const QJsonValue &entry : array) {
-            const QJsonValue scope = entry.toObject().value(QLatin1String("scope"));
-            if (!scope.isUndefined() && !(scope.isString() && scope.toString().trimmed().isEmpty()))
+            if (hasScope(entry.toObject().value(QLatin1String("scope"))))
                 continue;
             const QJsonObject values = entry.toObject().value(QLatin1String("settings")).toObject();
             for (const auto &[global, colorId] : globalColors) {
@@ -226,9 +234,7 @@ private:
             }
             // Converted once: a scope list may be megabytes long.
             const QString scopeText = scope.toString();
-            const bool noScope = scope.isUndefined() || (scope.isString() && QStringView(scopeText).trimmed().isEmpty())
-                || (scope.isArray() && scope.toArray().isEmpty());
-            if (noScope) {
+            if (!hasScope(scope, scopeText)) {
                 unscoped = color;
                 unscopedSource = arrayName + QStringLiteral(" rule without a scope")
                     + (origin.isEmpty() ? QString() : QStringLiteral(" in ") + origin);

@@ -3,6 +3,7 @@
 #include "jsonc.h"
 #include "themeassembly.h"
 
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <array>
 #include <optional>
@@ -119,6 +120,14 @@ std::optional<char32_t> reference(QByteArrayView text, qsizetype at, qsizetype *
     return c;
 }
 
+// UTF-8 as QXmlStreamReader reads it: a U+FEFF inside the text is kept
+// (QString::fromUtf8 drops one at the start).
+QString fromUtf8(QByteArrayView utf8)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(utf8);
+}
+
 } // namespace
 
 FastXml::FastXml(QByteArrayView utf8)
@@ -158,7 +167,7 @@ bool FastXml::appendText(QByteArrayView raw, QString *out, bool content) const
     qsizetype from = 0;
     auto flush = [&](qsizetype to) {
         if (out && to > from)
-            out->append(QString::fromUtf8(raw.sliced(from, to - from)));
+            out->append(fromUtf8(raw.sliced(from, to - from)));
     };
     for (qsizetype i = 0; i < raw.size(); ++i) {
         const char c = raw[i];
@@ -192,7 +201,7 @@ bool FastXml::appendText(QByteArrayView raw, QString *out, bool content) const
         i = end - 1;
     }
     if (out && from == 0 && out->isEmpty())
-        *out = QString::fromUtf8(raw);
+        *out = fromUtf8(raw);
     else
         flush(raw.size());
     return true;
@@ -490,7 +499,7 @@ QString FastXml::readElementText()
         switch (next()) {
         case Characters:
             if (charactersAreCData)
-                result += QString::fromUtf8(characters);
+                result += fromUtf8(characters);
             else
                 appendText(characters, &result, true);
             break;

@@ -78,7 +78,7 @@ void StartUp::savePreferences()
         qWarning().noquote() << "Preferences" << prefsFile << "cannot be written:" << error;
 }
 
-QString StartUp::openLibrary(ThemeLibrary &library)
+QString StartUp::prepareLibrary(ThemeLibrary &library)
 {
     const QString folderProblem = openPreferences();
     if (!folderProblem.isEmpty())
@@ -86,6 +86,14 @@ QString StartUp::openLibrary(ThemeLibrary &library)
     library.setFolder(dataFolder);
     if (firstLaunch)
         restoreBuiltin(resources, dataFolder);
+    return {};
+}
+
+QString StartUp::openLibrary(ThemeLibrary &library)
+{
+    const QString folderProblem = prepareLibrary(library);
+    if (!folderProblem.isEmpty())
+        return folderProblem;
     return describeProblems(library.loadFolder());
 }
 

@@ -31,6 +31,9 @@ public:
     // Preferences, then the library: built-in themes on a first start, then
     // the folder's themes. Returns what to tell the user (empty: nothing).
     QString openLibrary(ThemeLibrary &library);
+    // The first half of that: preferences, the library's folder and, on a
+    // first start, the built-in themes; the themes are the caller's to read.
+    QString prepareLibrary(ThemeLibrary &library);
 
     // Copies the built-in themes into a library folder.
     static void restoreBuiltin(const QString &resourcesFolder, const QString &libraryFolder);

@@ -33,10 +33,14 @@ size_t hashOf(const QByteArray &bytes)
 // (a hash order would look random in the list).
 void sortFileNames(QStringList &names)
 {
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        const int folded = a.compare(b, Qt::CaseInsensitive);
-        return folded != 0 ? folded < 0 : a < b;
-    });
+    // Each name folded once, not at every comparison.
+    QList<std::pair<QString, QString>> keyed;
+    keyed.reserve(names.size());
+    for (QString &name : names)
+        keyed.append({name.toCaseFolded(), std::move(name)});
+    std::sort(keyed.begin(), keyed.end());
+    for (qsizetype i = 0; i < keyed.size(); ++i)
+        names[i] = std::move(keyed[i].second);
 }
 
 bool sameValues(const Theme &a, const Theme &b)
@@ -210,69 +214,87 @@ bool ThemeLibrary::holdsFileOf(const Files::Stamp &stamp) const
                        [&](const Entry &e) { return !e.file.isEmpty() && e.stamp.sameIdentity(stamp); });
 }
 
-std::optional<ThemeLibrary::Entry> ThemeLibrary::readLibraryFile(const QString &fileName, QString *problem) const
+std::optional<ThemeLibrary::ScannedTheme> ThemeLibrary::readLibraryFile(const QString &folder, const QString &fileName,
+                                                                        QString *problem)
 {
     // Sized exactly: every theme keeps its path, and a sum of strings would
     // keep the room its growing took (twice the memory over a large library).
     QString path;
-    path.reserve(dir.size() + 1 + fileName.size());
-    path += dir;
+    path.reserve(folder.size() + 1 + fileName.size());
+    path += folder;
     path += QLatin1Char('/');
     path += fileName;
-    const ThemeFiles::Read read = ThemeFiles::read(path);
+    ThemeFiles::Read read = ThemeFiles::read(path);
     if (!read.theme) {
         *problem = read.message;
         return std::nullopt;
     }
-    Entry e;
-    e.theme = *read.theme;
-    e.file = path;
-    e.hash = hashOf(read.bytes);
-    e.stamp = read.stamp;
-    return e;
+    ScannedTheme t;
+    t.theme = std::move(*read.theme);
+    t.file = std::move(path);
+    t.hash = hashOf(read.bytes);
+    t.stamp = read.stamp;
+    return t;
+}
+
+ThemeLibrary::FolderScan ThemeLibrary::scanFolder(const QString &folder, Scan scan)
+{
+    FolderScan result;
+    if (folder.isEmpty())
+        return result;
+    const QDir dir(folder);
+    // Listed without QDir's own sorting, which looks up every entry on disk first.
+    QStringList names;
+    for (Files::Entry &entry : Files::listFiles(folder))
+        names << std::move(entry.name);
+    sortFileNames(names);
+    result.themes.reserve(names.size());
+    for (const QString &name : std::as_const(names)) {
+        if (ThemeFiles::isThemeFileName(name)) {
+            QString problem;
+            if (std::optional<ScannedTheme> t = readLibraryFile(folder, name, &problem))
+                result.themes.append(std::move(*t));
+            else
+                result.problems.append({name, problem});
+        } else if (scan == Scan::SetAsideLeftovers && AtomicFile::isLeftover(name)) {
+            // Set aside rather than deleted: should it hold the only copy of
+            // a change, it can still be found there.
+            dir.mkdir(recoveredFolder);
+            if (QFile::rename(dir.filePath(name), dir.filePath(recoveredFolder + QLatin1Char('/') + name)))
+                qDebug().noquote() << "Set aside an interrupted write:" << name;
+        }
+    }
+    return result;
+}
+
+QList<FileProblem> ThemeLibrary::adopt(FolderScan scan)
+{
+    QList<Entry> loaded;
+    loaded.reserve(scan.themes.size());
+    // Two names of one file (hard links) are one theme, under the first name.
+    QSet<QPair<quint64, quint64>> seen;
+    for (ScannedTheme &t : scan.themes) {
+        if (t.stamp.hasIdentity()) {
+            const QPair<quint64, quint64> identity(t.stamp.device, t.stamp.inode);
+            if (seen.contains(identity) || holdsFileOf(t.stamp))
+                continue;
+            seen.insert(identity);
+        }
+        Entry e;
+        e.id = nextId++;
+        e.theme = std::move(t.theme);
+        e.file = std::move(t.file);
+        e.hash = t.hash;
+        e.stamp = t.stamp;
+        loaded.append(std::move(e));
+    }
+    insertEntries(std::move(loaded));
+    return scan.problems;
 }
 
 QList<FileProblem> ThemeLibrary::loadFolder(Scan scan)
 {
-    QList<FileProblem> problems;
-    if (dir.isEmpty())
-        return problems;
-    const QDir folder(dir);
-    // Listed without QDir's own sorting, which looks up every entry on disk first.
-    QStringList names;
-    for (Files::Entry &entry : Files::listFiles(dir))
-        names << std::move(entry.name);
-    sortFileNames(names);
-    QList<Entry> loaded;
-    loaded.reserve(names.size());
-    // Two names of one file (hard links) are one theme, under the first name.
-    QSet<QPair<quint64, quint64>> seen;
-    for (const QString &name : std::as_const(names)) {
-        if (ThemeFiles::isThemeFileName(name)) {
-            QString problem;
-            std::optional<Entry> e = readLibraryFile(name, &problem);
-            if (!e) {
-                problems.append({name, problem});
-                continue;
-            }
-            if (e->stamp.hasIdentity()) {
-                const QPair<quint64, quint64> identity(e->stamp.device, e->stamp.inode);
-                if (seen.contains(identity) || holdsFileOf(e->stamp))
-                    continue;
-                seen.insert(identity);
-            }
-            e->id = nextId++;
-            loaded.append(std::move(*e));
-        } else if (scan == Scan::SetAsideLeftovers && AtomicFile::isLeftover(name)) {
-            // Set aside rather than deleted: should it hold the only copy of
-            // a change, it can still be found there.
-            folder.mkdir(recoveredFolder);
-            if (QFile::rename(folder.filePath(name), folder.filePath(recoveredFolder + QLatin1Char('/') + name)))
-                qDebug().noquote() << "Set aside an interrupted write:" << name;
-        }
-    }
-    insertEntries(std::move(loaded));
-    return problems;
+    return adopt(scanFolder(dir, scan));
 }
 
 // ---- Writing -----------------------------------------------------------
@@ -678,23 +700,13 @@ void ThemeLibrary::checkFolder()
     // thousands arriving at once must not cost a list update each.
     QStringList addedNames = onDisk.keys();
     sortFileNames(addedNames);
-    QList<Entry> added;
-    QSet<QPair<quint64, quint64>> seen;
+    FolderScan added;
     for (const QString &name : std::as_const(addedNames)) {
         QString problem;
-        std::optional<Entry> e = readLibraryFile(name, &problem);
-        if (!e)
-            continue;
-        if (e->stamp.hasIdentity()) {
-            const QPair<quint64, quint64> identity(e->stamp.device, e->stamp.inode);
-            if (seen.contains(identity) || holdsFileOf(e->stamp))
-                continue;
-            seen.insert(identity);
-        }
-        e->id = nextId++;
-        added.append(std::move(*e));
+        if (std::optional<ScannedTheme> t = readLibraryFile(dir, name, &problem))
+            added.themes.append(std::move(*t));
     }
-    insertEntries(std::move(added));
+    adopt(std::move(added));
     watchOwnFiles();
     if (!reloaded.isEmpty())
         emit changedOnDisk(QStringLiteral("Changed by another program and read again: %1.")

@@ -53,6 +53,24 @@ public:
     // asked to touch nothing.
     QList<FileProblem> loadFolder(Scan scan = Scan::SetAsideLeftovers);
 
+    // The same in two halves, so that the reading (which takes a while for
+    // thousands of themes) can run on another thread while the window is
+    // made: scanFolder touches no library, adopt takes what it read.
+    struct ScannedTheme
+    {
+        Theme theme;
+        QString file;
+        size_t hash = 0;
+        Files::Stamp stamp;
+    };
+    struct FolderScan
+    {
+        QList<ScannedTheme> themes;
+        QList<FileProblem> problems;
+    };
+    static FolderScan scanFolder(const QString &folder, Scan scan = Scan::SetAsideLeftovers);
+    QList<FileProblem> adopt(FolderScan scan);
+
     // Appends a theme under its name (or the first free numbered one) and
     // writes its file; *added gets its row.
     Result add(const Theme &theme, int *added = nullptr, quint64 id = 0);
@@ -126,7 +144,8 @@ private:
     Result addAt(int row, const Theme &theme, int *added, quint64 id);
     std::optional<int> ownerOf(const QString &path) const;
     std::optional<int> openedFrom(const QString &path) const;
-    std::optional<Entry> readLibraryFile(const QString &fileName, QString *problem) const;
+    static std::optional<ScannedTheme> readLibraryFile(const QString &folder, const QString &fileName,
+                                                       QString *problem);
     bool holdsFileOf(const Files::Stamp &stamp) const;
 
     QString dir;

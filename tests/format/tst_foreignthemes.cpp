@@ -891,7 +891,7 @@ private slots:
             << "t.sublime-color-scheme" << 16
             << fill("{\"globals\": {\"background\": \"var(x)\"}, \"variables\": {\"x\": \"color(#000 ", "alpha(1) ",
                     ")\"}}")
-            << QString();
+            << "Sublime Text colour scheme: none of the colours this program uses is in the file";
         QTest::newRow("textmate") << "t.tmTheme" << 16
                                   << fill("<plist><dict><key>a</key><string>", "abcdefgh", "</string></dict></plist>")
                                   << "TextMate theme: the file is larger than 4 MiB";
@@ -1033,6 +1033,13 @@ private slots:
                                                         << 0 << QString();
         QTest::newRow("loop") << base("DEFAULT_KEYWORD", "A") + base("A", "B") + base("B", "A") << QString() << 0
                               << "attributes DEFAULT_KEYWORD: baseAttributes loop DEFAULT_KEYWORD → A → B → A";
+        QByteArray ring = base("DEFAULT_KEYWORD", "A1");
+        for (int i = 1; i <= 10; ++i)
+            ring += base(QByteArray("A" + QByteArray::number(i)).constData(),
+                         QByteArray("A" + QByteArray::number(i % 10 + 1)).constData());
+        QTest::newRow("long loop, told by its ends")
+            << ring << QString() << 0
+            << "attributes DEFAULT_KEYWORD: baseAttributes loop DEFAULT_KEYWORD → A1 → A2 → … → A9 → A10 → A1";
         QTest::newRow("itself") << base("DEFAULT_KEYWORD", "DEFAULT_KEYWORD") << QString() << 0
                                 << "attributes DEFAULT_KEYWORD: baseAttributes loop DEFAULT_KEYWORD → DEFAULT_KEYWORD";
         QTest::newRow("value without a foreground")
@@ -1110,6 +1117,9 @@ private slots:
         row("text after", "#fff #000", "", "\"#000\" after the colour");
         row("empty", "", "", "no colour");
         row("unclosed", "color(#fff alpha(0.5)", "", "color() is not closed");
+        const QByteArray adjusters = "color(#fff " + QByteArray("alpha(1) ").repeated(64);
+        row("64 adjusters", QByteArray(adjusters + ")").constData(), "#FFFFFFFF");
+        row("65 adjusters", QByteArray(adjusters + "a(1))").constData(), "", "color() with more than 64 adjusters");
     }
     void sublimeColors()
     {
@@ -1225,6 +1235,9 @@ private slots:
         QTest::newRow("xcode dash in the name")
             << "t.xccolortheme" << QByteArray(plist).replace("%1", "Iosevka - Term - 13.0") << "Iosevka - Term"
             << qint64(13) << QString();
+        QTest::newRow("xcode long name cut where a blank is")
+            << "t.xccolortheme" << QByteArray(plist).replace("%1", QByteArray(199, 'a') + "  b - 12") << QString(199, u'a')
+            << qint64(12) << QString();
         QTest::newRow("xcode no size")
             << "t.xccolortheme" << QByteArray(plist).replace("%1", "SFMono-Regular") << "System" << qint64(0)
             << "DVTSourceTextSyntaxFonts xcode.syntax.plain: \"SFMono-Regular\" is not a font and size";
@@ -1406,6 +1419,8 @@ private slots:
         tm("byte order mark, single quotes", "\xEF\xBB\xBF<?xml version='1.0' encoding='utf-8' standalone='yes'?>", "x",
            true);
         tm("line ends", "<?xml version=\"1.0\"?>\r\n", "a\r\nb\rc\nd", true);
+        tm("U+FEFF starting the text", "", "\xEF\xBB\xBFNight", true);
+        tm("U+FEFF after a reference", "", "&amp;\xEF\xBB\xBFNight", true);
         tm("blanks in tags", "", "a</string ><key >x</key\n><string\n>b", true);
         tm("blank after <", "", "a</string><key>x</key>< string>b", false);
         tm("text beside the elements", "", "a</string>stray text<string>b", true);

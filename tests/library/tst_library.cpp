@@ -379,15 +379,18 @@ private slots:
         const QStringList before = lib.files();
 
         const QList<FileProblem> problems = lib.library.loadFolder();
-        QCOMPARE(lib.library.names(), (QStringList{QStringLiteral("Xojo Default"), QStringLiteral("Good")}));
+        // The Latin-1 file is an older one, read in the Windows code page.
+        QCOMPARE(lib.library.names(), (QStringList{QStringLiteral("Xojo Default"), QStringLiteral("Good"),
+                                                   QStringLiteral("Latin1")}));
+        QCOMPARE(lib.library.at(2).font, QStringLiteral("Caf\u00E9"));
         QStringList problemFiles;
         for (const FileProblem &p : problems) {
             problemFiles << p.file;
             QVERIFY2(p.message.startsWith(QLatin1String("Sorry, but there's something wrong with this theme! Error: ")),
                      qPrintable(p.message));
         }
-        // dangling link, not UTF-8, too large
-        QCOMPARE(problemFiles, (QStringList{"Dangling.xojo_theme", "Latin1.xojo_theme", "x.xojo_theme"}));
+        // dangling link, too large
+        QCOMPARE(problemFiles, (QStringList{"Dangling.xojo_theme", "x.xojo_theme"}));
         QCOMPARE(lib.files(), before);
 
         // A theme whose file turned into a folder cannot be rewritten, and says so.

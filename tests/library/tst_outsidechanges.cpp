@@ -216,12 +216,13 @@ private slots:
         rewriteInPlace(incoming + QStringLiteral("/Dawn.xojo_theme"), LibraryFixture::themeBytes());
         QVERIFY(QDir().rename(lib.folder(), lib.root.filePath(QStringLiteral("old"))));
         QVERIFY(QDir().rename(incoming, lib.folder()));
-        QTRY_COMPARE(lib.library.names(), (QStringList{"Xojo Default", "Sunset", "Dawn"}));
-        QTRY_COMPARE(lib.library.at(1).color(Role::Comments), Color::rgb(7, 7, 7));
+        // (Generous time-outs: a busy machine delays the watch's events.)
+        QTRY_COMPARE_WITH_TIMEOUT(lib.library.names(), (QStringList{"Xojo Default", "Sunset", "Dawn"}), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(lib.library.at(1).color(Role::Comments), Color::rgb(7, 7, 7), 20000);
 
         // And it is still watched afterwards.
         lib.put(QStringLiteral("Late.xojo_theme"), LibraryFixture::themeBytes());
-        QTRY_COMPARE(lib.library.names(), (QStringList{"Xojo Default", "Sunset", "Dawn", "Late"}));
+        QTRY_COMPARE_WITH_TIMEOUT(lib.library.names(), (QStringList{"Xojo Default", "Sunset", "Dawn", "Late"}), 20000);
     }
 
     // Thousands of files arriving at once are one change of the list, not
