@@ -7,6 +7,7 @@
 // Start-up: the time from just before QProcess::start to the probe's "ready"
 // line (window shown, painted, event loop idle), both read on CLOCK_MONOTONIC.
 // diravizi-cli: the time from just before QProcess::start until it has exited.
+#include "benchexport.h"
 #include "benchsupport.h"
 #include "generatedthemes.h"
 
@@ -474,6 +475,9 @@ int main(int argc, char **argv)
     for (const Other &o : others)
         otherTimes.push_back(benchConvert(root.filePath(QLatin1String(o.key)), 1000, 5, o.generate, o.extension, o.key));
 
+    // 2: themes exported to other editors' formats.
+    const Bench::ExportTimes exports = Bench::benchExport(1000, 5);
+
     // 3: colour edits in the real window, each against a bare atomic write
     // and a bare text view; their undos; edits with a simulation on.
     const QString editsArg = QString::number(edits);
@@ -535,6 +539,14 @@ int main(int argc, char **argv)
                         ms(om), ms(orm) + QStringLiteral(" (bare read)"),
                         QString::number(om / orm, 'f', 2) + QStringLiteral("x"), QStringLiteral("< 1 ms"),
                         verdict(om < 1.0)});
+    }
+    const double own = Bench::median(exports.own);
+    for (size_t f = 0; f < exports.formats.size(); ++f) {
+        const double m = Bench::median(exports.exported[f]);
+        rows.push_back({QStringLiteral("2e export 1,000 themes to %1 (median per theme)").arg(exports.formats[f]),
+                        ms(m), ms(own) + QStringLiteral(" (own theme file)"),
+                        QString::number(m / own, 'f', 1) + QStringLiteral("x"), QStringLiteral("< 1 ms"),
+                        verdict(m < 1.0)});
     }
     const double em = Bench::median(edit), wm = Bench::median(write);
     const double e95 = Bench::percentile(edit, 0.95), w95 = Bench::percentile(write, 0.95);

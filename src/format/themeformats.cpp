@@ -6,6 +6,8 @@
 #include "sublimetheme.h"
 #include "textmatetheme.h"
 #include "themeassembly.h"
+#include "themeexport.h"
+#include "themeformat.h"
 #include "vscodetheme.h"
 #include "xcodetheme.h"
 
@@ -39,6 +41,17 @@ Conversion readJetBrains(const QString &filePath, const QByteArray &bytes, const
     return convertJetBrainsScheme(filePath, bytes);
 }
 
+QByteArray writeXojoTheme(const Theme &theme)
+{
+    return ThemeFormat::write(theme);
+}
+
+// With no author: the scheme says nothing it was not told.
+QByteArray writeBase16Scheme(const Theme &theme)
+{
+    return exportBase16Scheme(theme);
+}
+
 // The formats whose files name no others.
 template <auto convert>
 Conversion readAlone(const QString &filePath, const QByteArray &bytes, const FileLoader &)
@@ -59,31 +72,41 @@ const QList<ThemeFormatInfo> &themeFormats()
          QLatin1String("Xojo theme"),
          QLatin1String("Xojo themes"),
          {QLatin1String("xojo_theme")},
-         nullptr},
+         nullptr,
+         writeXojoTheme,
+         QLatin1String("xojo_theme")},
         {FormatId::VsCode,
          QLatin1String("vscode"),
          QLatin1String("VS Code theme"),
          QLatin1String("VS Code themes"),
          {QLatin1String("json")},
-         readJsonTheme},
+         readJsonTheme,
+         exportVsCodeTheme,
+         QLatin1String("json")},
         {FormatId::TextMate,
          QLatin1String("textmate"),
          QLatin1String("TextMate theme"),
          QLatin1String("TextMate themes"),
          {QLatin1String("tmTheme")},
-         readAlone<convertTextMateTheme>},
+         readAlone<convertTextMateTheme>,
+         exportTextMateTheme,
+         QLatin1String("tmTheme")},
         {FormatId::Base16,
          QLatin1String("base16"),
          QLatin1String("base16 scheme"),
          QLatin1String("base16 schemes"),
          {QLatin1String("yaml"), QLatin1String("yml")},
-         readAlone<convertBase16Scheme>},
+         readAlone<convertBase16Scheme>,
+         writeBase16Scheme,
+         QLatin1String("yaml")},
         {FormatId::Kde,
          QLatin1String("kde"),
          QLatin1String("KDE theme"),
          QLatin1String("KDE themes"),
          {QLatin1String("theme")},
-         readAlone<convertKdeTheme>},
+         readAlone<convertKdeTheme>,
+         exportKdeTheme,
+         QLatin1String("theme")},
         {FormatId::JetBrains,
          QLatin1String("jetbrains"),
          QLatin1String("JetBrains colour scheme"),
@@ -134,6 +157,38 @@ const ThemeFormatInfo *themeFormatOfFile(const QString &fileName)
             if (suffix.compare(e, Qt::CaseInsensitive) == 0)
                 return &f;
         }
+    }
+    return nullptr;
+}
+
+QList<const ThemeFormatInfo *> writableThemeFormats()
+{
+    QList<const ThemeFormatInfo *> list;
+    for (const ThemeFormatInfo &f : themeFormats()) {
+        if (f.write)
+            list.append(&f);
+    }
+    return list;
+}
+
+QString exportFilter(const ThemeFormatInfo &format)
+{
+    return QStringLiteral("%1 (*.%2)").arg(format.filterName, format.exportExtension);
+}
+
+QString themeExportFilter()
+{
+    QStringList filters;
+    for (const ThemeFormatInfo *f : writableThemeFormats())
+        filters.append(exportFilter(*f));
+    return filters.join(QStringLiteral(";;"));
+}
+
+const ThemeFormatInfo *themeFormatOfExportFilter(const QString &filter)
+{
+    for (const ThemeFormatInfo *f : writableThemeFormats()) {
+        if (filter == exportFilter(*f))
+            return f;
     }
     return nullptr;
 }

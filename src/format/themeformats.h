@@ -26,6 +26,9 @@ enum class FormatId {
 // names are read through `load` only.
 using ForeignReader = Conversion (*)(const QString &filePath, const QByteArray &bytes, const FileLoader &load);
 
+// Writes a theme as a whole file of the format, UTF-8 (see themeexport.h).
+using ThemeWriter = QByteArray (*)(const Theme &theme);
+
 struct ThemeFormatInfo
 {
     FormatId id;
@@ -40,6 +43,11 @@ struct ThemeFormatInfo
     // Null for Xojo themes, which ThemeFormat::parse reads: they are the
     // library's own files, not conversions.
     ForeignReader read;
+    // Null for the formats the program only reads. What it writes, its own
+    // reader reads back to the same colours for every role the format holds.
+    ThemeWriter write = nullptr;
+    // The extension a written file gets, without the dot: one of `extensions`.
+    QLatin1String exportExtension{};
 };
 
 // Every format, in the order file dialogs list them.
@@ -60,6 +68,18 @@ QString themeImportFilter();
 // "VS Code themes (.json), TextMate themes (.tmTheme), …": the other editors'
 // formats as help texts list them.
 QString foreignFormatSummary();
+
+// The formats a theme can be written in, in table order, Xojo's own first.
+QList<const ThemeFormatInfo *> writableThemeFormats();
+
+// "base16 schemes (*.yaml)": a writable format as an export dialog's filter.
+QString exportFilter(const ThemeFormatInfo &format);
+
+// The whole filter of an Export As dialog, ";;"-separated: each writable format.
+QString themeExportFilter();
+
+// The writable format an export dialog's chosen filter stands for, or null.
+const ThemeFormatInfo *themeFormatOfExportFilter(const QString &filter);
 
 // "*.yaml *.yml": a format's extensions as a file dialog's patterns.
 QString filePatterns(const ThemeFormatInfo &format);

@@ -66,11 +66,12 @@ bool writeTemporary(const QString &temp, const QString &target, const QByteArray
     // keeps its own permissions.
     mode_t mode = 0666;
     struct stat st;
-    const bool replacing = ::stat(QFile::encodeName(target).constData(), &st) == 0
-                           || (!permissionsOf.isEmpty() && ::stat(QFile::encodeName(permissionsOf).constData(), &st) == 0);
+    const bool replacing
+        = ::stat(Files::encodePath(target).constData(), &st) == 0
+          || (!permissionsOf.isEmpty() && ::stat(Files::encodePath(permissionsOf).constData(), &st) == 0);
     if (replacing)
         mode = st.st_mode & 07777;
-    const int fd = ::open(QFile::encodeName(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    const int fd = ::open(Files::encodePath(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0) {
         *error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
@@ -98,7 +99,7 @@ bool writeTemporary(const QString &temp, const QString &target, const QByteArray
     if (::close(fd) != 0 && !failure)
         failure = errno;
     if (failure) {
-        ::unlink(QFile::encodeName(temp).constData());
+        ::unlink(Files::encodePath(temp).constData());
         *error = QString::fromLocal8Bit(std::strerror(failure));
         return false;
     }
@@ -135,8 +136,8 @@ QString sidePath(const QString &target, const QString &suffix)
     constexpr qsizetype longestName = 255;
     const QFileInfo info(target);
     QString name = info.fileName();
-    const qsizetype room = longestName - 1 - QFile::encodeName(suffix).size();
-    while (!name.isEmpty() && QFile::encodeName(name).size() > room) {
+    const qsizetype room = longestName - 1 - Files::encodePath(suffix).size();
+    while (!name.isEmpty() && Files::encodePath(name).size() > room) {
         name.chop(1);
         if (!name.isEmpty() && name.back().isHighSurrogate())
             name.chop(1);

@@ -4,11 +4,13 @@
 #include <QFileInfo>
 
 #ifdef Q_OS_WIN
+#include <QDirIterator>
 #include <qt_windows.h>
 #else
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,7 +23,113 @@ QString notRegular(const QString &what)
 {
     return QStringLiteral("it is %1, not a file").arg(what);
 }
+
+// The lone surrogates that stand for bytes that are not UTF-8.
+bool isEscapedByte(QStringView text, qsizetype i)
+{
+    const char16_t u = text[i].unicode();
+    return u >= 0xDC80 && u <= 0xDCFF && (i == 0 || !text[i - 1].isHighSurrogate());
+}
+
+// The length of the well-formed UTF-8 sequence at p (no overlong forms, no
+// surrogates, nothing above U+10FFFF), or 0.
+qsizetype utf8Length(const uchar *p, qsizetype left)
+{
+    const uchar c = p[0];
+    if (c < 0x80)
+        return 1;
+    auto tail = [&](qsizetype n, uchar lowest, uchar highest) -> qsizetype {
+        if (left < n || p[1] < lowest || p[1] > highest)
+            return 0;
+        for (qsizetype i = 2; i < n; ++i) {
+            if (p[i] < 0x80 || p[i] > 0xBF)
+                return 0;
+        }
+        return n;
+    };
+    if (c >= 0xC2 && c <= 0xDF)
+        return tail(2, 0x80, 0xBF);
+    if (c == 0xE0)
+        return tail(3, 0xA0, 0xBF);
+    if (c == 0xED)
+        return tail(3, 0x80, 0x9F);
+    if (c >= 0xE1 && c <= 0xEF)
+        return tail(3, 0x80, 0xBF);
+    if (c == 0xF0)
+        return tail(4, 0x90, 0xBF);
+    if (c >= 0xF1 && c <= 0xF3)
+        return tail(4, 0x80, 0xBF);
+    if (c == 0xF4)
+        return tail(4, 0x80, 0x8F);
+    return 0;
+}
 } // namespace
+
+QByteArray encodePath(const QString &path)
+{
+    qsizetype first = 0;
+    while (first < path.size() && !isEscapedByte(path, first))
+        ++first;
+    if (first == path.size())
+        return QFile::encodeName(path);
+    QByteArray bytes;
+    qsizetype run = 0;
+    for (qsizetype i = first; i <= path.size(); ++i) {
+        if (i < path.size() && !isEscapedByte(path, i))
+            continue;
+        bytes += QStringView(path).sliced(run, i - run).toUtf8();
+        if (i < path.size())
+            bytes += char(path[i].unicode() - 0xDC00);
+        run = i + 1;
+    }
+    return bytes;
+}
+
+QString decodePath(const QByteArray &bytes)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
+    const qsizetype size = bytes.size();
+    qsizetype i = 0;
+    while (i < size) {
+        const qsizetype n = utf8Length(p + i, size - i);
+        if (n == 0)
+            break;
+        i += n;
+    }
+    if (i == size)
+        return QFile::decodeName(bytes);
+    QString path;
+    qsizetype run = 0;
+    while (i <= size) {
+        const qsizetype n = i < size ? utf8Length(p + i, size - i) : 0;
+        if (n > 0) {
+            i += n;
+            continue;
+        }
+        path += QString::fromUtf8(bytes.constData() + run, i - run);
+        if (i < size)
+            path += QChar(char16_t(0xDC00 + p[i]));
+        run = ++i;
+    }
+    return path;
+}
+
+QString displayPath(const QString &path)
+{
+    qsizetype first = 0;
+    while (first < path.size() && !isEscapedByte(path, first))
+        ++first;
+    if (first == path.size())
+        return path;
+    QString shown = path.left(first);
+    for (qsizetype i = first; i < path.size(); ++i) {
+        if (isEscapedByte(path, i))
+            shown += QLatin1String("\\x") + QString::number(path[i].unicode() - 0xDC00, 16).toUpper();
+        else
+            shown += path[i];
+    }
+    return shown;
+}
 
 #ifndef Q_OS_WIN
 
@@ -43,13 +151,26 @@ QString kindOf(mode_t mode)
         return notRegular(QStringLiteral("a device"));
     return notRegular(QStringLiteral("a special file"));
 }
+
+Stamp stampFrom(const struct stat &st)
+{
+    // Milliseconds, as QFileInfo gives them.
+#ifdef Q_OS_DARWIN
+    const timespec &changed = st.st_mtimespec;
+#else
+    const timespec &changed = st.st_mtim;
+#endif
+    return {qint64(st.st_size),
+            QDateTime::fromMSecsSinceEpoch(qint64(changed.tv_sec) * 1000 + changed.tv_nsec / 1000000, Qt::UTC),
+            quint64(st.st_dev), quint64(st.st_ino)};
+}
 } // namespace
 
 std::optional<QByteArray> readRegular(const QString &path, qint64 maxBytes, QString *error, Stamp *stamp)
 {
     // Non-blocking, so that opening a FIFO cannot wait for a writer; the type
     // is checked on the opened descriptor, so nothing can swap it in between.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = ::open(encodePath(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         *error = systemError(errno);
         return std::nullopt;
@@ -70,20 +191,9 @@ std::optional<QByteArray> readRegular(const QString &path, qint64 maxBytes, QStr
         ::close(fd);
         return std::nullopt;
     }
-    if (stamp) {
-        // Milliseconds, as QFileInfo gives them. Taken before reading, so a
-        // change made while reading shows as a change later.
-#ifdef Q_OS_DARWIN
-        const timespec &changed = st.st_mtimespec;
-#else
-        const timespec &changed = st.st_mtim;
-#endif
-        stamp->size = qint64(st.st_size);
-        stamp->modified =
-            QDateTime::fromMSecsSinceEpoch(qint64(changed.tv_sec) * 1000 + changed.tv_nsec / 1000000, Qt::UTC);
-        stamp->device = quint64(st.st_dev);
-        stamp->inode = quint64(st.st_ino);
-    }
+    // Taken before reading, so a change made while reading shows as a change later.
+    if (stamp)
+        *stamp = stampFrom(st);
     QByteArray bytes;
     bytes.resize(qsizetype(st.st_size));
     qsizetype done = 0;
@@ -115,24 +225,67 @@ std::optional<QByteArray> readRegular(const QString &path, qint64 maxBytes, QStr
 bool isRegularFile(const QString &path)
 {
     struct stat st;
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    return ::stat(encodePath(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isFolder(const QString &path)
+{
+    struct stat st;
+    return ::stat(encodePath(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool sameFile(const QString &a, const QString &b)
 {
     struct stat sa, sb;
-    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+    if (::stat(encodePath(a).constData(), &sa) != 0 || ::stat(encodePath(b).constData(), &sb) != 0)
         return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 bool replace(const QString &from, const QString &to, QString *error)
 {
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+    if (std::rename(encodePath(from).constData(), encodePath(to).constData()) != 0) {
         *error = systemError(errno);
         return false;
     }
     return true;
+}
+
+bool entryExists(const QString &path)
+{
+    struct stat st;
+    return ::lstat(encodePath(path).constData(), &st) == 0;
+}
+
+Stamp stampOf(const QString &path)
+{
+    struct stat st;
+    if (::stat(encodePath(path).constData(), &st) != 0)
+        return {};
+    return stampFrom(st);
+}
+
+QList<Entry> listFiles(const QString &folder, bool withStamps)
+{
+    QList<Entry> entries;
+    DIR *d = ::opendir(encodePath(folder).constData());
+    if (!d)
+        return entries;
+    const int fd = ::dirfd(d);
+    while (const dirent *e = ::readdir(d)) {
+        const char *name = e->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0 || e->d_type == DT_DIR)
+            continue;
+        struct stat st;
+        // A link counts as what it names; a dangling one as a file.
+        const bool known = (withStamps || e->d_type == DT_LNK || e->d_type == DT_UNKNOWN)
+            && ::fstatat(fd, name, &st, 0) == 0;
+        if (known && S_ISDIR(st.st_mode))
+            continue;
+        entries.append({decodePath(QByteArray(name)), known && withStamps ? stampFrom(st) : Stamp{}});
+    }
+    ::closedir(d);
+    return entries;
 }
 
 #else
@@ -170,6 +323,11 @@ bool isRegularFile(const QString &path)
     return QFileInfo(path).isFile();
 }
 
+bool isFolder(const QString &path)
+{
+    return QFileInfo(path).isDir();
+}
+
 namespace {
 bool fileId(const QString &path, BY_HANDLE_FILE_INFORMATION *info)
 {
@@ -203,34 +361,33 @@ bool replace(const QString &from, const QString &to, QString *error)
     return true;
 }
 
-#endif
 
 Stamp stampOf(const QString &path)
 {
-    Stamp stamp;
-#ifdef Q_OS_WIN
     const QFileInfo info(path);
-    if (info.exists()) {
-        stamp.size = info.size();
-        stamp.modified = info.lastModified();
-    }
-#else
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
-#ifdef Q_OS_DARWIN
-        const timespec &changed = st.st_mtimespec;
-#else
-        const timespec &changed = st.st_mtim;
-#endif
-        stamp.size = qint64(st.st_size);
-        stamp.modified =
-            QDateTime::fromMSecsSinceEpoch(qint64(changed.tv_sec) * 1000 + changed.tv_nsec / 1000000, Qt::UTC);
-        stamp.device = quint64(st.st_dev);
-        stamp.inode = quint64(st.st_ino);
-    }
-#endif
-    return stamp;
+    if (!info.exists())
+        return {};
+    return {info.size(), info.lastModified()};
 }
+
+QList<Entry> listFiles(const QString &folder, bool withStamps)
+{
+    QList<Entry> entries;
+    for (QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System); it.hasNext();) {
+        const QFileInfo info = it.nextFileInfo();
+        entries.append({info.fileName(), withStamps ? Stamp{info.size(), info.lastModified()} : Stamp{}});
+    }
+    return entries;
+}
+
+
+bool entryExists(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+#endif
 
 bool isWritable(const QString &path)
 {
@@ -240,15 +397,9 @@ bool isWritable(const QString &path)
     // A file with no write permission for anyone was made read-only on
     // purpose; that holds for the administrator too, whom access() lets write.
     struct stat st;
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = encodePath(path);
     return ::stat(name.constData(), &st) == 0 && (st.st_mode & 0222) != 0 && ::access(name.constData(), W_OK) == 0;
 #endif
-}
-
-bool entryExists(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
 }
 
 } // namespace Files

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -27,6 +28,16 @@ struct Stamp
     }
 };
 
+// File names are the system's bytes. Those that are not UTF-8 (possible on
+// Unix) are held in a QString with each odd byte as a lone surrogate,
+// U+DC80 … U+DCFF, so that the name reaches the system again unchanged; every
+// file operation here goes through these two. Qt's own would turn such bytes
+// into U+FFFD and lose the file.
+QByteArray encodePath(const QString &path);
+QString decodePath(const QByteArray &bytes);
+// A path as messages show it: the odd bytes as \xNN.
+QString displayPath(const QString &path);
+
 // Reads a regular file (or a link to one) whole. A FIFO, socket, device or
 // folder is refused without blocking, and so is a file larger than maxBytes.
 // On failure returns nothing and puts the reason into *error. *stamp, when
@@ -39,8 +50,20 @@ Stamp stampOf(const QString &path);
 // Whether something (a file, a folder, even a dangling link) is at the path.
 bool entryExists(const QString &path);
 
+// A folder's entries that are not folders (files, links to them, special
+// files, dangling links), hidden ones too, in no particular order; with their
+// stamps when asked (it costs a look-up each).
+struct Entry
+{
+    QString name;
+    Stamp stamp;
+};
+QList<Entry> listFiles(const QString &folder, bool withStamps = false);
+
 // Whether the path names a regular file, following links.
 bool isRegularFile(const QString &path);
+// Whether the path names a folder, following links.
+bool isFolder(const QString &path);
 
 // Whether the two paths are the same file on disk (same device and inode, or
 // the platform's equivalent). Two names that a case-insensitive file system

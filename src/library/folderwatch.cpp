@@ -18,7 +18,7 @@ quint64 inodeOf(const QString &path)
 {
 #ifndef Q_OS_WIN
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+    if (::stat(Files::encodePath(path).constData(), &st) == 0)
         return quint64(st.st_ino);
 #else
     Q_UNUSED(path)

@@ -11,7 +11,6 @@
 
 #include <QDebug>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -246,8 +245,8 @@ ThemeLibrary::FolderScan ThemeLibrary::scanFolder(const QString &folder, Scan sc
     const QDir dir(folder);
     // Listed without QDir's own sorting, which looks up every entry on disk first.
     QStringList names;
-    for (QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System); it.hasNext();)
-        names << it.nextFileInfo().fileName();
+    for (Files::Entry &entry : Files::listFiles(folder))
+        names << std::move(entry.name);
     sortFileNames(names);
     result.themes.reserve(names.size());
     for (const QString &name : std::as_const(names)) {
@@ -659,11 +658,10 @@ void ThemeLibrary::checkFolder()
 {
     if (dir.isEmpty())
         return;
-    QHash<QString, QFileInfo> onDisk;
-    for (QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System); it.hasNext();) {
-        const QFileInfo info = it.nextFileInfo();
-        if (ThemeFiles::isThemeFileName(info.fileName()))
-            onDisk.insert(info.fileName(), info);
+    QHash<QString, Files::Stamp> onDisk;
+    for (const Files::Entry &entry : Files::listFiles(dir, true)) {
+        if (ThemeFiles::isThemeFileName(entry.name))
+            onDisk.insert(entry.name, entry.stamp);
     }
     QStringList reloaded, removed;
     for (int i = count() - 1; i >= 1; --i) {
@@ -677,12 +675,12 @@ void ThemeLibrary::checkFolder()
             removeEntry(i);
             continue;
         }
+        const Files::Stamp listed = *found;
         onDisk.remove(fileName);
         // Same size and time may still be another file (a folder replaced
         // whole within the same millisecond): identity counts too.
-        const Files::Stamp now = Files::stampOf(e.file);
-        if (now.size == e.stamp.size && now.modified == e.stamp.modified
-            && (!now.hasIdentity() || now.sameIdentity(e.stamp)))
+        if (listed.size == e.stamp.size && listed.modified == e.stamp.modified
+            && (!listed.hasIdentity() || listed.sameIdentity(e.stamp)))
             continue;
         QString error;
         Files::Stamp stamp;

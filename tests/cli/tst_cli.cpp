@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include "format/foreigntheme.h"
 #include "format/themeformat.h"
 #include "model/theme.h"
 
@@ -9,8 +10,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -84,6 +89,69 @@ Theme readBack(const QString &path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return ThemeFormat::parse(f.readAll(), Theme::defaults()).theme;
+}
+
+// A VS Code theme named `name` on a background, written for these tests.
+QByteArray namedTheme(const char *name, const char *background)
+{
+    return QByteArray(R"({"name": ")") + name + R"(", "colors": {"editor.background": ")" + background
+        + R"(", "editor.foreground": "#E0E0E0"}})";
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+
+Conversion readForeign(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return convertForeignTheme(path, f.readAll(), {});
+}
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+// A file whose name is bytes that are not UTF-8, made without Qt's decoding.
+QByteArray writeRawName(const QByteArray &folder, const QByteArray &name, const QByteArray &bytes)
+{
+    const QByteArray path = folder + '/' + name;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size())
+        qFatal("cannot write a file with a raw name");
+    ::close(fd);
+    return path;
+}
+
+struct ProcessRun
+{
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// The real program in `folder`, its arguments made by the shell (printf
+// writes bytes that are not UTF-8): Qt would encode arguments for the system
+// itself and spoil such bytes.
+ProcessRun cliProcess(const QString &folder, const char *shellArguments)
+{
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"), QStringLiteral("exec \"$0\" ") + QLatin1String(shellArguments),
+             QStringLiteral(DIRAVIZI_CLI)});
+    if (!p.waitForFinished(30000))
+        qFatal("diravizi-cli did not finish");
+    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
 }
 
 } // namespace
@@ -331,6 +399,298 @@ private slots:
                                  in.filePath(QStringLiteral("none.xojo_theme"))});
         QCOMPARE(missing.status, 1);
         QVERIFY(missing.err.startsWith(in.filePath(QStringLiteral("none.xojo_theme")) + QStringLiteral(": ")));
+    }
+
+    // Three inputs of one run whose themes are all named "Night": none
+    // replaces another's output; --force replaces only what was there before.
+    void outputsOfARunNeverClash_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("before"); // files in the output folder before the run
+        QTest::addColumn<bool>("force");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("outputs"); // each input's output, without extension; empty: it failed
+        for (const char *command : {"convert", "export"}) {
+            QTest::addRow("%s, one name thrice", command)
+                << command << QStringList{} << false << 0 << QStringList{"Night", "Night1", "Night2"};
+            QTest::addRow("%s, --force replaces what was there", command)
+                << command << QStringList{"Night", "Night1"} << true << 0 << QStringList{"Night", "Night2", "Night3"};
+            QTest::addRow("%s, nothing replaced without --force", command)
+                << command << QStringList{"Night"} << false << 1 << QStringList{"", "", ""};
+        }
+    }
+    void outputsOfARunNeverClash()
+    {
+        QFETCH(QString, command);
+        QFETCH(QStringList, before);
+        QFETCH(bool, force);
+        QFETCH(int, status);
+        QFETCH(QStringList, outputs);
+        const bool exporting = command == QLatin1String("export");
+        const QString extension = exporting ? QStringLiteral(".json") : QStringLiteral(".xojo_theme");
+        QTemporaryDir in, out;
+        QStringList inputs;
+        const QList<Color> backgrounds{Color::rgb(0x10, 0x10, 0x10), Color::rgb(0x20, 0x20, 0x20),
+                                       Color::rgb(0x30, 0x30, 0x30)};
+        for (int i = 0; i < 3; ++i) {
+            const QString hex = QStringLiteral("#%1%1%1").arg(16 * (i + 1), 2, 16);
+            if (exporting) {
+                // Theme files take their names from their files: one folder each.
+                Theme t = readable();
+                t.setColor(Role::Background, backgrounds.at(i));
+                QDir(in.path()).mkdir(QString::number(i));
+                inputs << write(in, QStringLiteral("%1/Night.xojo_theme").arg(i), ThemeFormat::write(t));
+            } else {
+                inputs << write(in, QStringLiteral("%1.json").arg(i), namedTheme("Night", qPrintable(hex)));
+            }
+        }
+        for (const QString &name : before)
+            write(out, name + extension, "there before");
+        QStringList arguments{command, QStringLiteral("--json"), QStringLiteral("-o"), out.path()};
+        if (exporting)
+            arguments << QStringLiteral("--to") << QStringLiteral("vscode");
+        if (force)
+            arguments << QStringLiteral("--force");
+        const Run r = cli(arguments + inputs);
+        QCOMPARE(r.status, status);
+        const QJsonArray all = QJsonDocument::fromJson(r.out.toUtf8()).array();
+        QCOMPARE(all.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            const QJsonObject o = all.at(i).toObject();
+            QCOMPARE(o.value("file").toString(), inputs.at(i));
+            QCOMPARE(o.value("ok").toBool(), !outputs.at(i).isEmpty());
+            if (outputs.at(i).isEmpty())
+                continue;
+            const QString output = out.filePath(outputs.at(i) + extension);
+            QCOMPARE(o.value("output").toString(), output);
+            const Color background = exporting ? readForeign(output).theme.color(Role::Background)
+                                               : readBack(output).color(Role::Background);
+            QCOMPARE(background, backgrounds.at(i));
+        }
+        for (const QString &name : before) {
+            if (!outputs.contains(name))
+                QCOMPARE(contents(out.filePath(name + extension)), QByteArray("there before"));
+        }
+    }
+
+    // --force never replaces an input, whether -o names it or a theme's name does.
+    void inputsAreNeverReplaced_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // "IN/" stands for the input folder
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("written"); // files the run made in the input folder
+        QTest::newRow("convert -o the input") << QStringList{"convert", "-o", "IN/Night.json", "IN/Night.json"} << 1
+                                              << QStringList{};
+        QTest::newRow("export -o the input")
+            << QStringList{"export", "--to", "textmate", "-o", "IN/Night.xojo_theme", "IN/Night.xojo_theme"} << 1
+            << QStringList{};
+        QTest::newRow("export beside the inputs")
+            << QStringList{"export", "--to", "vscode", "-o", "IN/", "IN/Night.xojo_theme", "IN/Night.json"} << 0
+            << QStringList{"Night1.json", "Night2.json"};
+        QTest::newRow("convert beside the input")
+            << QStringList{"convert", "IN/Night.xojo_theme"} << 0 << QStringList{"Night1.xojo_theme"};
+    }
+    void inputsAreNeverReplaced()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QStringList, written);
+        QTemporaryDir in;
+        const QByteArray theme = ThemeFormat::write(readable());
+        write(in, QStringLiteral("Night.xojo_theme"), theme);
+        write(in, QStringLiteral("Night.json"), namedTheme("Night", "#102030"));
+        const QStringList before = QDir(in.path()).entryList(QDir::Files);
+        arguments.replaceInStrings(QStringLiteral("IN/"), in.path() + QLatin1Char('/'));
+        arguments << QStringLiteral("--force");
+        const QString current = QDir::currentPath();
+        QDir::setCurrent(in.path());
+        const Run r = cli(arguments);
+        QDir::setCurrent(current);
+        QCOMPARE(r.status, status);
+        if (status != 0)
+            QVERIFY2(r.err.contains(QLatin1String("is an input; nothing was written")), qPrintable(r.err));
+        QCOMPARE(contents(in.filePath(QStringLiteral("Night.xojo_theme"))), theme);
+        QCOMPARE(contents(in.filePath(QStringLiteral("Night.json"))), namedTheme("Night", "#102030"));
+        QCOMPARE(QDir(in.path()).entryList(QDir::Files), sorted(before + written));
+    }
+
+    void exportWritesEachFormat_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("vscode") << "vscode" << ".json";
+        QTest::newRow("textmate") << "textmate" << ".tmTheme";
+        QTest::newRow("kde") << "kde" << ".theme";
+        QTest::newRow("base16") << "base16" << ".yaml";
+    }
+    void exportWritesEachFormat()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, extension);
+        QTemporaryDir in, out;
+        const QString good = write(in, QStringLiteral("Night: \"Owl\".xojo_theme"), ThemeFormat::write(readable()));
+        const QString bad = write(in, QStringLiteral("Bad.xojo_theme"), "nothing\nhere\n");
+        const QString foreign = write(in, QStringLiteral("harbour.json"), vscodeTheme);
+        Run r = cli({QStringLiteral("export"), QStringLiteral("--to"), format, QStringLiteral("--json"),
+                     QStringLiteral("-o"), out.path(), good, bad, foreign});
+        QCOMPARE(r.status, 1);
+        const QJsonArray all = QJsonDocument::fromJson(r.out.toUtf8()).array();
+        QCOMPARE(all.size(), 3);
+        // The file name made safe as for a converted theme; the name inside is the theme's.
+        const QString output = out.filePath(QStringLiteral("Night- -Owl-") + extension);
+        QCOMPARE(all.at(0).toObject(), (QJsonObject{{"file", good}, {"ok", true}, {"output", output},
+                                                   {"format", format}}));
+        const Conversion c = readForeign(output);
+        QVERIFY2(c.ok, qPrintable(c.error));
+        QCOMPARE(c.format, format);
+        QCOMPARE(c.theme.name, QStringLiteral("Night: \"Owl\""));
+        QCOMPARE(c.theme.color(Role::Keywords), readable().color(Role::Keywords));
+        QCOMPARE(all.at(1).toObject().keys(), (QStringList{"file", "message", "ok"}));
+        QCOMPARE(all.at(1).toObject().value("message").toString(), QStringLiteral("This is not a valid Xojo theme!"));
+        const QString converted = out.filePath(QStringLiteral("Harbour Night") + extension);
+        QCOMPARE(all.at(2).toObject().value("output").toString(), converted);
+        QCOMPARE(readForeign(converted).theme.color(Role::Background), Color::rgb(0x10, 0x20, 0x30));
+
+        // Without -o, into the current folder.
+        QTemporaryDir here;
+        const QString current = QDir::currentPath();
+        QDir::setCurrent(here.path());
+        r = cli({QStringLiteral("export"), QStringLiteral("--to"), format, good});
+        QDir::setCurrent(current);
+        QCOMPARE(r.status, 0);
+        QVERIFY(QFile::exists(here.filePath(QStringLiteral("Night- -Owl-") + extension)));
+    }
+
+    void exportUsage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("no format") << QStringList{"export", "a.xojo_theme"}
+                                   << "diravizi-cli export: --to is needed (vscode, textmate, base16, kde)";
+        QTest::newRow("unknown format")
+            << QStringList{"export", "--to", "vim", "a.xojo_theme"}
+            << "diravizi-cli export: unknown format \"vim\" (vscode, textmate, base16, kde)";
+        QTest::newRow("no files") << QStringList{"export", "--to", "kde"} << "diravizi-cli export: no theme file given";
+        QTest::newRow("no folder") << QStringList{"export", "--to", "kde", "-o", "/nonexistent/x", "a", "b"}
+                                   << "diravizi-cli export: /nonexistent/x: there is no such folder";
+    }
+    void exportUsage()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, says);
+        const Run r = cli(arguments);
+        QCOMPARE(r.status, 2);
+        QCOMPARE(r.err, says + QLatin1Char('\n'));
+        QVERIFY(r.out.isEmpty());
+    }
+
+    void eachCommandHasItsHelp_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("usage");
+        QTest::newRow("show") << "show" << "Usage: diravizi-cli show [options] FILE...\n";
+        QTest::newRow("check") << "check" << "Usage: diravizi-cli check [options] FILE...\n";
+        QTest::newRow("list") << "list" << "Usage: diravizi-cli list [options]\n";
+        QTest::newRow("convert") << "convert" << "Usage: diravizi-cli convert [options] FILE...\n";
+        QTest::newRow("export") << "export" << "Usage: diravizi-cli export [options] FILE...\n";
+        QTest::newRow("import") << "import" << "Usage: diravizi-cli import [options] FILE...\n";
+    }
+    void eachCommandHasItsHelp()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, usage);
+        const Run r = cli({command, QStringLiteral("--help")});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.startsWith(usage), qPrintable(r.out));
+        QVERIFY(r.out.contains(QLatin1String("-h, --help")));
+        // The overview lists it with its options.
+        const Run overview = cli({QStringLiteral("--help")});
+        QVERIFY2(overview.out.contains(QLatin1String("\n  ") + command + QLatin1Char(' ')), qPrintable(overview.out));
+    }
+
+    // Another editor's theme given to show or check: pointed to convert.
+    void showPointsOtherThemesToConvert_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("format");
+        const QByteArray kde = R"({"metadata": {"name": "K"}, "text-styles": {"Normal": {"text-color": "#ffffff"}},
+                                   "editor-colors": {"BackgroundColor": "#000000"}})";
+        const QByteArray textMate = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>name</key><string>T</string><key>settings</key><array><dict><key>settings</key>
+<dict><key>background</key><string>#000000</string></dict></dict></array></dict></plist>)";
+        for (const char *command : {"show", "check"}) {
+            QTest::addRow("%s vscode", command) << command << "night owl.json" << vscodeTheme << "VS Code theme";
+            QTest::addRow("%s kde in json", command) << command << "k.json" << kde << "KDE theme";
+            QTest::addRow("%s kde", command) << command << "k.theme" << kde << "KDE theme";
+            QTest::addRow("%s textmate", command) << command << "t.tmTheme" << textMate << "TextMate theme";
+            QTest::addRow("%s base16", command)
+                << command << "b.yaml" << QByteArray("scheme: B\nbase00: \"101010\"\n") << "base16 scheme";
+        }
+    }
+    void showPointsOtherThemesToConvert()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, format);
+        QTemporaryDir dir;
+        const QString file = write(dir, fileName, bytes);
+        const Run r = cli({command, file});
+        QCOMPARE(r.status, 1);
+        const QString word = fileName.contains(QLatin1Char(' ')) ? QLatin1Char('\'') + file + QLatin1Char('\'') : file;
+        QCOMPARE(r.err, QStringLiteral("%1: this is a %2; convert it with: diravizi-cli convert %3\n")
+                            .arg(file, format, word));
+    }
+
+    // File names are the system's bytes; ones that are not UTF-8 are read,
+    // written and shown with the odd bytes as \\xNN.
+    void fileNamesThatAreNotUtf8_data()
+    {
+        QTest::addColumn<QByteArray>("arguments"); // for the shell; NAME is the odd file
+        QTest::addColumn<QByteArray>("out");       // what standard output starts with; DIR is the folder
+        QTest::addColumn<QByteArray>("written");   // the file the run writes, as bytes
+        QTest::newRow("show") << QByteArray("show NAME") << QByteArray("Odd\\xFFName.xojo_theme: Odd\\xFFName\n")
+                              << QByteArray();
+        QTest::newRow("check") << QByteArray("check NAME")
+                               << QByteArray("Odd\\xFFName.xojo_theme: Odd\\xFFName passes\n") << QByteArray();
+        QTest::newRow("export") << QByteArray("export --to base16 NAME")
+                                << QByteArray("Odd\\xFFName.xojo_theme -> DIR/Odd\\xFFName.yaml\n")
+                                << QByteArray("Odd\xFFName.yaml");
+        QTest::newRow("convert") << QByteArray("convert NAME")
+                                 << QByteArray("Odd\\xFFName.xojo_theme -> DIR/Odd\\xFFName1.xojo_theme\n")
+                                 << QByteArray("Odd\xFFName1.xojo_theme");
+    }
+    void fileNamesThatAreNotUtf8()
+    {
+        QFETCH(QByteArray, arguments);
+        QFETCH(QByteArray, out);
+        QFETCH(QByteArray, written);
+        QTemporaryDir dir;
+        const QByteArray folder = QFile::encodeName(QDir(dir.path()).canonicalPath());
+        writeRawName(folder, "Odd\xFFName.xojo_theme", ThemeFormat::write(readable()));
+        arguments.replace("NAME", "\"$(printf 'Odd\\377Name.xojo_theme')\"");
+        const ProcessRun r = cliProcess(dir.path(), arguments.constData());
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.status, 0);
+        out.replace("DIR", folder);
+        QVERIFY2(r.out.startsWith(out), r.out.constData());
+        if (!written.isEmpty())
+            QCOMPARE(::access((folder + '/' + written).constData(), F_OK), 0);
+    }
+
+    void listTakesFileNamesThatAreNotUtf8()
+    {
+        QTemporaryDir dir;
+        writeRawName(QFile::encodeName(dir.path()), "Odd\xFFName.xojo_theme", ThemeFormat::write(readable()));
+        write(dir, QStringLiteral("Plain.xojo_theme"), ThemeFormat::write(readable()));
+        const Run r = cli({QStringLiteral("list"), QStringLiteral("--library"), dir.path()});
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, QStringLiteral("Odd\\xFFName\t%1\nPlain\t%2\n")
+                            .arg(dir.filePath(QStringLiteral("Odd\\xFFName.xojo_theme")),
+                                 dir.filePath(QStringLiteral("Plain.xojo_theme"))));
     }
 };
 

@@ -1,17 +1,20 @@
 #include "format/themeformat.h"
 #include "library/themefiles.h"
 #include "library/atomicfile.h"
+#include "library/files.h"
 #include "library/startup.h"
 #include "libraryfixture.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <atomic>
 #include <condition_variable>
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
@@ -137,6 +140,31 @@ QString entryKind(const QString &path)
                          : S_ISREG(st.st_mode) ? QStringLiteral("file")
                                                : QStringLiteral("other");
     return kind + QLatin1Char(' ') + QString::number(st.st_ino);
+}
+
+// The names in a folder as the system's bytes.
+QList<QByteArray> rawNames(const QString &folder)
+{
+    QList<QByteArray> names;
+    DIR *d = ::opendir(QFile::encodeName(folder).constData());
+    while (const dirent *e = d ? ::readdir(d) : nullptr) {
+        if (qstrcmp(e->d_name, ".") != 0 && qstrcmp(e->d_name, "..") != 0)
+            names << QByteArray(e->d_name);
+    }
+    if (d)
+        ::closedir(d);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+QByteArray readRaw(const QByteArray &path)
+{
+    QByteArray bytes(4096, '\0');
+    const int fd = ::open(path.constData(), O_RDONLY);
+    const ssize_t n = fd < 0 ? -1 : ::read(fd, bytes.data(), size_t(bytes.size()));
+    if (fd >= 0)
+        ::close(fd);
+    return n < 0 ? QByteArray() : bytes.left(n);
 }
 
 } // namespace
@@ -355,6 +383,59 @@ private slots:
         // The copy is the row's own file: an edit goes through without a
         // complaint about others' changes.
         QVERIFY(setColor(lib.library, index, Role::Comments, Color::rgb(4, 4, 4)));
+    }
+
+    // File names are the system's bytes: those that are not UTF-8 reach the
+    // system again unchanged, and messages show the odd bytes as \\xNN.
+    void pathsKeepTheirBytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("ASCII") << QByteArray("/tmp/a b.xojo_theme") << "/tmp/a b.xojo_theme";
+        QTest::newRow("UTF-8") << QByteArray("caf\xC3\xA9 \xF0\x9F\xA6\x89") << QString::fromUtf8("café 🦉");
+        QTest::newRow("a lone byte") << QByteArray("a\xFF" "b") << "a\\xFFb";
+        QTest::newRow("Latin-1") << QByteArray("caf\xE9") << "caf\\xE9";
+        QTest::newRow("cut short") << QByteArray("x\xE2\x82") << "x\\xE2\\x82";
+        QTest::newRow("overlong") << QByteArray("\xC0\xAF") << "\\xC0\\xAF";
+        QTest::newRow("a surrogate") << QByteArray("\xED\xA0\x80") << "\\xED\\xA0\\x80";
+        QTest::newRow("above U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << "\\xF4\\x90\\x80\\x80";
+        QTest::newRow("mixed") << QByteArray("\xC3\xA9\xFF\xF0\x9F\xA6\x89\x80")
+                               << QString::fromUtf8("é\\xFF🦉\\x80");
+    }
+    void pathsKeepTheirBytes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        const QString path = Files::decodePath(bytes);
+        QCOMPARE(Files::encodePath(path), bytes);
+        QCOMPARE(Files::displayPath(path), shown);
+    }
+
+    // A theme file whose name is not UTF-8 is listed, followed and saved like
+    // any other.
+    void themeFileNamedInOtherBytes()
+    {
+        LibraryFixture lib;
+        const QByteArray folder = QFile::encodeName(lib.folder());
+        const QByteArray raw = folder + "/Odd\xFFName.xojo_theme";
+        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(fd >= 0);
+        const QByteArray bytes = LibraryFixture::themeBytes(Color::rgb(1, 2, 3));
+        QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+        ::close(fd);
+
+        QVERIFY(lib.library.loadFolder().isEmpty());
+        const QString name = QStringLiteral("Odd") + QChar(0xDCFF) + QStringLiteral("Name");
+        QCOMPARE(lib.library.names(), (QStringList{QStringLiteral("Xojo Default"), name}));
+        QSignalSpy removed(&lib.library, &ThemeLibrary::themeRemoved);
+        lib.library.checkFolder();
+        QCOMPARE(removed.count(), 0);
+        QCOMPARE(lib.library.count(), 2);
+        Theme changed = lib.library.at(1);
+        changed.setColor(Role::Comments, Color::rgb(4, 5, 6));
+        QVERIFY(lib.library.setValues(1, changed));
+        QCOMPARE(rawNames(lib.folder()), QList<QByteArray>{"Odd\xFFName.xojo_theme"});
+        QCOMPARE(ThemeFormat::parse(readRaw(raw), Theme::defaults()).theme.color(Role::Comments), Color::rgb(4, 5, 6));
     }
 };
 

@@ -1,0 +1,202 @@
+#include "clisupport.h"
+
+#include "format/foreigntheme.h"
+#include "format/hexcolor.h"
+#include "format/themeassembly.h"
+#include "library/themefiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace Cli {
+
+namespace {
+
+// A file name as a shell takes it back: in single quotes unless it is plain.
+QString shellWord(const QString &text)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./:@%+=,-]+$"));
+    if (plain.match(text).hasMatch())
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+// Which file is at a path, whatever its name: its device and inode where the
+// system gives them, else its absolute path (folded, as Windows compares
+// names); empty when nothing is there.
+QString fileKey(const QString &path)
+{
+    const Files::Stamp stamp = Files::stampOf(path);
+    if (stamp.size < 0)
+        return {};
+    if (stamp.hasIdentity())
+        return QStringLiteral("%1:%2").arg(stamp.device).arg(stamp.inode);
+    return QFileInfo(path).absoluteFilePath().toCaseFolded();
+}
+
+} // namespace
+
+bool parse(QCommandLineParser &parser, const QStringList &arguments, QLatin1String command, Streams &io, int *status)
+{
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
+    parser.addOption(help);
+    if (!parser.parse(arguments)) {
+        io.err << program << " " << command << ": " << shown(parser.errorText()) << "\n";
+        *status = UsageError;
+        return false;
+    }
+    if (parser.isSet(help)) {
+        // Qt's first line names the executable's path; the command's own reads better.
+        QString text = parser.helpText();
+        const qsizetype options = text.left(text.indexOf(QLatin1Char('\n'))).indexOf(QLatin1String(" [options]"));
+        if (options >= 0)
+            text.replace(0, options, QStringLiteral("Usage: %1 %2").arg(program, command));
+        io.out << text;
+        *status = Success;
+        return false;
+    }
+    return true;
+}
+
+std::optional<QStringList> fileArguments(QCommandLineParser &parser, const QStringList &arguments,
+                                         QLatin1String command, Streams &io, int *status)
+{
+    if (!parse(parser, arguments, command, io, status))
+        return std::nullopt;
+    const QStringList files = parser.positionalArguments();
+    if (files.isEmpty()) {
+        io.err << program << " " << command << ": no theme file given\n";
+        *status = UsageError;
+        return std::nullopt;
+    }
+    return files;
+}
+
+QJsonObject themeJson(const QString &file, const Theme &theme)
+{
+    QJsonObject colors;
+    for (const RoleInfo &role : roleTable)
+        colors.insert(role.prefName, HexColor::toText(theme.color(role.role)));
+    return QJsonObject{{QStringLiteral("file"), shown(file)},   {QStringLiteral("ok"), true},
+                       {QStringLiteral("name"), shown(theme.name)}, {QStringLiteral("colors"), colors},
+                       {QStringLiteral("font"), theme.font},    {QStringLiteral("size"), theme.size}};
+}
+
+QJsonObject failureJson(const QString &file, const QString &message)
+{
+    return QJsonObject{{QStringLiteral("file"), shown(file)},
+                       {QStringLiteral("ok"), false},
+                       {QStringLiteral("message"), shown(message)}};
+}
+
+void reportFailure(const QString &file, const QString &message, QJsonArray *json, Streams &io, int *status)
+{
+    *status = FileFailed;
+    if (json)
+        json->append(failureJson(file, message));
+    io.err << shown(file) << ": " << shown(message) << "\n";
+}
+
+std::optional<Theme> readForCommand(const QString &file, QJsonArray *json, Streams &io, int *status)
+{
+    ThemeFiles::Read read = ThemeFiles::read(file);
+    if (read.theme)
+        return std::move(read.theme);
+    QString message = read.message;
+    const QString fileName = QFileInfo(file).fileName();
+    if (!ThemeFiles::isThemeFileName(fileName) && isForeignThemeFile(fileName)) {
+        // Its format, as the converter sees it (a .json file may be KDE's).
+        const ThemeFiles::Read converted = ThemeFiles::readAny(file);
+        message = QStringLiteral("this is a %1; convert it with: %2 convert %3")
+                      .arg(formatLabel(converted.format), program, shellWord(shown(file)));
+    }
+    reportFailure(file, message, json, io, status);
+    return std::nullopt;
+}
+
+QString roleLabels(const QList<Role> &roles)
+{
+    QStringList labels;
+    for (const Role role : roles)
+        labels << roleInfo(role).label;
+    return labels.join(QStringLiteral(", "));
+}
+
+Outputs::Options Outputs::options()
+{
+    return {QCommandLineOption({QStringLiteral("o"), QStringLiteral("output")},
+                               QStringLiteral("The folder to write into (default: the current folder), or the file "
+                                              "to write when there is one input."),
+                               QStringLiteral("OUT")),
+            QCommandLineOption(QStringLiteral("force"),
+                               QStringLiteral("Replace files that were there before (never an input, nor a file "
+                                              "this run wrote)."))};
+}
+
+std::optional<Outputs> Outputs::make(const QCommandLineParser &parser, const Options &options,
+                                     const QStringList &inputs, QLatin1String command, Streams &io, int *status)
+{
+    Outputs o;
+    o.out = parser.isSet(options.output) ? parser.value(options.output) : QDir::currentPath();
+    o.force = parser.isSet(options.force);
+    const bool isFolder = Files::isFolder(o.out);
+    o.intoFile = inputs.size() == 1 && parser.isSet(options.output) && !isFolder;
+    if (!o.intoFile && !isFolder) {
+        io.err << program << " " << command << ": " << shown(o.out) << ": there is no such folder\n";
+        *status = UsageError;
+        return std::nullopt;
+    }
+    for (const QString &input : inputs) {
+        if (const QString key = fileKey(input); !key.isEmpty())
+            o.inputs.insert(key);
+    }
+    return o;
+}
+
+bool Outputs::isTaken(const QString &path) const
+{
+    const QString key = fileKey(path);
+    return !key.isEmpty() && (inputs.count(key) || outputs.count(key));
+}
+
+QString Outputs::target(const QString &name, const QString &extension, QString *problem) const
+{
+    const auto exists = [problem](const QString &path) {
+        *problem = QStringLiteral("%1 exists; nothing was written (--force replaces it)").arg(path);
+        return QString();
+    };
+    if (intoFile) {
+        if (isTaken(out)) {
+            *problem = QStringLiteral("%1 is an input; nothing was written (inputs are never replaced)").arg(out);
+            return {};
+        }
+        if (Files::entryExists(out) && !force)
+            return exists(out);
+        return out;
+    }
+    const QDir folder(out);
+    const QString path = folder.filePath(name + extension);
+    if (!isTaken(path)) {
+        if (Files::entryExists(path) && !force)
+            return exists(path);
+        return path;
+    }
+    // Taken by this run: a free numbered name, which replaces nothing.
+    for (qint64 n = 1;; ++n) {
+        const QString numbered = folder.filePath(name + QString::number(n) + extension);
+        if (!Files::entryExists(numbered))
+            return numbered;
+    }
+}
+
+void Outputs::written(const QString &path)
+{
+    if (const QString key = fileKey(path); !key.isEmpty())
+        outputs.insert(key);
+}
+
+} // namespace Cli

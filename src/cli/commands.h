@@ -1,0 +1,16 @@
+#pragma once
+
+#include "clisupport.h"
+
+// Each command of diravizi-cli: `arguments` start with "diravizi-cli COMMAND"
+// and hold the command's options and files; returns the exit status.
+namespace Cli {
+
+int show(const QStringList &arguments, Streams &io);
+int check(const QStringList &arguments, Streams &io);
+int list(const QStringList &arguments, Streams &io);
+int convert(const QStringList &arguments, Streams &io);
+int exportThemes(const QStringList &arguments, Streams &io);
+int import(const QStringList &arguments, Streams &io);
+
+} // namespace Cli

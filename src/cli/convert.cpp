@@ -1,0 +1,74 @@
+#include "commands.h"
+
+#include "format/themeformat.h"
+#include "format/themeformats.h"
+#include "library/atomicfile.h"
+#include "library/themefiles.h"
+
+#include <QJsonDocument>
+
+namespace Cli {
+
+int convert(const QStringList &arguments, Streams &io)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Converts other editors' colour themes into .xojo_theme files: %1. Nothing is replaced "
+                       "without --force.")
+            .arg(foreignFormatSummary()));
+    const Outputs::Options outputOptions = Outputs::options();
+    const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print one JSON array on standard output."));
+    parser.addOptions({outputOptions.output, outputOptions.force, json});
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Theme files of other editors."),
+                                 QStringLiteral("FILE..."));
+    int status = Success;
+    const QLatin1String command("convert");
+    const auto files = fileArguments(parser, arguments, command, io, &status);
+    if (!files)
+        return status;
+    auto outputs = Outputs::make(parser, outputOptions, *files, command, io, &status);
+    if (!outputs)
+        return status;
+    QJsonArray results;
+    QJsonArray *report = parser.isSet(json) ? &results : nullptr;
+    for (const QString &file : *files) {
+        const ThemeFiles::Read read = ThemeFiles::readAny(file);
+        if (!read.theme) {
+            reportFailure(file, read.message, report, io, &status);
+            continue;
+        }
+        QString problem;
+        const QString target = outputs->target(read.theme->name, ThemeFormat::extension, &problem);
+        QString error;
+        if (target.isEmpty()) {
+            reportFailure(file, problem, report, io, &status);
+            continue;
+        }
+        if (!AtomicFile::write(target, read.bytes, &error)) {
+            reportFailure(file, QStringLiteral("%1 cannot be written: %2").arg(target, error), report, io, &status);
+            continue;
+        }
+        outputs->written(target);
+        if (report) {
+            QJsonObject o = themeJson(file, *read.theme);
+            o.remove(QStringLiteral("font"));
+            o.remove(QStringLiteral("size"));
+            o.insert(QStringLiteral("output"), shown(target));
+            o.insert(QStringLiteral("format"), read.format);
+            QJsonArray guessed;
+            for (const Role role : read.guessed)
+                guessed.append(QString(roleInfo(role).prefName));
+            o.insert(QStringLiteral("guessed"), guessed);
+            results.append(o);
+        } else {
+            io.out << shown(file) << " -> " << shown(target) << "\n";
+            if (!read.guessed.isEmpty())
+                io.out << "  guessed: " << roleLabels(read.guessed) << "\n";
+        }
+    }
+    if (report)
+        io.out << QJsonDocument(results).toJson(QJsonDocument::Indented);
+    return status;
+}
+
+} // namespace Cli
