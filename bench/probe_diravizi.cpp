@@ -340,6 +340,23 @@ void sendMouse(QWidget *w, QEvent::Type type, int x)
 // and the badge, painted, nothing written. The release writes once.
 constexpr int dragSteps = 10;
 
+// Apart, so that a profiler can be pointed at them (see docs/performance.md).
+Q_NEVER_INLINE double timedDragStep(QWidget *track, int x)
+{
+    return Bench::timeMs([&] {
+        sendMouse(track, QEvent::MouseMove, x);
+        settle();
+    });
+}
+
+Q_NEVER_INLINE double timedDragEnd(QWidget *track, int x)
+{
+    return Bench::timeMs([&] {
+        sendMouse(track, QEvent::MouseButtonRelease, x);
+        settle();
+    });
+}
+
 void benchDrags(MainWindow &window, ThemeEditor &editor, const ThemeLibrary &library, int n)
 {
     const int row = selectMiddle(window, library);
@@ -366,9 +383,11 @@ void benchDrags(MainWindow &window, ThemeEditor &editor, const ThemeLibrary &lib
     for (int k = 0; k < warmUp + n; ++k) {
         const Color stored = library.at(row).color(Role::Comments);
         const int steps = editor.stack()->count();
-        // Up and down the track in turn, 4 pixels a step.
+        // 4 pixels a step, in the half of the track away from the stored
+        // colour, so that every drag ends on a new colour; up and down in turn.
         const bool up = k % 2 == 0;
-        int x = track->xOf(up ? 0.2 : 0.8);
+        const bool darker = ColourScience::toOkLch(stored).L > 0.5;
+        int x = track->xOf((darker ? 0.1 : 0.6) + (up ? 0 : 0.3));
         sendMouse(track, QEvent::MouseButtonPress, x);
         settle();
         Color last = shown.theme().color(Role::Comments);
@@ -377,10 +396,7 @@ void benchDrags(MainWindow &window, ThemeEditor &editor, const ThemeLibrary &lib
             x += up ? 4 : -4;
             const int badgeBefore = badgePaints.paints;
             const QString badgeText = badge->text();
-            const double ms = Bench::timeMs([&] {
-                sendMouse(track, QEvent::MouseMove, x);
-                settle();
-            });
+            const double ms = timedDragStep(track, x);
             const Color now = shown.theme().color(Role::Comments);
             if (now == last)
                 fail(QStringLiteral("a drag step did not change the colour"));
@@ -396,12 +412,9 @@ void benchDrags(MainWindow &window, ThemeEditor &editor, const ThemeLibrary &lib
             if (k >= warmUp)
                 sample("dragstep", ms);
         }
-        const double end = Bench::timeMs([&] {
-            sendMouse(track, QEvent::MouseButtonRelease, x);
-            settle();
-        });
+        const double end = timedDragEnd(track, x);
         if (writes != 1 || library.at(row).color(Role::Comments) != last || editor.stack()->count() != steps + 1)
-            fail(QStringLiteral("the end of a drag did not write it once as one step"));
+            fail(QStringLiteral("the end of a drag did not write it once as one step: %1 writes, %2 steps").arg(writes).arg(editor.stack()->count() - steps));
         const QByteArray bytes = ThemeFormat::write(library.at(row));
         const double write = Bench::timeMs([&] { AtomicFile::write(path, bytes, nullptr); });
         const int bareBefore = barePaints.paints;

@@ -123,6 +123,40 @@ private:
     std::optional<Half> shownNow;
 };
 
+// A line or two of text that never asks for a new layout: it changes at every
+// step of a drag.
+class ContrastNote : public QWidget
+{
+public:
+    explicit ContrastNote(QWidget *parent)
+        : QWidget(parent)
+    {
+        setFixedHeight(2 * fontMetrics().lineSpacing() + 2);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+
+    void setText(const QString &text)
+    {
+        if (text == shown)
+            return;
+        shown = text;
+        setAccessibleDescription(text);
+        update();
+    }
+    QString text() const { return shown; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, shown);
+    }
+
+private:
+    QString shown;
+};
+
 ColourEditor::ColourEditor(ShownTheme &shown, Dialogs &dialogs, QWidget *parent)
     : QWidget(parent)
     , shown(shown)
@@ -177,7 +211,7 @@ ColourEditor::ColourEditor(ShownTheme &shown, Dialogs &dialogs, QWidget *parent)
         tracks[i]->setObjectName(QLatin1String(channelNames[i]) + QLatin1String("Track"));
         tracks[i]->setAccessibleName(captions[i]);
         caption->setBuddy(tracks[i]);
-        readouts[i] = new QLabel(frame);
+        readouts[i] = new QLabel(QStringLiteral("100 %"), frame);
         readouts[i]->setObjectName(QLatin1String(channelNames[i]) + QLatin1String("Readout"));
         readouts[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         // A fixed size: a new number never lays the editor out again.
@@ -201,12 +235,8 @@ ColourEditor::ColourEditor(ShownTheme &shown, Dialogs &dialogs, QWidget *parent)
     tracks[size_t(Channel::Opacity)]->setToolTip(
         QStringLiteral("How much the colour covers what it is drawn on (the theme file's alpha)."));
 
-    contrast = new QLabel(frame);
+    contrast = new ContrastNote(frame);
     contrast->setObjectName(QStringLiteral("editorContrast"));
-    contrast->setWordWrap(true);
-    // Two lines kept: a new ratio never lays the editor out again.
-    contrast->setFixedHeight(2 * fontMetrics().lineSpacing() + 2);
-    contrast->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     grid->addWidget(contrast, 6, 0, 1, 3);
     grid->setColumnStretch(1, 1);
 
@@ -221,6 +251,11 @@ ColourEditor::ColourEditor(ShownTheme &shown, Dialogs &dialogs, QWidget *parent)
     connect(more, &QPushButton::clicked, this, &ColourEditor::pickColour);
     connect(&shown, &ShownTheme::changed, this, &ColourEditor::follow);
     refresh();
+}
+
+QString ColourEditor::contrastText() const
+{
+    return contrast->text();
 }
 
 Color ColourEditor::colourOf(const Intent &intent)
@@ -370,7 +405,7 @@ void ColourEditor::refreshTracks()
     if (all || was.C != at.C || was.h != at.h || was.opacity != at.opacity) {
         tracks[size_t(Channel::Lightness)]->setColours(
             [this, at, alpha](double L) { return drawnRgb(shownAs(ColourScience::fromOkLch({L, at.C, at.h}, alpha))); },
-            [at](double L) { return ColourScience::maxChroma(L, at.h) < at.C - 1e-9; });
+            [at](double L) { return !ColourScience::isInSrgb(ColourScience::toOkLab(OkLch{L, at.C, at.h})); });
     }
     if (all || was.L != at.L || was.h != at.h || was.opacity != at.opacity) {
         const double limit = ColourScience::maxChroma(at.L, at.h);
@@ -381,7 +416,7 @@ void ColourEditor::refreshTracks()
     if (all || was.L != at.L || was.C != at.C || was.opacity != at.opacity) {
         tracks[size_t(Channel::Hue)]->setColours(
             [this, at, alpha](double h) { return drawnRgb(shownAs(ColourScience::fromOkLch({at.L, at.C, h}, alpha))); },
-            [at](double h) { return ColourScience::maxChroma(at.L, h) < at.C - 1e-9; });
+            [at](double h) { return !ColourScience::isInSrgb(ColourScience::toOkLab(OkLch{at.L, at.C, h})); });
     }
     if (all || was.L != at.L || was.C != at.C || was.h != at.h) {
         tracks[size_t(Channel::Opacity)]->setColours([this, at](double opacity) {
@@ -499,8 +534,10 @@ void ColourEditor::finishGesture()
     // Written before the live values end, so that nothing shows the old
     // colour in between; the same colour as stored writes nothing.
     shown.editor().setColor(g.id, g.role, g.now);
-    shown.editor().endLive(g.id);
-    refresh();
+    const bool shownLive = shown.editor().liveValues(g.id).has_value();
+    shown.editor().endLive(g.id); // refreshes through follow() when it was shown
+    if (!shownLive)
+        refresh();
 }
 
 void ColourEditor::cancelGesture()

@@ -11,6 +11,7 @@
 
 class ColourChips;
 class ColourTrack;
+class ContrastNote;
 class Dialogs;
 class QComboBox;
 class QLabel;
@@ -53,7 +54,8 @@ public:
     QComboBox *roleBox() const { return roles; }
     QLineEdit *valueField() const { return value; }
     QPushButton *moreButton() const { return more; }
-    QLabel *contrastLabel() const { return contrast; }
+    // The contrast the colour has where it is drawn, and what it needs.
+    QString contrastText() const;
     // The colour before this role was edited, and now, as their chips show them.
     Color beforeColour() const { return before; }
     // Where the lightness track marks the role readable.
@@ -135,5 +137,5 @@ private:
     QPushButton *more = nullptr;
     std::array<ColourTrack *, 4> tracks{};
     std::array<QLabel *, 4> readouts{};
-    QLabel *contrast = nullptr;
+    ContrastNote *contrast = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -136,14 +137,40 @@ QSize ColourTrack::minimumSizeHint() const
 
 void ColourTrack::makeGradient()
 {
+    // Colours are asked for every fourth column and mixed between: they
+    // change smoothly, and a drag makes three tracks again at every step.
+    constexpr int every = 4;
     const QRect t = trackRect();
-    gradient = QImage(t.width(), 1, QImage::Format_RGB32);
-    outsideAt.fill(false, t.width());
-    auto *row = reinterpret_cast<QRgb *>(gradient.scanLine(0));
-    for (int x = 0; x < t.width(); ++x) {
-        const double v = valueAt(t.left() + x);
-        row[x] = colourOf ? colourOf(v) : qRgb(128, 128, 128);
-        outsideAt[x] = beyond && beyond(v);
+    const int w = t.width();
+    const int h = t.height();
+    const int samples = (w - 1) / every + 2;
+    std::vector<QRgb> colours(static_cast<size_t>(samples));
+    std::vector<char> outside(static_cast<size_t>(samples));
+    for (int i = 0; i < samples; ++i) {
+        const double v = valueAt(t.left() + std::min(every * i, w - 1));
+        colours[size_t(i)] = colourOf ? colourOf(v) : qRgb(128, 128, 128);
+        outside[size_t(i)] = beyond && beyond(v);
+    }
+    gradient = QImage(w, h, QImage::Format_RGB32);
+    auto *first = reinterpret_cast<QRgb *>(gradient.scanLine(0));
+    for (int x = 0; x < w; ++x) {
+        const QRgb a = colours[size_t(x / every)];
+        const QRgb b = colours[size_t(x / every + 1)];
+        const int k = x % every;
+        const auto mix = [k](int from, int to) { return (from * (every - k) + to * k + every / 2) / every; };
+        first[x] = qRgb(mix(qRed(a), qRed(b)), mix(qGreen(a), qGreen(b)), mix(qBlue(a), qBlue(b)));
+    }
+    for (int y = 1; y < h; ++y)
+        std::copy_n(first, w, reinterpret_cast<QRgb *>(gradient.scanLine(y)));
+    // Beyond sRGB: hatched, the colour shown with the chroma sRGB has.
+    for (int x = 0; x < w; ++x) {
+        if (!outside[size_t((x + every / 2) / every)])
+            continue;
+        // A diagonal line every 5 pixels.
+        for (int y = (5 - (x + t.left()) % 5) % 5; y < h; y += 5) {
+            QRgb &pixel = reinterpret_cast<QRgb *>(gradient.scanLine(y))[x];
+            pixel = qRgb((qRed(pixel) + 2 * 255) / 3, (qGreen(pixel) + 2 * 255) / 3, (qBlue(pixel) + 2 * 255) / 3);
+        }
     }
 }
 
@@ -155,20 +182,7 @@ void ColourTrack::paintEvent(QPaintEvent *)
     const QRect t = trackRect();
     if (!isEnabled())
         p.setOpacity(0.45);
-    p.drawImage(t, gradient);
-
-    // Beyond sRGB: hatched, the colour shown with the chroma sRGB has.
-    p.save();
-    p.setPen(QPen(QColor(255, 255, 255, 150), 1));
-    for (int x = 0; x < outsideAt.size(); ++x) {
-        if (!outsideAt[x])
-            continue;
-        // A diagonal line every 5 pixels, drawn column by column.
-        const int phase = (x + t.left()) % 5;
-        for (int y = (5 - phase) % 5; y < t.height(); y += 5)
-            p.drawPoint(t.left() + x, t.top() + y);
-    }
-    p.restore();
+    p.drawImage(t.topLeft(), gradient);
 
     if (strip) {
         const QRect s = stripRect();

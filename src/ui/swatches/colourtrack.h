@@ -86,8 +86,7 @@ private:
     double current = 0;
     std::function<QRgb(double)> colourOf;
     std::function<bool(double)> beyond;
-    QImage gradient; // one row, the track's width; null when to be made again
-    QList<bool> outsideAt; // per column of the gradient
+    QImage gradient; // the track as painted; null when to be made again
     QList<Band> meetsBands;
     QList<Band> enhancedBands;
     bool strip = false;
