@@ -1,7 +1,7 @@
 // Runs every performance measure side by side with its baseline and prints one
 // table. See docs/performance.md.
 //
-//   build/bin/bench_all [--rounds R] [--edits N] [--refills N]
+//   build/bin/bench_all [--rounds R] [--edits N] [--refills N] [--drags N]
 //   build/bin/bench_all --prepare DIR      only lay out the test libraries
 //
 // Start-up: the time from just before QProcess::start to the probe's "ready"
@@ -366,6 +366,7 @@ int main(int argc, char **argv)
     const int edits = std::max(1, option("--edits", 300));
     const int refills = std::max(1, option("--refills", 21));
     const int cliRounds = std::max(1, option("--cli-rounds", 7));
+    const int drags = std::max(1, option("--drags", 60));
 
     const QString bin = QCoreApplication::applicationDirPath();
     const QString bare = bin + QStringLiteral("/bench_probe_bare");
@@ -374,8 +375,9 @@ int main(int argc, char **argv)
     std::printf("Diravizi benchmarks, %s, %s, %d cores, load average %s\n",
                 qPrintable(QDateTime::currentDateTime().toString(Qt::ISODate)),
                 qPrintable(QSysInfo::prettyProductName()), QThread::idealThreadCount(), qPrintable(loadAverage()));
-    std::printf("start-up rounds %d (+1 warm-up), edits %d, refills %d, diravizi-cli rounds %d (+1 warm-up)\n",
-                rounds, edits, refills, cliRounds);
+    std::printf("start-up rounds %d (+1 warm-up), edits %d, refills %d, diravizi-cli rounds %d (+1 warm-up), "
+                "drags %d\n",
+                rounds, edits, refills, cliRounds, drags);
     std::fflush(stdout);
 
     // --prepare DIR: only lay out the XDG_DATA_HOME folders in DIR (home0,
@@ -492,6 +494,15 @@ int main(int argc, char **argv)
     const ProbeRun simRun = runProbe(diravizi, {QStringLiteral("simulated"), editsArg}, home1000, runtimeDir);
     const std::vector<double> &simEdit = simRun.samples.at(QStringLiteral("simedit"));
 
+    // 3g: drags in the colour editor with 10,000 themes loaded: each step
+    // shown live, the release written, against the edit's floor.
+    const ProbeRun dragRun =
+        runProbe(diravizi, {QStringLiteral("drags"), QString::number(drags)}, home10000, runtimeDir);
+    const std::vector<double> &dragStep = dragRun.samples.at(QStringLiteral("dragstep"));
+    const std::vector<double> &dragEnd = dragRun.samples.at(QStringLiteral("dragend"));
+    const std::vector<double> dragFloor =
+        sums(dragRun.samples.at(QStringLiteral("dragwrite")), dragRun.samples.at(QStringLiteral("dragtext")));
+
     // 4: list refills.
     const ProbeRun refillRun =
         runProbe(diravizi, {QStringLiteral("refills"), QString::number(refills)}, home10000, runtimeDir);
@@ -573,6 +584,15 @@ int main(int argc, char **argv)
                     ms(e95) + QStringLiteral(" (edit, normal)"),
                     QString::number(s95 / e95, 'f', 2) + QStringLiteral("x"),
                     QStringLiteral("< 4 ms"), verdict(s95 < 4.0)});
+    const double g95 = Bench::percentile(dragStep, 0.95), gm = Bench::median(dragStep);
+    rows.push_back({QStringLiteral("3g colour drag step, 10,000 themes (p95)"), ms(g95),
+                    QStringLiteral("median ") + ms(gm), QStringLiteral("-"), QStringLiteral("< 8 ms"),
+                    verdict(g95 < 8.0)});
+    const double dm = Bench::median(dragEnd), dfm = Bench::median(dragFloor);
+    rows.push_back({QStringLiteral("3w drag's write at its end (median)"), ms(dm),
+                    ms(dfm) + QStringLiteral(" (write + bare text)"),
+                    QString::number(dm / dfm, 'f', 2) + QStringLiteral("x"), QStringLiteral("<= 1.50x"),
+                    verdict(dm / dfm <= 1.5)});
     const double rm = Bench::median(refill);
     rows.push_back({QStringLiteral("4  list refill, 10,000 themes (median)"), ms(rm),
                     QStringLiteral("-"), QStringLiteral("call alone ") + ms(Bench::median(refillCall)),
@@ -605,6 +625,10 @@ int main(int argc, char **argv)
     std::printf("diravizi-cli: bare read process p95 %.1f ms, show p95 %.1f ms, check p95 %.1f ms\n",
                 Bench::percentile(cli.bare, 0.95), Bench::percentile(cli.show, 0.95),
                 Bench::percentile(cli.check, 0.95));
+    std::printf("drag: %zu steps, p50 %.2f ms, max %.2f ms; ends p95 %.2f ms, floor p95 %.2f ms; %s\n",
+                dragStep.size(), gm, *std::max_element(dragStep.begin(), dragStep.end()),
+                Bench::percentile(dragEnd, 0.95), Bench::percentile(dragFloor, 0.95),
+                qPrintable(dragRun.notes.join(QLatin1Char(' '))));
     std::printf("refill: %zu samples; load average now %s\n", refill.size(), qPrintable(loadAverage()));
     return 0;
 }

@@ -8,6 +8,11 @@
 //   bench_probe_diravizi undos N         N colour edits, each undone
 //   bench_probe_diravizi simulated N     N colour edits with deuteranopia simulated
 //   bench_probe_diravizi refills N       N refills of the theme list
+//   bench_probe_diravizi drags N         N drags of the colour editor's lightness
+//                                        slider, each of several steps and the
+//                                        release that writes it; after each, a
+//                                        bare atomic write and a bare QTextEdit
+//                                        restyling one run, as for edits
 //
 // The edit modes need dialogs that answer, which App keeps to itself: they
 // build the window as App::start does, with dialogs of their own.
@@ -30,11 +35,16 @@
 #include "ui/main/codesample.h"
 #include "ui/main/mainwindow.h"
 #include "ui/main/themelist.h"
+#include "model/readability.h"
+#include "ui/swatches/coloureditor.h"
+#include "ui/swatches/colourtrack.h"
 #include "ui/swatches/swatch.h"
 #include "ui/swatches/swatchpanel.h"
 
 #include <QFile>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QUndoStack>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <cstdio>
@@ -318,6 +328,110 @@ void benchUndos(MainWindow &window, ThemeEditor &editor, PickingDialogs &dialogs
     expectStored(library, row, library.at(row).color(Role::Comments));
 }
 
+void sendMouse(QWidget *w, QEvent::Type type, int x)
+{
+    const QPointF at(x, w->height() / 2);
+    QMouseEvent event(type, at, w->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+// Drags of the colour editor's lightness slider on Comments. A step is one
+// mouse move and what it shows: the colour live in the swatch, the preview
+// and the badge, painted, nothing written. The release writes once.
+constexpr int dragSteps = 10;
+
+// Apart, so that a profiler can be pointed at them (see docs/performance.md).
+Q_NEVER_INLINE double timedDragStep(QWidget *track, int x)
+{
+    return Bench::timeMs([&] {
+        sendMouse(track, QEvent::MouseMove, x);
+        settle();
+    });
+}
+
+Q_NEVER_INLINE double timedDragEnd(QWidget *track, int x)
+{
+    return Bench::timeMs([&] {
+        sendMouse(track, QEvent::MouseButtonRelease, x);
+        settle();
+    });
+}
+
+void benchDrags(MainWindow &window, ThemeEditor &editor, const ThemeLibrary &library, int n)
+{
+    const int row = selectMiddle(window, library);
+    auto *colours = window.findChild<ColourEditor *>(QStringLiteral("colourEditor"));
+    SwatchPanel *swatches = swatchesOf(window);
+    swatches->highlightRole(Role::Comments);
+    settle();
+    if (!colours || colours->role() != Role::Comments)
+        fail(QStringLiteral("the colour editor did not take Comments"));
+    ColourTrack *track = colours->track(ColourEditor::Channel::Lightness);
+    const ShownTheme &shown = *window.findChild<ShownTheme *>();
+    QLabel *badge = swatches->badge(Role::Comments);
+    Painted painted(window);
+    PaintCounter badgePaints(badge);
+    int writes = 0;
+    QObject::connect(&library, &ThemeLibrary::themeChanged, [&writes] { ++writes; });
+    const QString path = library.filePath(row);
+    BareText bare(library.at(row), previewOf(window)->size());
+    PaintCounter barePaints(bare.edit.viewport());
+    const ContrastRule &onBackground = contrastRules[5];
+    if (onBackground.role != Role::Comments)
+        fail(QStringLiteral("the rule of Comments moved"));
+
+    for (int k = 0; k < warmUp + n; ++k) {
+        const Color stored = library.at(row).color(Role::Comments);
+        const int steps = editor.stack()->count();
+        // 4 pixels a step, in the half of the track away from the stored
+        // colour, so that every drag ends on a new colour; up and down in turn.
+        const bool up = k % 2 == 0;
+        const bool darker = ColourScience::toOkLch(stored).L > 0.5;
+        int x = track->xOf((darker ? 0.1 : 0.6) + (up ? 0 : 0.3));
+        sendMouse(track, QEvent::MouseButtonPress, x);
+        settle();
+        Color last = shown.theme().color(Role::Comments);
+        writes = 0;
+        for (int step = 0; step < dragSteps; ++step) {
+            x += up ? 4 : -4;
+            const int badgeBefore = badgePaints.paints;
+            const QString badgeText = badge->text();
+            const double ms = timedDragStep(track, x);
+            const Color now = shown.theme().color(Role::Comments);
+            if (now == last)
+                fail(QStringLiteral("a drag step did not change the colour"));
+            last = now;
+            painted.expectBoth("a drag step");
+            const QString ratio = QString::number(measureContrast(shown.theme(), onBackground), 'f', 1);
+            if (badge->text() != ratio || (ratio != badgeText && badgePaints.paints == badgeBefore))
+                fail(QStringLiteral("a drag step did not show its badge"));
+            if (writes != 0 || library.at(row).color(Role::Comments) != stored)
+                fail(QStringLiteral("a drag step wrote the theme"));
+            if (k % 50 == 0 && step == 0)
+                expectShown(window, now, "a drag step");
+            if (k >= warmUp)
+                sample("dragstep", ms);
+        }
+        const double end = timedDragEnd(track, x);
+        if (writes != 1 || library.at(row).color(Role::Comments) != last || editor.stack()->count() != steps + 1)
+            fail(QStringLiteral("the end of a drag did not write it once as one step: %1 writes, %2 steps").arg(writes).arg(editor.stack()->count() - steps));
+        const QByteArray bytes = ThemeFormat::write(library.at(row));
+        const double write = Bench::timeMs([&] { AtomicFile::write(path, bytes, nullptr); });
+        const int bareBefore = barePaints.paints;
+        const double text = bare.restyle(last);
+        if (barePaints.paints == bareBefore)
+            fail(QStringLiteral("the bare text did not paint"));
+        if (k >= warmUp) {
+            sample("dragend", end);
+            sample("dragwrite", write);
+            sample("dragtext", text);
+        }
+    }
+    expectStored(library, row, library.at(row).color(Role::Comments));
+    std::printf("paints swatch %d text %d drags %d\n", painted.swatch.paints, painted.text.paints, warmUp + n);
+}
+
 void benchRefills(MainWindow &window, ThemeLibrary &library, int n)
 {
     for (int k = 0; k < 2 + n; ++k) {
@@ -347,7 +461,7 @@ int main(int argc, char **argv)
     const QString mode = args.value(0);
     const int n = args.value(1).toInt();
     const bool edits = mode == QLatin1String("edits") || mode == QLatin1String("undos")
-                       || mode == QLatin1String("simulated");
+                       || mode == QLatin1String("simulated") || mode == QLatin1String("drags");
 
     PickingDialogs dialogs;
     std::unique_ptr<Pictures> pictures;
@@ -380,6 +494,8 @@ int main(int argc, char **argv)
             benchUndos(*window, *editor, dialogs, app.library(), n);
         else if (mode == QLatin1String("refills"))
             benchRefills(*window, app.library(), n);
+        else if (mode == QLatin1String("drags"))
+            benchDrags(*window, *editor, app.library(), n);
         std::fflush(stdout);
         QCoreApplication::exit(0);
     });

@@ -23,6 +23,7 @@ endfunction()
 
 diravizi_gui_test(tst_mainwindow ${CMAKE_CURRENT_LIST_DIR}/ui/main/tst_mainwindow.cpp)
 diravizi_gui_test(tst_swatches ${CMAKE_CURRENT_LIST_DIR}/ui/swatches/tst_swatches.cpp)
+diravizi_gui_test(tst_coloureditor ${CMAKE_CURRENT_LIST_DIR}/ui/swatches/tst_coloureditor.cpp)
 diravizi_gui_test(tst_importforeign ${CMAKE_CURRENT_LIST_DIR}/ui/main/tst_importforeign.cpp)
 diravizi_gui_test(tst_sendtheme ${CMAKE_CURRENT_LIST_DIR}/ui/main/tst_sendtheme.cpp)
 diravizi_gui_test(tst_fulldisk_window ${CMAKE_CURRENT_LIST_DIR}/ui/main/tst_fulldisk_window.cpp)

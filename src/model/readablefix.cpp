@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 using ColourScience::OkLch;
@@ -377,6 +378,70 @@ FixOutcome fixRole(const Theme &theme, Role role)
     if (text.isEmpty())
         text << QStringLiteral("%1 already passes.").arg(label(role));
     out.message = text.join(u' ');
+    return out;
+}
+
+ReadableLightness readableLightness(const Theme &theme, Role role, double chroma, double hue, quint8 alpha)
+{
+    ReadableLightness out;
+    QList<ContrastRule> rules;
+    for (const ContrastRule &rule : contrastRules) {
+        if (role != Role::Background && involves(rule, role)) {
+            rules.append(rule);
+            out.needed = std::max(out.needed, rule.needed);
+        }
+    }
+    if (rules.isEmpty())
+        return out;
+    Theme trial = theme;
+    // Whether every check reaches its need, and 7:1.
+    struct Measure
+    {
+        bool meets;
+        bool enhanced;
+    };
+    auto measure = [&](double L) {
+        trial.setColor(role, ColourScience::fromOkLch({L, chroma, hue}, alpha));
+        Measure m{true, true};
+        for (const ContrastRule &rule : std::as_const(rules)) {
+            const double ratio = measureContrast(trial, rule);
+            m.meets = m.meets && ratio >= rule.needed;
+            m.enhanced = m.enhanced && ratio >= NeededContrast::enhanced;
+        }
+        return m;
+    };
+    // Sampled, then each edge between two samples found by bisection.
+    constexpr int samples = 128;
+    std::array<Measure, samples + 1> at;
+    for (int k = 0; k <= samples; ++k)
+        at[size_t(k)] = measure(double(k) / samples);
+    auto bands = [&](bool Measure::*flag) {
+        QList<LightnessBand> found;
+        auto edge = [&](int k) {
+            // Between sample k (one side) and k + 1 (the other).
+            double lo = double(k) / samples;
+            double hi = double(k + 1) / samples;
+            const bool loValue = at[size_t(k)].*flag;
+            for (int i = 0; i < 5; ++i) {
+                const double mid = (lo + hi) / 2;
+                ((measure(mid).*flag) == loValue ? lo : hi) = mid;
+            }
+            return loValue ? lo : hi;
+        };
+        std::optional<double> start;
+        for (int k = 0; k <= samples; ++k) {
+            const bool on = at[size_t(k)].*flag;
+            if (on && !start)
+                start = k == 0 ? 0.0 : edge(k - 1);
+            if (start && (!on || k == samples)) {
+                found.append({*start, on ? 1.0 : edge(k - 1)});
+                start.reset();
+            }
+        }
+        return found;
+    };
+    out.meets = bands(&Measure::meets);
+    out.enhanced = bands(&Measure::enhanced);
     return out;
 }
 

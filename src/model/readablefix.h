@@ -65,6 +65,26 @@ FixOutcome fixCheck(const Theme &theme, const ContrastRule &rule);
 // background first, then those on the highlights.
 FixOutcome fixRole(const Theme &theme, Role role);
 
+// A stretch of OKLCH lightness, both ends included.
+struct LightnessBand
+{
+    double from;
+    double to;
+};
+
+// Where on the lightness axis a role is readable: the role at lightness L with
+// the given chroma (reduced where sRGB ends), hue and alpha byte, measured
+// by the checks of its badge: the role on the background, Source Code also
+// on the highlights, and for a highlight Source Code on it. The background
+// has none. Edges are found to about 1/4000 of the axis.
+struct ReadableLightness
+{
+    double needed = 0;             // what the role needs; 0 when it has no check
+    QList<LightnessBand> meets;    // every check reaches `needed`
+    QList<LightnessBand> enhanced; // every check reaches 7:1
+};
+ReadableLightness readableLightness(const Theme &theme, Role role, double chroma, double hue, quint8 alpha = 0);
+
 struct ReadableOutcome
 {
     Theme theme;                 // every fixable check fixed, look-alikes separated

@@ -364,6 +364,83 @@ private slots:
             QVERIFY(ColourScience::hueDifference(from.h, to.h) < 3);
     }
 
+    // The lightness track's marks: inside a band every check of the role
+    // passes, just outside one it fails; 7:1 only where the need is met.
+    void readableLightness_data()
+    {
+        QTest::addColumn<Theme>("theme");
+        QTest::addColumn<Role>("role");
+        QTest::addColumn<quint8>("alpha");
+        QTest::addColumn<double>("needed");
+        QTest::addColumn<bool>("anywhere");  // some lightness meets the need
+        QTest::addColumn<bool>("sevenToOne"); // some lightness reaches 7:1
+        const Theme light = lightTheme();
+        const Theme dark = darkTheme();
+        QTest::newRow("light: comments") << light << Role::Comments << quint8(0) << 4.5 << true << true;
+        QTest::newRow("dark: translucent keywords") << dark << Role::Keywords << quint8(0x60) << 4.5 << true << true;
+        QTest::newRow("light: cursor, 3:1") << light << Role::Cursor << quint8(0) << 3.0 << true << true;
+        // Source Code on the background and on both highlights at once.
+        QTest::newRow("source with a grey debugger line")
+            << with(light, "Debugger Highlight=A0A0A0") << Role::Source << quint8(0) << 4.5 << true << true;
+        QTest::newRow("source with a dark debugger line")
+            << with(light, "Debugger Highlight=303030") << Role::Source << quint8(0) << 4.5 << false << false;
+        // A highlight is measured by the source code on it.
+        QTest::newRow("dark: block highlight") << dark << Role::Blocks << quint8(0) << 4.5 << true << true;
+        // On a mid grey only the ends reach 4.5, and nothing reaches 7.
+        QTest::newRow("mid grey background") << with(light, "Code Editor Background=777777") << Role::Strings
+                                             << quint8(0) << 4.5 << true << false;
+    }
+    void readableLightness()
+    {
+        QFETCH(Theme, theme);
+        QFETCH(Role, role);
+        QFETCH(quint8, alpha);
+        QFETCH(double, needed);
+        QFETCH(bool, anywhere);
+        QFETCH(bool, sevenToOne);
+        const OkLch lch = ColourScience::toOkLch(theme.color(role));
+        const ReadableLightness range = ::readableLightness(theme, role, lch.C, lch.h, alpha);
+        QCOMPARE(range.needed, needed);
+        QCOMPARE(!range.meets.isEmpty(), anywhere);
+        QCOMPARE(!range.enhanced.isEmpty(), sevenToOne);
+        // Every check the badge is made of reaches `least` at lightness L.
+        const auto reaches = [&](double L, std::optional<double> least) {
+            Theme t = theme;
+            t.setColor(role, ColourScience::fromOkLch({L, lch.C, lch.h}, alpha));
+            bool all = true;
+            for (const ContrastRule &rule : contrastRules) {
+                if (rule.role == role || rule.against == role)
+                    all = all && measureContrast(t, rule) >= least.value_or(rule.needed);
+            }
+            return all;
+        };
+        const auto inside = [](const QList<LightnessBand> &bands, double L) {
+            return std::any_of(bands.begin(), bands.end(),
+                               [L](const LightnessBand &b) { return L >= b.from && L <= b.to; });
+        };
+        for (int k = 0; k <= 200; ++k) {
+            const double L = k / 200.0;
+            QCOMPARE(inside(range.meets, L), reaches(L, std::nullopt));
+            QCOMPARE(inside(range.enhanced, L), reaches(L, NeededContrast::enhanced));
+        }
+        for (const LightnessBand &b : range.meets) {
+            QVERIFY(b.from <= b.to);
+            QVERIFY(reaches(b.from, std::nullopt) && reaches(b.to, std::nullopt));
+            if (b.from > 0)
+                QVERIFY2(!reaches(b.from - 0.002, std::nullopt), qPrintable(QString::number(b.from)));
+            if (b.to < 1)
+                QVERIFY2(!reaches(b.to + 0.002, std::nullopt), qPrintable(QString::number(b.to)));
+        }
+    }
+
+    void backgroundHasNoReadableLightness()
+    {
+        const ReadableLightness range = ::readableLightness(lightTheme(), Role::Background, 0.1, 200);
+        QCOMPARE(range.needed, 0.0);
+        QVERIFY(range.meets.isEmpty());
+        QVERIFY(range.enhanced.isEmpty());
+    }
+
     void whatCannotBeSeparatedIsReported()
     {
         // On this mid grey only near-black text passes 4.5, with no room to

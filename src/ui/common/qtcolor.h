@@ -4,8 +4,9 @@
 
 #include <QColor>
 
-// How the desktop program draws a theme colour: opaque. The alpha byte is the
-// IDE's transparency, which neither the swatches nor the preview show.
+// A theme colour's red, green and blue, opaque. The alpha byte is the IDE's
+// transparency: what is painted as the IDE paints it is blended first
+// (ColourScience::blendOver), as the preview does.
 inline QColor toQColor(Color c)
 {
     return QColor(c.red, c.green, c.blue);

@@ -14,6 +14,8 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QToolTip>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -44,6 +46,74 @@ const std::array<qint8, CodeSample::fullLength> &roleMap()
     return map;
 }
 
+QChar characterAt(int position)
+{
+    return position < CodeSample::extraStart ? CodeSample::text[position]
+                                             : CodeSample::extraText[position - CodeSample::extraStart];
+}
+
+// Stretches of text on one line in one colour over one thing: the text's role
+// and what it is drawn on (the background, or a highlight), so that a
+// translucent colour is blended over what is behind it, as the checks blend it.
+struct Stretch
+{
+    int start;
+    int length;
+    Role role;
+    Role over;
+};
+
+const std::vector<Stretch> &textStretches()
+{
+    static const auto stretches = [] {
+        std::array<qint8, CodeSample::fullLength> text;
+        std::array<qint8, CodeSample::fullLength> under;
+        text.fill(-1);
+        under.fill(qint8(Role::Background));
+        for (const auto &run : CodeSample::colorRuns)
+            std::fill_n(text.begin() + run.start, run.length, qint8(run.role));
+        for (const auto &run : CodeSample::extraRuns)
+            std::fill_n(text.begin() + run.start, run.length, qint8(run.role));
+        for (const auto &run : CodeSample::backgroundRuns)
+            std::fill_n(under.begin() + run.start, run.length, qint8(run.role));
+        std::vector<Stretch> out;
+        for (int i = 0; i < CodeSample::fullLength; ++i) {
+            if (text[size_t(i)] < 0 || characterAt(i) == u'\n')
+                continue;
+            if (!out.empty() && out.back().start + out.back().length == i && out.back().role == Role(text[size_t(i)])
+                && out.back().over == Role(under[size_t(i)]))
+                ++out.back().length;
+            else
+                out.push_back({i, 1, Role(text[size_t(i)]), Role(under[size_t(i)])});
+        }
+        return out;
+    }();
+    return stretches;
+}
+
+// Where a role shows, as stretches of one line each: its text, or for a
+// highlight the stretch it is behind.
+QList<std::pair<int, int>> placesOf(Role role)
+{
+    QList<std::pair<int, int>> places;
+    for (const auto &run : CodeSample::backgroundRuns) {
+        if (run.role == role)
+            places.append({run.start, run.length});
+    }
+    for (const Stretch &s : textStretches()) {
+        if (s.role != role)
+            continue;
+        if (!places.isEmpty() && places.back().first + places.back().second == s.start)
+            places.back().second += s.length;
+        else
+            places.append({s.start, s.length});
+    }
+    return places;
+}
+
+// How long the places of a selected role stay marked.
+constexpr int markMs = 900;
+
 } // namespace
 
 CodePreview::CodePreview(QWidget *parent)
@@ -67,6 +137,14 @@ CodePreview::CodePreview(QWidget *parent)
     p.setColor(QPalette::Text, Qt::black);
     setPalette(p);
     setPlainText(CodeSample::text.toString() + CodeSample::extraText.toString());
+    paintedText.resize(textStretches().size());
+    paintedBehind.resize(CodeSample::backgroundRuns.size());
+    markTimer.setSingleShot(true);
+    markTimer.setInterval(markMs);
+    connect(&markTimer, &QTimer::timeout, this, [this] {
+        marked.reset();
+        viewport()->update();
+    });
 }
 
 QFont CodePreview::codeFont(const QString &name, qint64 size)
@@ -101,9 +179,17 @@ void CodePreview::follow(ShownTheme &shown)
         showTheme(shown.theme());
 }
 
-Color CodePreview::drawn(Role role) const
+Color CodePreview::paintedBackground() const
 {
-    const Color c = shown.color(role);
+    const Color background = shown.color(Role::Background);
+    return ColourScience::blendOver(background, background);
+}
+
+Color CodePreview::painted(Role role, Role over) const
+{
+    const Color background = paintedBackground();
+    const Color under = over == Role::Background ? background : ColourScience::blendOver(shown.color(over), background);
+    const Color c = role == Role::Background ? background : ColourScience::blendOver(shown.color(role), under);
     return view ? view(c) : c;
 }
 
@@ -111,30 +197,24 @@ void CodePreview::setColorView(std::function<Color(Color)> colorView)
 {
     view = std::move(colorView);
     if (showsAnything)
-        restyle([](Role) { return true; }, false);
+        restyle(false);
 }
 
 void CodePreview::showTheme(const Theme &theme)
 {
     const bool fontChanged = !showsAnything || theme.font != shown.font || theme.size != shown.size;
-    std::array<bool, roleCount> changed{};
-    for (const RoleInfo &info : roleTable)
-        changed[size_t(info.role)] = !showsAnything || theme.color(info.role) != shown.color(info.role);
-    // Highlights are mixed with the background, so they follow it.
-    if (changed[size_t(Role::Background)])
-        changed[size_t(Role::Debugger)] = changed[size_t(Role::Blocks)] = true;
     shown = theme;
     showsAnything = true;
-    restyle([&changed](Role r) { return changed[size_t(r)]; }, fontChanged);
+    restyle(fontChanged);
 }
 
-void CodePreview::restyle(const std::function<bool(Role)> &which, bool wholeText)
+void CodePreview::restyle(bool wholeText)
 {
     QTextCursor cursor(document());
     // A new font changes the whole text: it is laid out once, at the end.
-    // Otherwise each line's runs change together, so that only the lines a
-    // colour is on are laid out and painted again, not every line from the
-    // first change to the last.
+    // Otherwise each line's stretches change together, so that only the lines
+    // a colour is on are laid out and painted again, not every line from the
+    // first change to the last. Only what is painted differently is touched.
     int lineInEdit = -1;
     if (wholeText) {
         cursor.beginEditBlock();
@@ -143,9 +223,9 @@ void CodePreview::restyle(const std::function<bool(Role)> &which, bool wholeText
         cursor.select(QTextCursor::Document);
         cursor.mergeCharFormat(whole);
     }
-    const auto apply = [&](const CodeSample::ColorRun &run, const QTextCharFormat &format) {
+    const auto apply = [&](int start, int length, const QTextCharFormat &format) {
         if (!wholeText) {
-            const int line = document()->findBlock(run.start).blockNumber();
+            const int line = document()->findBlock(start).blockNumber();
             if (line != lineInEdit) {
                 if (lineInEdit >= 0)
                     cursor.endEditBlock();
@@ -153,40 +233,43 @@ void CodePreview::restyle(const std::function<bool(Role)> &which, bool wholeText
                 lineInEdit = line;
             }
         }
-        cursor.setPosition(run.start);
-        cursor.setPosition(run.start + run.length, QTextCursor::KeepAnchor);
+        cursor.setPosition(start);
+        cursor.setPosition(start + length, QTextCursor::KeepAnchor);
         cursor.mergeCharFormat(format);
     };
-    const auto paintRuns = [&](const auto &runs) {
-        for (const CodeSample::ColorRun &run : runs) {
-            if (!wholeText && !which(run.role))
-                continue;
-            QTextCharFormat color;
-            color.setForeground(toQColor(drawn(run.role)));
-            apply(run, color);
-        }
-    };
-    paintRuns(CodeSample::colorRuns);
-    paintRuns(CodeSample::extraRuns);
-    const Color background = drawn(Role::Background);
-    for (const auto &run : CodeSample::backgroundRuns) {
-        if (!wholeText && !which(run.role))
+    const std::vector<Stretch> &stretches = textStretches();
+    for (size_t i = 0; i < stretches.size(); ++i) {
+        const QColor c = toQColor(painted(stretches[i].role, stretches[i].over));
+        if (!wholeText && c == paintedText[i])
             continue;
+        paintedText[i] = c;
+        QTextCharFormat color;
+        color.setForeground(c);
+        apply(stretches[i].start, stretches[i].length, color);
+    }
+    for (size_t i = 0; i < CodeSample::backgroundRuns.size(); ++i) {
+        const CodeSample::ColorRun &run = CodeSample::backgroundRuns[i];
+        const QColor c = toQColor(painted(run.role, Role::Background));
+        if (!wholeText && c == paintedBehind[i])
+            continue;
+        paintedBehind[i] = c;
         QTextCharFormat behind;
-        behind.setBackground(toQColor(ColourScience::blendOver(drawn(run.role), background)));
-        apply(run, behind);
+        behind.setBackground(c);
+        apply(run.start, run.length, behind);
     }
     if (wholeText || lineInEdit >= 0)
         cursor.endEditBlock();
 
-    if (wholeText || which(Role::Background)) {
+    const QColor base = toQColor(painted(Role::Background, Role::Background));
+    if (wholeText || base != paintedBase) {
+        paintedBase = base;
         QPalette p = palette();
-        p.setColor(QPalette::Base, toQColor(background));
+        p.setColor(QPalette::Base, base);
         setPalette(p);
         // The scroll bar sits in the editor, so it takes the editor's colours.
         QPalette bar = verticalScrollBar()->palette();
-        const QColor base = toQColor(background);
-        const QColor handle = toQColor(ColourScience::blendOver(Color::rgb(128, 128, 128, 140), background));
+        Color handleColour = ColourScience::blendOver(Color::rgb(128, 128, 128, 140), paintedBackground());
+        const QColor handle = toQColor(view ? view(handleColour) : handleColour);
         bar.setColor(QPalette::Window, base);
         bar.setColor(QPalette::Base, base);
         bar.setColor(QPalette::Button, handle);
@@ -195,8 +278,42 @@ void CodePreview::restyle(const std::function<bool(Role)> &which, bool wholeText
         verticalScrollBar()->setPalette(bar);
         horizontalScrollBar()->setPalette(bar);
     }
-    if (wholeText || which(Role::Cursor))
+    const QColor caret = toQColor(painted(Role::Cursor, Role::Background));
+    if (wholeText || caret != paintedCaret) {
+        paintedCaret = caret;
         viewport()->update(caretRect().adjusted(-2, -2, 2, 2));
+    }
+}
+
+void CodePreview::markRole(Role role)
+{
+    marked = role;
+    markTimer.start();
+    viewport()->update();
+}
+
+QList<QRect> CodePreview::markedRects() const
+{
+    QList<QRect> rects;
+    if (!marked || !showsAnything)
+        return rects;
+    if (*marked == Role::Background) {
+        rects.append(viewport()->rect().adjusted(1, 1, -2, -2));
+        return rects;
+    }
+    if (*marked == Role::Cursor) {
+        rects.append(caretRect().adjusted(-3, -1, 3, 1));
+        return rects;
+    }
+    for (const auto &[start, length] : placesOf(*marked)) {
+        QTextCursor at(document());
+        at.setPosition(start);
+        const QRect left = cursorRect(at);
+        at.setPosition(start + length);
+        const QRect right = cursorRect(at);
+        rects.append(QRect(QPoint(left.left(), left.top()), QPoint(right.left(), left.bottom())).adjusted(-2, 0, 2, 0));
+    }
+    return rects;
 }
 
 QRect CodePreview::caretRect() const
@@ -256,7 +373,21 @@ void CodePreview::paintEvent(QPaintEvent *event)
     if (!showsAnything)
         return;
     QPainter painter(viewport());
-    painter.fillRect(caretRect(), toQColor(drawn(Role::Cursor)));
+    painter.fillRect(caretRect(), paintedCaret);
+    // The places of a role just selected, outlined in what stands out most
+    // from the background.
+    const QList<QRect> places = markedRects();
+    if (!places.isEmpty()) {
+        const bool dark = ColourScience::relativeLuminance(paintedBackground()) < 0.18;
+        const QColor ink = dark ? QColor(255, 214, 0) : QColor(213, 0, 120);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(ink, 2));
+        QColor wash = ink;
+        wash.setAlpha(40);
+        painter.setBrush(wash);
+        for (const QRect &r : places)
+            painter.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    }
 }
 
 bool CodePreview::viewportEvent(QEvent *event)

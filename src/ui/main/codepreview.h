@@ -4,13 +4,17 @@
 
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class ShownTheme;
 
 // The code sample in the shown theme's colours, font and size. It names the
 // role that colours what the mouse points at, and reports clicks on it.
+// A translucent colour is painted blended over what it is drawn on (the
+// background, or a highlight over it), as the readability checks blend it.
 class CodePreview : public QTextEdit
 {
     Q_OBJECT
@@ -24,6 +28,10 @@ public:
     void showTheme(const Theme &theme);
     // How colours are drawn (a colour-vision simulation); values stay real.
     void setColorView(std::function<Color(Color)> view);
+
+    // Briefly outlines every place the role paints.
+    void markRole(Role role);
+    std::optional<Role> markedRole() const { return marked; }
 
     // The role that colours what is at a point of the viewport.
     std::optional<Role> roleAt(const QPoint &viewportPos) const;
@@ -46,13 +54,25 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    Color drawn(Role role) const;
-    void restyle(const std::function<bool(Role)> &which, bool wholeText);
+    // What the editor paints for a role drawn over another, simulation included.
+    Color painted(Role role, Role over) const;
+    Color paintedBackground() const;
+    // Restyles what is painted differently now, or everything with the font.
+    void restyle(bool wholeText);
     QRect caretRect() const;
+    QList<QRect> markedRects() const;
 
     Theme shown;
     bool showsAnything = false;
     std::function<Color(Color)> view;
+    // The colours each stretch of text, each highlight, the base and the
+    // caret were last painted in.
+    std::vector<QColor> paintedText;
+    std::vector<QColor> paintedBehind;
+    QColor paintedBase;
+    QColor paintedCaret;
+    std::optional<Role> marked;
+    QTimer markTimer;
     // The preview's selection, kept aside while the preview has no focus.
     QTextCursor hiddenSelection;
 };

@@ -18,6 +18,7 @@
 #include "model/colourscience.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/links.h"
+#include "ui/swatches/coloureditor.h"
 #include "ui/swatches/swatch.h"
 #include "ui/swatches/swatchpanel.h"
 
@@ -196,6 +197,14 @@ void MainWindow::buildLayout()
     scroller->setMinimumWidth(swatches->sizeHint().width());
     swatchesPane->layout()->addWidget(scroller);
     connect(swatches, &SwatchPanel::duplicateRequested, this, &MainWindow::duplicateTheme);
+    connect(swatches, &SwatchPanel::told, this, &MainWindow::tell);
+    // The selected colour's editor stays in view below the rows, which scroll.
+    colourEditor = new ColourEditor(*shown, dialogs, swatchesPane);
+    colourEditor->setObjectName(QStringLiteral("colourEditor"));
+    swatchesPane->layout()->addWidget(colourEditor);
+    connect(swatches, &SwatchPanel::roleSelected, colourEditor, &ColourEditor::selectRole);
+    connect(colourEditor, &ColourEditor::roleSelected, swatches, &SwatchPanel::markEditedRole);
+    swatches->markEditedRole(colourEditor->role());
 
     QWidget *previewPane = pane("previewPane", heading(QStringLiteral("Example"), "previewHeading", this), panes);
     simulationNote = new QLabel(previewPane);
@@ -212,6 +221,7 @@ void MainWindow::buildLayout()
     previewPane->layout()->addWidget(preview);
     connect(preview, &CodePreview::roleClicked, swatches, &SwatchPanel::highlightRole);
     connect(preview, &CodePreview::roleActivated, swatches, &SwatchPanel::pickColor);
+    connect(colourEditor, &ColourEditor::roleSelected, preview, &CodePreview::markRole);
 
     panes->addWidget(themesPane);
     panes->addWidget(swatchesPane);
@@ -329,6 +339,7 @@ void MainWindow::simulate(ColourScience::Vision vision)
     if (on)
         view = [vision](Color c) { return ColourScience::simulate(c, vision); };
     swatches->setColorView(view);
+    colourEditor->setColorView(view);
     preview->setColorView(view);
     simulationNote->setText(QStringLiteral("Simulating %1: the colours are shown as seen with it. The theme keeps its "
                                            "real colours.")

@@ -8,6 +8,7 @@
 #include <memory>
 
 class CodePreview;
+class ColourEditor;
 class Dialogs;
 class IdeSettings;
 class MainMenuBar;
@@ -107,6 +108,7 @@ private:
     QLineEdit *filterField = nullptr;
     ThemeList *themeList = nullptr;
     SwatchPanel *swatches = nullptr;
+    ColourEditor *colourEditor = nullptr;
     CodePreview *preview = nullptr;
     QLabel *simulationNote = nullptr;
     ColourScience::Vision shownVision = ColourScience::Vision::Normal;

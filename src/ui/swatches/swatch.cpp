@@ -61,7 +61,7 @@ void Swatch::paintEvent(QPaintEvent *)
         outer.setStyle(Qt::DotLine);
         inner.setColor(QColor(0x99, 0x99, 0x99));
     }
-    if (highlighted || hasFocus())
+    if (highlighted)
         outer = QPen(palette().color(QPalette::Highlight), 0);
     p.setPen(outer);
     p.drawRect(0, 0, w - 1, h - 1);
@@ -69,6 +69,10 @@ void Swatch::paintEvent(QPaintEvent *)
         p.drawRect(1, 1, w - 3, h - 3);
     p.setPen(inner);
     p.drawRect(5, 5, w - 11, h - 11);
+    if (hasFocus()) {
+        p.setPen(QPen(palette().color(QPalette::WindowText), 0, Qt::DotLine));
+        p.drawRect(3, 3, w - 7, h - 7);
+    }
 }
 
 void Swatch::mousePressEvent(QMouseEvent *event)
@@ -84,6 +88,16 @@ void Swatch::mousePressEvent(QMouseEvent *event)
 }
 
 void Swatch::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    emit clicked();
+}
+
+void Swatch::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton) {
         event->ignore();

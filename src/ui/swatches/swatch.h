@@ -5,8 +5,9 @@
 #include <QWidget>
 
 // One colour swatch: the colour inside two thin frames. It takes the keyboard
-// focus; a click, Space or Return asks for the picker; Ctrl+C and Ctrl+V (and
-// its context menu) copy and paste the colour as text.
+// focus; a click selects it for the colour editor; a double-click, Space or
+// Return asks for the picker; Ctrl+C and Ctrl+V (and its context menu) copy
+// and paste the colour as text.
 class Swatch : public QWidget
 {
     Q_OBJECT
@@ -18,13 +19,15 @@ public:
     // A read-only swatch shows its colour and can be copied, nothing more.
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return readOnly; }
-    // Drawn with a marked frame, for the role the preview pointed at.
+    // Drawn with a thick frame: the colour being edited. Keyboard focus is a
+    // dotted ring inside the frame instead.
     void setHighlighted(bool on);
     bool isHighlighted() const { return highlighted; }
 
     QSize sizeHint() const override { return {44, 20}; }
 
 signals:
+    void clicked();
     void activated();
     // Clicked or asked to change while read-only.
     void refused();
@@ -35,6 +38,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 

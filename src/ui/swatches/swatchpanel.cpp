@@ -6,6 +6,7 @@
 #include "editing/themeeditor.h"
 #include "format/hexcolor.h"
 #include "model/readability.h"
+#include "model/readablefix.h"
 #include "ui/common/dialogs.h"
 
 #include <QApplication>
@@ -18,9 +19,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QToolButton>
 #include <algorithm>
 
 namespace {
@@ -29,6 +33,8 @@ const QString fontCaption = QStringLiteral("Font:   ");
 const QString sizeCaption = QStringLiteral("Size:   ");
 // What the size box shows for size 0, the IDE's default size.
 const QString defaultSizeText = QStringLiteral("Default");
+// label, swatch, value, badge and Fix
+constexpr int columns = 4;
 const QString acceptedForms =
     QStringLiteral("A colour is #RGB, #RRGGBB or #RRGGBBAA (with or without #, in any case). Escape puts the colour "
                    "back.");
@@ -86,6 +92,59 @@ private:
     std::function<void()> fill;
 };
 
+// A row's caption. When its colour looks like another one it is marked as
+// a spelling mistake is: a wavy line under it, and "≈" after it where
+// there is room; the tooltip names the other colour. Marked without a new
+// layout, as a drag may mark and unmark it at every step.
+class RowLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    void setLookAlike(const QString &note)
+    {
+        if (note == lookAlike)
+            return;
+        lookAlike = note;
+        setProperty("lookAlike", !note.isEmpty());
+        setToolTip(note);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QLabel::paintEvent(event);
+        if (lookAlike.isEmpty())
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor mark(0xB2, 0x6A, 0x00);
+        const QFontMetrics metrics = fontMetrics();
+        const QRect text = contentsRect();
+        const int textWidth = std::min(metrics.horizontalAdvance(this->text()), text.width());
+        const int baseline = text.top() + (text.height() + metrics.ascent() - metrics.descent()) / 2;
+        const int y = std::min(text.bottom() - 1, baseline + 2);
+        QPainterPath wave;
+        wave.moveTo(text.left(), y);
+        for (int x = text.left(); x < text.left() + textWidth; x += 2)
+            wave.lineTo(x + 2, y + ((x - text.left()) / 2 % 2 == 0 ? 1.5 : -1.5) + 0.5);
+        p.setPen(QPen(mark, 1));
+        p.drawPath(wave);
+        const QString sign = QStringLiteral("\u2248");
+        const int signWidth = metrics.horizontalAdvance(sign);
+        if (text.left() + textWidth + 4 + signWidth <= text.right()) {
+            QFont bold = font();
+            bold.setBold(true);
+            p.setFont(bold);
+            p.drawText(QPoint(text.left() + textWidth + 4, baseline), sign);
+        }
+    }
+
+private:
+    QString lookAlike;
+};
+
 } // namespace
 
 SwatchPanel::SwatchPanel(ShownTheme &shown, Dialogs &dialogs, QWidget *parent)
@@ -121,14 +180,14 @@ SwatchPanel::SwatchPanel(ShownTheme &shown, Dialogs &dialogs, QWidget *parent)
     noticeRow->addWidget(noticeText, 1);
     noticeRow->addWidget(duplicate);
     notice->hide();
-    grid->addWidget(notice, 0, 0, 1, 4);
+    grid->addWidget(notice, 0, 0, 1, columns);
     constexpr int firstRow = 1;
 
     QWidget *previous = nullptr;
     for (const RoleInfo &info : roleTable) {
         const int r = int(info.role);
         Row &row = rows[size_t(r)];
-        row.label = new QLabel(info.label, frame);
+        row.label = new RowLabel(info.label, frame);
         row.swatch = new Swatch(frame);
         row.swatch->setObjectName(QStringLiteral("swatch%1").arg(r));
         row.label->setBuddy(row.swatch);
@@ -139,15 +198,36 @@ SwatchPanel::SwatchPanel(ShownTheme &shown, Dialogs &dialogs, QWidget *parent)
         row.value->installEventFilter(this);
         row.badge = new QLabel(frame);
         row.badge->setObjectName(QStringLiteral("badge%1").arg(r));
-        row.badge->setMinimumWidth(row.badge->fontMetrics().horizontalAdvance(QStringLiteral("21.0")) + 10);
+        // A fixed size: a new ratio while a colour is dragged never lays the
+        // rows out again.
+        row.badge->setFixedSize(row.badge->fontMetrics().horizontalAdvance(QStringLiteral("21.0")) + 10,
+                                row.badge->sizeHint().height() + 4);
         row.badge->setAlignment(Qt::AlignCenter);
+        auto *fix = new QToolButton(frame);
+        fix->setObjectName(QStringLiteral("fix%1").arg(r));
+        fix->setText(QStringLiteral("Fix"));
+        fix->setAutoRaise(true);
+        fix->setFixedWidth(fix->fontMetrics().horizontalAdvance(fix->text()) + 10);
+        fix->setFocusPolicy(Qt::TabFocus);
+        row.fix = fix;
+        // Room is kept for Fix, so that it comes and goes in place.
+        QSizePolicy keep = fix->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        fix->setSizePolicy(keep);
+        fix->hide();
+        auto *badgeCell = new QHBoxLayout;
+        badgeCell->setSpacing(2);
+        badgeCell->addWidget(row.badge);
+        badgeCell->addWidget(fix);
         grid->addWidget(row.label, firstRow + r, 0);
         grid->addWidget(row.swatch, firstRow + r, 1);
         grid->addWidget(row.value, firstRow + r, 2);
-        grid->addWidget(row.badge, firstRow + r, 3);
+        grid->addLayout(badgeCell, firstRow + r, 3);
 
         const Role role = info.role;
+        connect(row.swatch, &Swatch::clicked, this, [this, role] { highlightRole(role); });
         connect(row.swatch, &Swatch::activated, this, [this, role] { pickColor(role); });
+        connect(fix, &QToolButton::clicked, this, [this, role] { fixRole(role); });
         connect(row.swatch, &Swatch::refused, this, &SwatchPanel::pointAtNotice);
         connect(row.swatch, &Swatch::copyRequested, this, [this, role] { copyColor(role); });
         connect(row.swatch, &Swatch::pasteRequested, this, [this, role] { pasteColor(role); });
@@ -163,7 +243,7 @@ SwatchPanel::SwatchPanel(ShownTheme &shown, Dialogs &dialogs, QWidget *parent)
     summary = new QLabel(frame);
     summary->setObjectName(QStringLiteral("readabilitySummary"));
     summary->setWordWrap(true);
-    grid->addWidget(summary, afterColours, 0, 1, 4);
+    grid->addWidget(summary, afterColours, 0, 1, columns);
     grid->setRowMinimumHeight(afterColours + 1, 2);
 
     fontLabel = new QLabel(QStringLiteral("Font:"), frame);
@@ -180,7 +260,7 @@ SwatchPanel::SwatchPanel(ShownTheme &shown, Dialogs &dialogs, QWidget *parent)
     auto *fontRow = new QHBoxLayout;
     fontRow->addWidget(fontLabel);
     fontRow->addWidget(fonts, 1);
-    grid->addLayout(fontRow, afterColours + 2, 0, 1, 4);
+    grid->addLayout(fontRow, afterColours + 2, 0, 1, columns);
 
     sizeLabel = new QLabel(QStringLiteral("Size:"), frame);
     sizes = new QComboBox(frame);
@@ -201,7 +281,7 @@ SwatchPanel::SwatchPanel(ShownTheme &shown, Dialogs &dialogs, QWidget *parent)
     sizeRow->addWidget(sizeLabel);
     sizeRow->addWidget(sizes);
     sizeRow->addStretch(1);
-    grid->addLayout(sizeRow, afterColours + 3, 0, 1, 4);
+    grid->addLayout(sizeRow, afterColours + 3, 0, 1, columns);
     grid->setRowStretch(afterColours + 4, 1);
     setTabOrder(previous, fonts);
     setTabOrder(fonts, sizes);
@@ -257,7 +337,8 @@ void SwatchPanel::refresh()
         // A value being typed is left alone; a wrong one keeps its mark.
         if (!(row.value->hasFocus() && row.value->isModified()) || row.value->isReadOnly()) {
             const QSignalBlocker blocker(row.value);
-            row.value->setText(text);
+            if (row.value->text() != text)
+                row.value->setText(text);
             markValue(info.role, false);
         }
         if (row.value->isReadOnly() == canEdit) {
@@ -285,15 +366,33 @@ void SwatchPanel::refresh()
 void SwatchPanel::refreshReadability()
 {
     if (shown.isEmpty()) {
-        for (const Row &row : rows)
+        for (const Row &row : rows) {
             row.badge->clear();
+            row.fix->hide();
+            static_cast<RowLabel *>(row.label)->setLookAlike(QString());
+        }
         summary->clear();
         return;
     }
     const ReadabilityReport report = checkReadability(shown.theme());
+    const bool canEdit = editable();
     for (const RoleInfo &info : roleTable) {
-        QLabel *badge = rows[size_t(info.role)].badge;
+        const Row &row = rows[size_t(info.role)];
+        QLabel *badge = row.badge;
         const auto check = worstCheckFor(report, info.role);
+        const bool fixable = canEdit && check && !check->passes;
+        if (row.fix->isHidden() == fixable) {
+            row.fix->setVisible(fixable);
+            row.fix->setToolTip(fixable ? QStringLiteral("Move %1 to the nearest lightness that reaches %2:1")
+                                              .arg(info.label, QString::number(check->needed, 'g', 2))
+                                        : QString());
+        }
+        QStringList alikeWith;
+        for (const LookAlike &pair : report.lookAlikes) {
+            if (pair.first == info.role || pair.second == info.role)
+                alikeWith << lookAlikeText(pair);
+        }
+        static_cast<RowLabel *>(row.label)->setLookAlike(alikeWith.join(QLatin1Char('\n')));
         if (!check) {
             badge->clear();
             badge->setToolTip(QString());
@@ -359,8 +458,10 @@ void SwatchPanel::refreshFont()
     fonts->show();
     if (!fontsFilled) {
         // Until the families are learned the box holds the shown font alone.
-        fonts->clear();
-        fonts->addItem(theme.font);
+        if (fonts->count() != 1 || fonts->itemText(0) != theme.font) {
+            fonts->clear();
+            fonts->addItem(theme.font);
+        }
         fonts->setCurrentIndex(0);
     } else if (FontRole::isSystemFont(theme.font)) {
         fonts->setCurrentIndex(0);
@@ -384,7 +485,8 @@ void SwatchPanel::refreshFont()
     // ("012"), with the caret where it was.
     bool typedIsSize = false;
     if (!sizes->hasFocus() || sizes->currentText().toLongLong(&typedIsSize) != theme.size || !typedIsSize) {
-        if (!(sizes->hasFocus() && theme.size == 0 && sizes->currentText().isEmpty()))
+        if (!(sizes->hasFocus() && theme.size == 0 && sizes->currentText().isEmpty())
+            && sizes->currentText() != sizeText)
             sizes->setEditText(sizeText);
     }
 }
@@ -408,9 +510,39 @@ void SwatchPanel::pickColor(Role role)
 
 void SwatchPanel::highlightRole(Role role)
 {
+    markEditedRole(role);
+    rows[size_t(role)].swatch->setFocus(Qt::OtherFocusReason);
+    emit roleSelected(role);
+}
+
+void SwatchPanel::markEditedRole(Role role)
+{
     for (const RoleInfo &info : roleTable)
         rows[size_t(info.role)].swatch->setHighlighted(info.role == role);
-    rows[size_t(role)].swatch->setFocus(Qt::OtherFocusReason);
+}
+
+void SwatchPanel::fixRole(Role role)
+{
+    if (!editable()) {
+        pointAtNotice();
+        return;
+    }
+    // Fixed as stored: a gesture shown live elsewhere is not written by it.
+    const quint64 id = shown.id();
+    const FixOutcome out = ::fixRole(shown.stored(), role);
+    if (out.changes.isEmpty()) {
+        // Nothing reaches the need (or it passed already): said, and nothing changes.
+        if (!out.passes)
+            dialogs.message(out.message);
+        return;
+    }
+    if (!shown.editor().change(id, out.theme, QStringLiteral("Fix ") + ThemeEditor::colorCaption(role)))
+        return;
+    // Part of it could not be done: said, as the rest is kept.
+    if (!out.passes)
+        dialogs.message(out.message);
+    else
+        emit told(out.message);
 }
 
 void SwatchPanel::markValue(Role role, bool invalid)

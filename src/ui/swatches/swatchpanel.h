@@ -8,6 +8,7 @@
 #include <functional>
 
 class Dialogs;
+class QAbstractButton;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -18,6 +19,8 @@ class Swatch;
 // Edits the shown theme's fourteen colours, its code font and its size, each
 // change going straight to the editor of themes for the theme it was made
 // for. It shows what the shown theme holds and keeps nothing of its own.
+// Each row has its caption (marked when its colour looks like another), its
+// swatch, its value, its contrast badge and, where the badge fails, a Fix.
 class SwatchPanel : public QWidget
 {
     Q_OBJECT
@@ -29,13 +32,24 @@ public:
 
     // Opens the picker for a role of the shown theme.
     void pickColor(Role role);
-    // Marks a role's row, as the preview asks when a token is clicked.
+    // Selects a role for editing, as a click on its swatch does (and the
+    // preview, when a token is clicked): marks it, focuses its swatch and
+    // says so with roleSelected.
     void highlightRole(Role role);
+    // Marks the swatch of the role being edited, and only that.
+    void markEditedRole(Role role);
+    // The badge's Fix: the role moves to the nearest readable lightness, as
+    // one step of the history; where none is readable, says so.
+    void fixRole(Role role);
 
     // The controls, for the window's keyboard order and for tests.
     Swatch *swatch(Role role) const { return rows[size_t(role)].swatch; }
     QLineEdit *valueField(Role role) const { return rows[size_t(role)].value; }
     QLabel *badge(Role role) const { return rows[size_t(role)].badge; }
+    QAbstractButton *fixButton(Role role) const { return rows[size_t(role)].fix; }
+    // The row's caption; it is marked (property "lookAlike", its tooltip naming
+    // the other colour) when its colour looks like another one.
+    QLabel *label(Role role) const { return rows[size_t(role)].label; }
     QComboBox *fontBox() const { return fonts; }
     QComboBox *sizeBox() const { return sizes; }
     QLabel *summaryLabel() const { return summary; }
@@ -44,6 +58,10 @@ public:
 signals:
     // The notice on a theme that cannot be changed offers a copy.
     void duplicateRequested();
+    // A swatch was clicked (or the preview asked): the colour editor takes it.
+    void roleSelected(Role role);
+    // What a fix did, for the status bar.
+    void told(const QString &note);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -55,6 +73,7 @@ private:
         Swatch *swatch = nullptr;
         QLineEdit *value = nullptr;
         QLabel *badge = nullptr;
+        QAbstractButton *fix = nullptr;
     };
 
     void refresh();

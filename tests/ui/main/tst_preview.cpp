@@ -1,5 +1,7 @@
 #include "windowfixture.h"
 
+#include "model/colourscience.h"
+#include "ui/common/qtcolor.h"
 #include "ui/main/codesample.h"
 #include "ui/swatches/swatch.h"
 
@@ -9,6 +11,7 @@
 #include <QToolTip>
 
 Q_DECLARE_METATYPE(Role)
+Q_DECLARE_METATYPE(Color)
 
 namespace {
 
@@ -141,6 +144,82 @@ private slots:
         QVERIFY(after != before);
         // Only the drawing changed, not the text.
         QCOMPARE(s.preview()->toPlainText(), CodeSample::text.toString() + CodeSample::extraText.toString());
+    }
+
+    // A translucent colour is painted blended over what it is drawn on, as
+    // the checks blend it: text over the background or the highlight it is
+    // on, a highlight over the background, the caret over the background.
+    void translucentColoursAreBlended_data()
+    {
+        QTest::addColumn<Role>("role");
+        QTest::addColumn<Color>("colour");
+        QTest::addColumn<int>("start"); // the characters whose pixels are read
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("ink"); // the glyphs' darkest pixel, or the middle of a blank
+        QTest::newRow("comments") << Role::Comments << Color::rgb(0, 0, 160, 0x80) << 2 << 36 << true;
+        QTest::newRow("source code on the debugger line")
+            << Role::Source << Color::rgb(0, 0, 0, 0x60) << CodeSample::debuggerLine + 4 << 14 << true;
+        QTest::newRow("strings, nearly clear") << Role::Strings << Color::rgb(120, 0, 0, 0xE0) << 294 << 20 << true;
+        QTest::newRow("debugger line") << Role::Debugger << Color::rgb(255, 160, 0, 0x40)
+                                       << CodeSample::debuggerLine + 2 << 1 << false;
+        QTest::newRow("block highlight") << Role::Blocks << Color::rgb(0, 120, 255, 0xA0)
+                                         << CodeSample::endIfLine + 5 << 1 << false;
+    }
+    void translucentColoursAreBlended()
+    {
+        QFETCH(Role, role);
+        QFETCH(Color, colour);
+        QFETCH(int, start);
+        QFETCH(int, length);
+        QFETCH(bool, ink);
+        Setup s;
+        QTRY_VERIFY(s.preview()->viewport()->height() > 600);
+        Theme t = s.env.library.at(2);
+        t.size = 16; // stems wide enough to have pixels wholly inside them
+        t.setColor(Role::Background, Color::rgb(250, 240, 215));
+        t.setColor(Role::Debugger, Color::rgb(40, 90, 200, 0x90));
+        t.setColor(role, colour);
+        QVERIFY(s.env.library.setValues(2, t));
+        s.env.list()->setFocus(); // no selection drawn over the text
+        const Color background = t.color(Role::Background);
+        // Text on the debugger line is drawn over it; a highlight over the background.
+        const bool onDebugger = ink && start >= CodeSample::debuggerLine && start < CodeSample::debuggerLine + 39;
+        const Color under = onDebugger ? ColourScience::blendOver(t.color(Role::Debugger), background) : background;
+        const Color expected = ColourScience::blendOver(colour, under);
+
+        const QImage image = s.preview()->viewport()->grab().toImage();
+        const qreal ratio = image.devicePixelRatio();
+        QTextCursor at(s.preview()->document());
+        at.setPosition(start);
+        const QRect first = s.preview()->cursorRect(at);
+        at.setPosition(start + length);
+        const QRect last = s.preview()->cursorRect(at);
+        QVERIFY(first.top() == last.top());
+        QVERIFY(QRect(QPoint(), image.size() / ratio).contains(QRect(first.topLeft(), last.bottomLeft())));
+        if (!ink) {
+            const QPoint middle((first.left() + last.left()) / 2, first.center().y());
+            const QColor seen = image.pixelColor(middle * ratio);
+            QCOMPARE(seen, toQColor(expected));
+            return;
+        }
+        // The pixel furthest from what is behind the text is wholly inside a glyph.
+        const QRect area = QRect(first.topLeft(), QPoint(last.left(), first.bottom())).adjusted(0, 2, 0, -2);
+        QColor furthest;
+        int distance = -1;
+        for (int y = int(area.top() * ratio); y <= int(area.bottom() * ratio); ++y) {
+            for (int x = int(area.left() * ratio); x <= int(area.right() * ratio); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                const int d = qAbs(c.red() - under.red) + qAbs(c.green() - under.green) + qAbs(c.blue() - under.blue);
+                if (d > distance) {
+                    distance = d;
+                    furthest = c;
+                }
+            }
+        }
+        const QColor want = toQColor(expected);
+        QVERIFY2(qAbs(furthest.red() - want.red()) <= 1 && qAbs(furthest.green() - want.green()) <= 1
+                     && qAbs(furthest.blue() - want.blue()) <= 1,
+                 qPrintable(QStringLiteral("%1 painted, %2 expected").arg(furthest.name(), want.name())));
     }
 
     void defaultThemeIsNotPickedFrom()

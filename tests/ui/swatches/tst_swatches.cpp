@@ -10,6 +10,7 @@
 #include "ui/swatches/swatch.h"
 #include "ui/swatches/swatchpanel.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
@@ -19,9 +20,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
+#include <QUndoStack>
+
+#include "model/readablefix.h"
 
 Q_DECLARE_METATYPE(Color)
+Q_DECLARE_METATYPE(Role)
 
 namespace {
 
@@ -304,6 +310,7 @@ private slots:
         for (const RoleInfo &info : roleTable) {
             s.dialogs.colorAnswers.enqueue(Color::rgb(9, 9, 9));
             QTest::mouseClick(s.swatch(info.role), Qt::LeftButton);
+            QTest::mouseDClick(s.swatch(info.role), Qt::LeftButton);
             QTest::keyClick(s.swatch(info.role), Qt::Key_Space);
             s.panel.pickColor(info.role);
             s.dialogs.colorAnswers.clear();
@@ -345,7 +352,8 @@ private slots:
             const Color before = s.library.at(1).color(info.role);
             const Color picked = Color::rgb(quint8(100 + r), 50, quint8(r));
             s.dialogs.colorAnswers.enqueue(picked);
-            QTest::mouseClick(s.swatch(info.role), Qt::LeftButton);
+            // A click selects the colour for the editor; a double-click opens the picker.
+            QTest::mouseDClick(s.swatch(info.role), Qt::LeftButton);
 
             QCOMPARE(s.dialogs.colorPrompts.size(), r + 1);
             // The picker says which colour it is for.
@@ -378,7 +386,7 @@ private slots:
         QVERIFY(swatch);
 
         s.dialogs.colorAnswers.enqueue(Color::rgb(7, 8, 9));
-        QTest::mouseClick(swatch, Qt::LeftButton);
+        QTest::mouseDClick(swatch, Qt::LeftButton);
         QCOMPARE(s.library.at(1).color(Role::Blocks), Color::rgb(7, 8, 9));
         QCOMPARE(s.library.at(1).color(Role::Urls), Color::rgb(1, 2, 3));
         QCOMPARE(s.fileTheme().color(Role::Blocks), Color::rgb(7, 8, 9));
@@ -395,7 +403,7 @@ private slots:
         // A file changed by another program shows whether it was written again.
         s.put(themeBytes(Color::rgb(1, 2, 3), QStringLiteral("Menlo"), 77));
         s.dialogs.colorAnswers.enqueue(s.library.at(1).color(Role::Comments));
-        QTest::mouseClick(s.swatch(Role::Comments), Qt::LeftButton);
+        QTest::mouseDClick(s.swatch(Role::Comments), Qt::LeftButton);
         QCOMPARE(s.dialogs.colorPrompts.size(), 1);
         QCOMPARE(s.changes, 0);
         QCOMPARE(s.fileTheme().size, qint64(77));
@@ -408,34 +416,169 @@ private slots:
         QVERIFY(s.select(1));
         const QByteArray bytes = s.fileBytes();
         const Theme before = s.library.at(1);
-        QTest::mouseClick(s.swatch(Role::Keywords), Qt::LeftButton); // no answer queued: cancel
+        QTest::mouseDClick(s.swatch(Role::Keywords), Qt::LeftButton); // no answer queued: cancel
         QCOMPARE(s.dialogs.colorPrompts.size(), 1);
         QCOMPARE(s.library.at(1), before);
         QCOMPARE(s.fileBytes(), bytes);
         QCOMPARE(s.changes, 0);
     }
 
+    // A click selects the swatch's colour for the editor: marked, nothing
+    // asked, nothing stored. The release counts wherever it happens.
     void releaseAnywhereClicksThePressedSwatch()
     {
         Setup s;
         QVERIFY(s.select(1));
         QWidget *keywords = s.swatch(Role::Keywords);
         QWidget *strings = s.swatch(Role::Strings);
+        QSignalSpy selected(&s.panel, &SwatchPanel::roleSelected);
 
-        s.dialogs.colorAnswers.enqueue(Color::rgb(20, 21, 22));
         QTest::mousePress(keywords, Qt::LeftButton);
         QTest::mouseRelease(strings, Qt::LeftButton);
-        QCOMPARE(s.dialogs.colorPrompts.size(), 1);
-        QCOMPARE(s.library.at(1).color(Role::Keywords), Color::rgb(20, 21, 22));
-        QCOMPARE(s.library.at(1).color(Role::Strings), Color::rgb(1, 2, 3));
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.last().at(0).value<Role>(), Role::Keywords);
+        QVERIFY(s.swatch(Role::Keywords)->isHighlighted());
+        QVERIFY(!s.swatch(Role::Strings)->isHighlighted());
 
         // Off the swatches altogether, onto the panel's bottom edge.
-        s.dialogs.colorAnswers.enqueue(Color::rgb(30, 31, 32));
         QTest::mousePress(strings, Qt::LeftButton);
         QTest::mouseRelease(&s.panel, Qt::LeftButton, {}, QPoint(5, s.panel.height() - 4));
-        QCOMPARE(s.dialogs.colorPrompts.size(), 2);
-        QCOMPARE(s.library.at(1).color(Role::Strings), Color::rgb(30, 31, 32));
-        QCOMPARE(s.library.at(1).color(Role::Keywords), Color::rgb(20, 21, 22));
+        QCOMPARE(selected.size(), 2);
+        QCOMPARE(selected.last().at(0).value<Role>(), Role::Strings);
+        QVERIFY(!s.swatch(Role::Keywords)->isHighlighted());
+        QVERIFY(s.swatch(Role::Strings)->isHighlighted());
+
+        QVERIFY(s.dialogs.colorPrompts.isEmpty());
+        QCOMPARE(s.changes, 0);
+    }
+
+    // The swatch being edited has a thick frame in the highlight colour; the
+    // one with the keyboard focus a dotted ring inside its frame instead.
+    void editedSwatchLooksUnlikeFocus()
+    {
+        Setup s;
+        QVERIFY(s.select(1));
+        s.panel.markEditedRole(Role::Keywords);
+        s.swatch(Role::Strings)->setFocus();
+        QTRY_VERIFY(s.swatch(Role::Strings)->hasFocus());
+        const QImage edited = s.swatch(Role::Keywords)->grab().toImage();
+        const QImage focused = s.swatch(Role::Strings)->grab().toImage();
+        const QColor highlight = s.panel.palette().color(QPalette::Highlight);
+        for (const QPoint &frame : {QPoint(0, 10), QPoint(1, 10), QPoint(20, 1)}) {
+            QCOMPARE(edited.pixelColor(frame), highlight);
+            QVERIFY(focused.pixelColor(frame) != highlight);
+        }
+        QCOMPARE(focused.pixelColor(0, 10), outerFrame);
+        // The ring: along the left side, every other pixel differs from the panel.
+        int ring = 0;
+        for (int y = 3; y <= 16; ++y) {
+            ring += focused.pixelColor(3, y) != panelBackground;
+            QCOMPARE(edited.pixelColor(3, y), panelBackground);
+        }
+        QVERIFY(ring >= 5);
+    }
+
+    // ---- Fix and look-alikes ------------------------------------------------
+
+    // The Fix of a failing badge: the colour moves until the badge passes,
+    // written once, as one step of the history.
+    void fixFromAFailingBadge_data()
+    {
+        QTest::addColumn<Role>("role");
+        QTest::newRow("keywords") << Role::Keywords;
+        QTest::newRow("cursor, 3:1") << Role::Cursor;
+        QTest::newRow("source code") << Role::Source;
+    }
+    void fixFromAFailingBadge()
+    {
+        QFETCH(Role, role);
+        Setup s; // every colour #010203: nothing can be read
+        QVERIFY(s.select(1));
+        QAbstractButton *fix = s.panel.fixButton(role);
+        QVERIFY(fix->isVisible());
+        QCOMPARE(s.panel.badge(role)->property("level").toString(), QStringLiteral("fails"));
+        QVERIFY(s.panel.fixButton(Role::Background)->isHidden()); // no badge, no Fix
+        const Theme before = s.library.at(1);
+
+        QTest::mouseClick(fix, Qt::LeftButton);
+        const FixOutcome expected = fixRole(before, role);
+        QCOMPARE(s.library.at(1), expected.theme);
+        QVERIFY(s.library.at(1).color(role) != before.color(role));
+        QCOMPARE(s.fileTheme().colors, expected.theme.colors);
+        QCOMPARE(s.changes, 1);
+        QCOMPARE(s.editor.stack()->count(), 1);
+        QCOMPARE(s.editor.undoText(), QStringLiteral("Fix ") + ThemeEditor::colorCaption(role));
+        QVERIFY(s.panel.badge(role)->property("level").toString() != QStringLiteral("fails"));
+        QVERIFY(fix->isHidden());
+        QVERIFY(s.dialogs.messages.isEmpty());
+
+        QVERIFY(s.editor.undo());
+        QCOMPARE(s.library.at(1), before);
+        QCOMPARE(s.fileTheme().colors, before.colors);
+    }
+
+    // Where no lightness reaches the need, the Fix says so and changes nothing.
+    void impossibleFixSaysSo()
+    {
+        Setup s;
+        // A pale green background, half covered by translucent source code:
+        // readable there, but on no lightness of either highlight.
+        s.setStored(Role::Background, Color::rgb(0x58, 0xFB, 0xB9));
+        s.setStored(Role::Source, Color::rgb(0x85, 0x0A, 0x59, 0x55));
+        s.setStored(Role::Debugger, Color::rgb(255, 255, 255));
+        s.setStored(Role::Blocks, Color::rgb(255, 255, 255));
+        QVERIFY(s.select(1));
+        const QByteArray bytes = s.fileBytes();
+        QVERIFY(s.panel.fixButton(Role::Source)->isVisible());
+        QTest::mouseClick(s.panel.fixButton(Role::Source), Qt::LeftButton);
+        QCOMPARE(s.dialogs.messages.size(), 1);
+        QVERIFY2(s.dialogs.messages.first().startsWith(QStringLiteral("No lightness of Debugger Highlight")),
+                 qPrintable(s.dialogs.messages.first()));
+        QCOMPARE(s.fileBytes(), bytes);
+        QCOMPARE(s.changes, 0);
+        QVERIFY(!s.editor.canUndo());
+    }
+
+    void noFixOnTheDefaultTheme()
+    {
+        Setup s;
+        s.setStored(Role::Background, Color::rgb(255, 255, 255));
+        QVERIFY(s.select(0));
+        // The default theme's cursor is fine, but nothing there is fixable anyway.
+        for (const RoleInfo &info : roleTable)
+            QVERIFY(s.panel.fixButton(info.role)->isHidden());
+    }
+
+    // Both rows of a look-alike pair are marked, each naming the other.
+    void lookAlikePairMarkedOnBothRows()
+    {
+        Setup s;
+        s.setStored(Role::Background, Color::rgb(255, 255, 255));
+        s.setStored(Role::Source, Color::rgb(0, 0, 0));
+        s.setStored(Role::Strings, Color::rgb(0, 0, 192));
+        s.setStored(Role::Integers, Color::rgb(150, 0, 150));
+        s.setStored(Role::Comments, Color::rgb(0, 120, 0));
+        s.setStored(Role::Keywords, Color::rgb(0, 122, 2)); // like the comments
+        QVERIFY(s.select(1));
+        const ReadabilityReport report = checkReadability(s.library.at(1));
+        for (const RoleInfo &info : roleTable) {
+            QLabel *label = s.panel.label(info.role);
+            QStringList pairs;
+            for (const LookAlike &l : report.lookAlikes) {
+                if (l.first == info.role || l.second == info.role)
+                    pairs << lookAlikeText(l);
+            }
+            QCOMPARE(label->property("lookAlike").toBool(), !pairs.isEmpty());
+            QCOMPARE(label->toolTip(), pairs.join(QLatin1Char('\n')));
+            if (info.role == Role::Keywords || info.role == Role::Comments)
+                QVERIFY2(pairs.contains(QStringLiteral("Keywords and Comments look alike")), qPrintable(label->toolTip()));
+        }
+        // Drawn: the caption looks different from an unmarked one.
+        const QImage marked = s.panel.label(Role::Keywords)->grab().toImage();
+        s.setStored(Role::Keywords, Color::rgb(160, 160, 160));
+        QVERIFY(!s.panel.label(Role::Keywords)->property("lookAlike").toBool());
+        QVERIFY(s.panel.label(Role::Keywords)->toolTip().isEmpty());
+        QVERIFY(s.panel.label(Role::Keywords)->grab().toImage() != marked);
     }
 
     void typedSize_data()
