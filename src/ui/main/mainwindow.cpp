@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "codepreview.h"
+#include "comparepane.h"
 #include "focusedit.h"
 #include "mainmenubar.h"
 #include "maintoolbar.h"
@@ -16,10 +17,15 @@
 #include "library/themefiles.h"
 #include "library/themelibrary.h"
 #include "model/colourscience.h"
+#include "model/readablefix.h"
+#include "model/themeadjust.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/links.h"
 #include "ui/swatches/swatch.h"
 #include "ui/swatches/swatchpanel.h"
+#include "ui/themetools/adjustcoloursdialog.h"
+#include "ui/themetools/comparechooser.h"
+#include "ui/themetools/newfromcoloursdialog.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -111,7 +117,9 @@ MainWindow::MainWindow(ThemeEditor &editor, Dialogs &dialogs, Pictures &pictures
     statusBar()->setSizeGripEnabled(true);
 
     buildLayout();
+    buildComparison();
     connectActions();
+    connectThemeTools();
     addSimulations();
 
     connect(&editor, &ThemeEditor::reported, this, &MainWindow::report);
@@ -324,6 +332,7 @@ void MainWindow::simulate(ColourScience::Vision vision)
         view = [vision](Color c) { return ColourScience::simulate(c, vision); };
     swatches->setColorView(view);
     preview->setColorView(view);
+    comparison->setColorView(view);
     simulationNote->setText(QStringLiteral("Simulating %1: the colours are shown as seen with it. The theme keeps its "
                                            "real colours.")
                                 .arg(ColourScience::visionLabel(vision).toLower()));
@@ -361,6 +370,9 @@ void MainWindow::showListMenu(const QPoint &globalPos)
         return;
     QMenu menu(this);
     menu.addActions({actions->duplicateTheme, actions->renameTheme});
+    menu.addSeparator();
+    menu.addActions(
+        {actions->makeReadable, actions->adjustColours, actions->makeLightVersion, actions->makeDarkVersion});
     menu.addSeparator();
     menu.addAction(actions->exportTheme);
     menu.addSeparator();
@@ -603,6 +615,159 @@ void MainWindow::openHelp()
 {
     if (!dialogs.openUrl(QUrl(QString(Links::help))))
         dialogs.message(QStringLiteral("No web browser could be opened for %1.").arg(Links::help));
+}
+
+// ---- Whole-theme tools and comparing --------------------------------------
+
+void MainWindow::buildComparison()
+{
+    // A pane of its own after the preview, there only while comparing.
+    comparison = new ComparePane(library, *shown, *swatches, panes);
+    comparison->setObjectName(QStringLiteral("comparePane"));
+    comparison->hide();
+    panes->addWidget(comparison);
+    panes->setStretchFactor(3, 3);
+    connect(comparison, &ComparePane::comparingChanged, this, [this](bool comparing) {
+        actions->stopComparing->setEnabled(comparing);
+        if (comparing == comparison->isVisible())
+            return;
+        if (!comparing) {
+            comparison->hide();
+            return;
+        }
+        // The preview's room is shared between the two.
+        QList<int> sizes = panes->sizes();
+        const int room = sizes.value(2);
+        comparison->show();
+        sizes = panes->sizes();
+        sizes[2] = room - room / 2;
+        sizes[3] = room / 2;
+        panes->setSizes(sizes);
+    });
+    connect(comparison, &ComparePane::comparedGone, this, &MainWindow::tell);
+}
+
+void MainWindow::connectThemeTools()
+{
+    WindowActions &a = *actions;
+    connect(a.makeReadable, &QAction::triggered, this, &MainWindow::makeReadable);
+    connect(a.adjustColours, &QAction::triggered, this, &MainWindow::adjustColours);
+    connect(a.makeLightVersion, &QAction::triggered, this, [this] { makeVariant(VariantKind::Light); });
+    connect(a.makeDarkVersion, &QAction::triggered, this, [this] { makeVariant(VariantKind::Dark); });
+    connect(a.newFromColours, &QAction::triggered, this, &MainWindow::newFromColours);
+    connect(a.compareWith, &QAction::triggered, this, &MainWindow::compareWith);
+    connect(a.stopComparing, &QAction::triggered, this, &MainWindow::stopComparing);
+    a.stopComparing->setEnabled(false);
+}
+
+void MainWindow::makeReadable()
+{
+    themeList->commitName();
+    const quint64 id = selectedId();
+    const int index = library.indexOfId(id);
+    if (index < 0 || library.isBuiltIn(index))
+        return;
+    const QString name = library.at(index).name;
+    const ReadableOutcome outcome = ::makeReadable(library.at(index));
+    if (!outcome.changed.isEmpty()) {
+        // A failure to store it is the editor's to tell.
+        if (!editor.change(id, outcome.theme, QStringLiteral("Make Readable")))
+            return;
+        const qsizetype n = outcome.changed.size();
+        tell(QStringLiteral("Made %1 readable: %2")
+                 .arg(name, n == 1 ? QStringLiteral("1 colour changed") : QStringLiteral("%1 colours changed").arg(n)));
+    }
+    if (!outcome.unfixed.isEmpty() || !outcome.stillAlike.isEmpty())
+        dialogs.message(QStringLiteral("Not everything in %1 could be made readable. %2").arg(name, outcome.summary));
+    else if (outcome.changed.isEmpty())
+        tell(QStringLiteral("%1 is readable already: nothing was changed").arg(name));
+}
+
+void MainWindow::makeVariant(VariantKind kind)
+{
+    themeList->commitName();
+    const int index = library.indexOfId(selectedId());
+    if (index < 0)
+        return;
+    const Theme variant = ::makeVariant(library.at(index), kind);
+    quint64 added = 0;
+    if (!editor.add(variant, QStringLiteral("Make %1").arg(variant.name), &added))
+        return;
+    selectTheme(added);
+    tell(QStringLiteral("Made %1").arg(library.at(library.indexOfId(added)).name));
+}
+
+void MainWindow::adjustColours()
+{
+    themeList->commitName();
+    const quint64 id = selectedId();
+    const int index = library.indexOfId(id);
+    if (index < 0 || library.isBuiltIn(index))
+        return;
+    const QString name = library.at(index).name;
+    // Window-modal without a loop of its own: the window's preview shows
+    // its live values, and tests drive it as a user would.
+    auto *dialog = new AdjustColoursDialog(editor, id, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog, id, name] {
+        const std::optional<Theme> adjusted = dialog->adjusted();
+        if (!themeStillThere(id, name) || !adjusted)
+            return;
+        editor.change(id, *adjusted, QStringLiteral("Adjust Colours"));
+    });
+    dialog->open();
+}
+
+void MainWindow::newFromColours()
+{
+    themeList->commitName();
+    auto *dialog = new NewFromColoursDialog(*shown, dialogs, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        quint64 added = 0;
+        if (!editor.add(dialog->result().theme, QStringLiteral("New from Colours"), &added))
+            return;
+        selectTheme(added);
+        tell(QStringLiteral("Made %1 from colours").arg(library.at(library.indexOfId(added)).name));
+        themeList->editName(added);
+    });
+    dialog->open();
+}
+
+void MainWindow::compareWith()
+{
+    themeList->commitName();
+    auto *chooser = new CompareChooser(library, selectedId(), this);
+    chooser->setAttribute(Qt::WA_DeleteOnClose);
+    if (comparison->comparedId() != 0)
+        chooser->choose(comparison->comparedId());
+    connect(chooser, &QDialog::finished, this, [this, chooser](int result) {
+        if (result == QDialog::Accepted) {
+            compareWithTheme(chooser->chosenId());
+        } else if (result == CompareChooser::ChooseFile) {
+            const QStringList paths = dialogs.openFiles(themeImportFilter());
+            if (!paths.isEmpty())
+                compareWithFile(paths.first());
+        }
+    });
+    chooser->open();
+}
+
+void MainWindow::compareWithTheme(quint64 id)
+{
+    comparison->compareWithTheme(id);
+}
+
+void MainWindow::compareWithFile(const QString &path)
+{
+    const Result r = comparison->compareWithFile(path);
+    if (!r)
+        dialogs.message(r.message);
+}
+
+void MainWindow::stopComparing()
+{
+    comparison->stop();
 }
 
 // ---- Window --------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <memory>
 
 class CodePreview;
+class ComparePane;
 class Dialogs;
 class IdeSettings;
 class MainMenuBar;
@@ -22,6 +23,7 @@ class ThemeEditor;
 class ThemeLibrary;
 class ThemeList;
 struct WindowActions;
+enum class VariantKind;
 
 // The program's one document window: the theme list, the swatch panel that
 // edits the selected theme, and the code preview, side by side in panes the
@@ -65,6 +67,18 @@ public:
     void simulate(ColourScience::Vision vision);
     ColourScience::Vision simulation() const { return shownVision; }
 
+    // Whole-theme tools. Make Readable and the versions act at once; the
+    // others open their dialog, window-modal, and act when it is accepted.
+    void makeReadable();
+    void makeVariant(VariantKind kind);
+    void adjustColours();
+    void newFromColours();
+    // Comparing the shown theme with another, beside it.
+    void compareWith();
+    void compareWithTheme(quint64 id);
+    void compareWithFile(const QString &path);
+    void stopComparing();
+
 signals:
     void aboutRequested();
 
@@ -74,6 +88,8 @@ protected:
 
 private:
     void buildLayout();
+    void buildComparison();
+    void connectThemeTools();
     void connectActions();
     void addSimulations();
     void placeWindow();
@@ -104,5 +120,6 @@ private:
     SwatchPanel *swatches = nullptr;
     CodePreview *preview = nullptr;
     QLabel *simulationNote = nullptr;
+    ComparePane *comparison = nullptr;
     ColourScience::Vision shownVision = ColourScience::Vision::Normal;
 };

@@ -33,6 +33,13 @@ WindowActions::WindowActions(QObject *owner, Pictures &pictures)
     , deleteTheme(make(owner, "deleteTheme", QStringLiteral("Delete")))
     , importTheme(make(owner, "importTheme", QStringLiteral("Import"), QKeySequence(QStringLiteral("Ctrl+O"))))
     , exportTheme(make(owner, "exportTheme", QStringLiteral("Export"), QKeySequence(QStringLiteral("Ctrl+E"))))
+    , newFromColours(make(owner, "newFromColours", QStringLiteral("New from Colours\u2026")))
+    , makeReadable(make(owner, "makeReadable", QStringLiteral("Make Readable")))
+    , adjustColours(make(owner, "adjustColours", QStringLiteral("Adjust Colours\u2026")))
+    , makeLightVersion(make(owner, "makeLightVersion", QStringLiteral("Make Light Version")))
+    , makeDarkVersion(make(owner, "makeDarkVersion", QStringLiteral("Make Dark Version")))
+    , compareWith(make(owner, "compareWith", QStringLiteral("Compare With\u2026")))
+    , stopComparing(make(owner, "stopComparing", QStringLiteral("Stop Comparing")))
     , closeWindow(make(owner, "closeWindow", QStringLiteral("Close"), QKeySequence(QStringLiteral("Ctrl+W"))))
     , quit(make(owner, "quit", QStringLiteral("E&xit"), QKeySequence(QStringLiteral("Ctrl+Q"))))
     , undo(make(owner, "undo", QStringLiteral("&Undo"), QKeySequence::Undo))
@@ -61,5 +68,5 @@ WindowActions::WindowActions(QObject *owner, Pictures &pictures)
 
 QList<QAction *> WindowActions::changingCommands() const
 {
-    return {renameTheme, deleteTheme};
+    return {renameTheme, deleteTheme, makeReadable, adjustColours};
 }

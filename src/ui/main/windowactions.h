@@ -20,6 +20,18 @@ struct WindowActions
     QAction *deleteTheme;
     QAction *importTheme;
     QAction *exportTheme;
+    QAction *newFromColours;
+
+    // Whole-theme changes: the selected theme made readable or adjusted, or
+    // a light or dark version of it made beside it.
+    QAction *makeReadable;
+    QAction *adjustColours;
+    QAction *makeLightVersion;
+    QAction *makeDarkVersion;
+
+    // Comparing the selected theme with another, beside it.
+    QAction *compareWith;
+    QAction *stopComparing;
 
     // The window and the program
     QAction *closeWindow;

@@ -44,6 +44,14 @@ void Swatch::setHighlighted(bool on)
     update();
 }
 
+void Swatch::setMark(std::optional<Color> other)
+{
+    if (marked == other)
+        return;
+    marked = other;
+    update();
+}
+
 void Swatch::paintEvent(QPaintEvent *)
 {
     const int w = width();
@@ -69,6 +77,17 @@ void Swatch::paintEvent(QPaintEvent *)
         p.drawRect(1, 1, w - 3, h - 3);
     p.setPen(inner);
     p.drawRect(5, 5, w - 11, h - 11);
+    if (marked) {
+        // Ringed dark and light, so that it shows on any colour and panel.
+        p.setRenderHint(QPainter::Antialiasing, true);
+        const QRectF dot(w - 10.5, 0.5, 10, 10);
+        p.setPen(QPen(QColor(0x33, 0x33, 0x33), 1));
+        p.setBrush(Qt::white);
+        p.drawEllipse(dot);
+        p.setPen(Qt::NoPen);
+        p.setBrush(toQColor(*marked));
+        p.drawEllipse(dot.adjusted(2, 2, -2, -2));
+    }
 }
 
 void Swatch::mousePressEvent(QMouseEvent *event)

@@ -3,6 +3,7 @@
 #include "model/color.h"
 
 #include <QWidget>
+#include <optional>
 
 // One colour swatch: the colour inside two thin frames. It takes the keyboard
 // focus; a click, Space or Return asks for the picker; Ctrl+C and Ctrl+V (and
@@ -21,6 +22,10 @@ public:
     // Drawn with a marked frame, for the role the preview pointed at.
     void setHighlighted(bool on);
     bool isHighlighted() const { return highlighted; }
+    // A dot in the corner, in another theme's colour, for a value that
+    // differs from that theme's; none takes it away.
+    void setMark(std::optional<Color> other);
+    std::optional<Color> mark() const { return marked; }
 
     QSize sizeHint() const override { return {44, 20}; }
 
@@ -42,4 +47,5 @@ private:
     Color shown;
     bool readOnly = false;
     bool highlighted = false;
+    std::optional<Color> marked;
 };

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 
 class Dialogs;
 class QComboBox;
@@ -31,6 +32,11 @@ public:
     void pickColor(Role role);
     // Marks a role's row, as the preview asks when a token is clicked.
     void highlightRole(Role role);
+
+    // Marks the swatches whose colour differs from another theme's (named
+    // in their tooltips with its value), whatever theme is shown from now
+    // on; none takes the marks away.
+    void compareWith(const std::optional<Theme> &other, const QString &otherName = QString());
 
     // The controls, for the window's keyboard order and for tests.
     Swatch *swatch(Role role) const { return rows[size_t(role)].swatch; }
@@ -82,6 +88,10 @@ private:
     QLabel *sizeLabel = nullptr;
     QComboBox *sizes = nullptr;
     QLabel *summary = nullptr;
+    // Comparing with another theme.
+    void refreshComparison();
+    std::optional<Theme> compared;
+    QString comparedName;
     // Where the installed families start in the font pop-up.
     int firstFamilyRow = 0;
     bool fontsFilled = false;
