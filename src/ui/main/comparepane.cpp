@@ -69,6 +69,10 @@ ComparePane::ComparePane(ThemeLibrary &library, ShownTheme &shown, SwatchPanel &
     closer->setObjectName(QStringLiteral("compareClose"));
     closer->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     closer->setAutoRaise(true);
+    // No taller than the heading, so that this preview starts level with the other.
+    const int line = QFontMetrics(bold).height();
+    closer->setIconSize(QSize(line - 4, line - 4));
+    closer->setFixedSize(line + 2, line);
     closer->setToolTip(QStringLiteral("Stop comparing"));
     closer->setAccessibleName(QStringLiteral("Stop comparing"));
     connect(closer, &QToolButton::clicked, this, &ComparePane::stop);
@@ -76,16 +80,15 @@ ComparePane::ComparePane(ThemeLibrary &library, ShownTheme &shown, SwatchPanel &
     top->addWidget(closer);
     column->addLayout(top);
 
+    otherPreview = new CodePreview(this);
+    otherPreview->setObjectName(QStringLiteral("comparePreview"));
+    otherPreview->setMinimumWidth(200);
+    column->addWidget(otherPreview, 1);
     summary = new QLabel(this);
     summary->setObjectName(QStringLiteral("compareSummary"));
     summary->setWordWrap(true);
     summary->setTextFormat(Qt::PlainText);
     column->addWidget(summary);
-
-    otherPreview = new CodePreview(this);
-    otherPreview->setObjectName(QStringLiteral("comparePreview"));
-    otherPreview->setMinimumWidth(200);
-    column->addWidget(otherPreview, 1);
 
     followLibrary();
     // The swatches follow the shown theme themselves.

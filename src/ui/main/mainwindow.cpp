@@ -31,6 +31,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -49,6 +50,7 @@
 #include <QStatusBar>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <numeric>
 
 namespace {
 
@@ -89,6 +91,17 @@ QString shownPath(const QString &path)
     if (path.startsWith(home + QLatin1Char('/')))
         return QStringLiteral("~") + QDir::toNativeSeparators(path.mid(home.size()));
     return native;
+}
+
+// A dialog that previews on the window opens at its lower left, over the
+// list's empty end rather than over the swatches and the preview.
+void openBelowLeft(QMainWindow *window, QDialog *dialog)
+{
+    dialog->adjustSize();
+    const QWidget *content = window->centralWidget();
+    const QPoint corner = content->mapToGlobal(QPoint(12, content->height() - dialog->height() - 12));
+    dialog->move(corner);
+    dialog->open();
 }
 
 } // namespace
@@ -629,22 +642,46 @@ void MainWindow::buildComparison()
     panes->setStretchFactor(3, 3);
     connect(comparison, &ComparePane::comparingChanged, this, [this](bool comparing) {
         actions->stopComparing->setEnabled(comparing);
-        if (comparing == comparison->isVisible())
-            return;
-        if (!comparing) {
-            comparison->hide();
-            return;
-        }
-        // The preview's room is shared between the two.
-        QList<int> sizes = panes->sizes();
-        const int room = sizes.value(2);
-        comparison->show();
-        sizes = panes->sizes();
-        sizes[2] = room - room / 2;
-        sizes[3] = room / 2;
-        panes->setSizes(sizes);
+        if (comparing != comparison->isVisible())
+            showComparison(comparing);
     });
     connect(comparison, &ComparePane::comparedGone, this, &MainWindow::tell);
+}
+
+void MainWindow::showComparison(bool on)
+{
+    const bool free = !isMaximized() && !isFullScreen();
+    if (!on) {
+        comparison->hide();
+        // The room the window took for the comparison it gives back.
+        if (free && grownForComparison > 0)
+            resize(width() - grownForComparison, height());
+        grownForComparison = 0;
+        return;
+    }
+    const QList<int> before = panes->sizes();
+    const int room = before.value(2);
+    // A window with room on its screen grows by a preview's width, so that
+    // both previews are as wide as the one was; one that cannot grow shares
+    // the preview's room between the two.
+    int grow = 0;
+    const QRect available = screen() ? screen()->availableGeometry() : QRect();
+    if (free && available.isValid())
+        grow = std::clamp(available.width() - frameGeometry().width(), 0, room + panes->handleWidth());
+    comparison->show();
+    if (grow > 0) {
+        resize(width() + grow, height());
+        if (frameGeometry().right() > available.right())
+            move(std::max(available.left(), x() - (frameGeometry().right() - available.right())), y());
+        grownForComparison = grow;
+    }
+    QList<int> sizes = panes->sizes();
+    const int total = std::accumulate(sizes.cbegin(), sizes.cend(), 0);
+    sizes = {before.value(0), before.value(1), 0, 0};
+    const int rest = total - sizes[0] - sizes[1];
+    sizes[2] = rest - rest / 2;
+    sizes[3] = rest / 2;
+    panes->setSizes(sizes);
 }
 
 void MainWindow::connectThemeTools()
@@ -715,7 +752,7 @@ void MainWindow::adjustColours()
             return;
         editor.change(id, *adjusted, QStringLiteral("Adjust Colours"));
     });
-    dialog->open();
+    openBelowLeft(this, dialog);
 }
 
 void MainWindow::newFromColours()
@@ -731,7 +768,7 @@ void MainWindow::newFromColours()
         tell(QStringLiteral("Made %1 from colours").arg(library.at(library.indexOfId(added)).name));
         themeList->editName(added);
     });
-    dialog->open();
+    openBelowLeft(this, dialog);
 }
 
 void MainWindow::compareWith()

@@ -89,6 +89,7 @@ protected:
 private:
     void buildLayout();
     void buildComparison();
+    void showComparison(bool on);
     void connectThemeTools();
     void connectActions();
     void addSimulations();
@@ -121,5 +122,6 @@ private:
     CodePreview *preview = nullptr;
     QLabel *simulationNote = nullptr;
     ComparePane *comparison = nullptr;
+    int grownForComparison = 0;
     ColourScience::Vision shownVision = ColourScience::Vision::Normal;
 };

@@ -69,6 +69,7 @@ NewFromColoursDialog::NewFromColoursDialog(ShownTheme &shown, Dialogs &dialogs, 
 
     kind = new QLabel(this);
     kind->setObjectName(QStringLiteral("themeKind"));
+    kind->setWordWrap(true);
     column->addWidget(kind);
     notes = new QLabel(this);
     notes->setObjectName(QStringLiteral("generatorNotes"));
@@ -222,8 +223,12 @@ void NewFromColoursDialog::regenerate()
     if (settingUp)
         return;
     generated = generateTheme(background(), accents(), themeName());
-    kind->setText(isLightBackground(background()) ? QStringLiteral("A light theme: dark text on a light background.")
-                                                  : QStringLiteral("A dark theme: light text on a dark background."));
+    QString kindText = isLightBackground(background())
+                           ? QStringLiteral("A light theme: dark text on a light background.")
+                           : QStringLiteral("A dark theme: light text on a dark background.");
+    if (generated.promisesHold && generated.tritanopiaSeparated)
+        kindText += QStringLiteral(" Every contrast check passes, and no colours look alike with any colour vision.");
+    kind->setText(kindText);
     QStringList said;
     if (!generated.promisesHold) {
         said << QStringLiteral("Not everything could be kept with these colours:");
@@ -239,8 +244,14 @@ void NewFromColoursDialog::regenerate()
                                       "%1.")
                            .arg(pairs));
     }
+    const int heightBefore = height();
     notes->setText(said.join(u'\n'));
     notes->setVisible(!said.isEmpty());
+    if (isVisible()) {
+        // It grows and shrinks upwards, so that its buttons stay where they were.
+        adjustSize();
+        move(pos() - QPoint(0, height() - heightBefore));
+    }
     showLive();
 }
 
