@@ -711,8 +711,12 @@ void MainWindow::makeReadable()
         if (!editor.change(id, outcome.theme, QStringLiteral("Make Readable")))
             return;
         const qsizetype n = outcome.changed.size();
-        tell(QStringLiteral("Made %1 readable: %2")
-                 .arg(name, n == 1 ? QStringLiteral("1 colour changed") : QStringLiteral("%1 colours changed").arg(n)));
+        QStringList labels;
+        for (const ColourChange &c : outcome.changed)
+            labels << roleInfo(c.role).label;
+        tell(QStringLiteral("Made %1 readable: %2 (%3)")
+                 .arg(name, n == 1 ? QStringLiteral("1 colour changed") : QStringLiteral("%1 colours changed").arg(n),
+                      labels.join(QStringLiteral(", "))));
     }
     if (!outcome.unfixed.isEmpty() || !outcome.stillAlike.isEmpty())
         dialogs.message(QStringLiteral("Not everything in %1 could be made readable. %2").arg(name, outcome.summary));

@@ -46,7 +46,8 @@ Theme themeOf(const QString &name, const QString &pairs)
     return t;
 }
 
-// Light grey strings (3:1) and a faint caret on white.
+// Light grey strings (3:1), a faint caret and the default theme's faint brace
+// marks on white.
 Theme faintTheme()
 {
     return themeOf(QStringLiteral("Faint"), QStringLiteral("Strings=949494, Code Editor Cursor Color=D0D0D0"));
@@ -125,15 +126,21 @@ private slots:
         QTest::addColumn<Theme>("before");
         QTest::addColumn<bool>("changes");
         QTest::addColumn<bool>("leftOver"); // something could not be fixed: said in a box
-        QTest::newRow("faint") << faintTheme() << true << false;
-        QTest::newRow("readable already") << darkTheme() << false << false;
-        QTest::newRow("grey on grey") << greyTheme() << true << true;
+        QTest::addColumn<QString>("note");
+        QTest::newRow("faint") << faintTheme() << true << false
+                               << "Made Alpha readable: 3 colours changed (Strings, Code Editor Cursor Color, "
+                                  "Matched Block Braces)";
+        QTest::newRow("readable already")
+            << darkTheme() << false << false << "Alpha is readable already: nothing was changed";
+        QTest::newRow("grey on grey") << greyTheme() << true << true
+                                      << "Made Alpha readable: 3 colours changed (Strings, Integer Numbers, Comments)";
     }
     void makeReadable()
     {
         QFETCH(Theme, before);
         QFETCH(bool, changes);
         QFETCH(bool, leftOver);
+        QFETCH(QString, note);
         WindowFixture env;
         QVERIFY(env.library.setValues(1, before));
         env.clickRow(1);
@@ -147,15 +154,10 @@ private slots:
 
         QCOMPARE(stored(env, id), expected.theme);
         QVERIFY(checkReadability(stored(env, id)).passes());
-        const qsizetype changed = expected.changed.size();
+        QCOMPARE(env.statusBar()->currentMessage(), note);
         if (!changes) {
             QVERIFY(!env.editor.canUndo());
-            QCOMPARE(env.statusBar()->currentMessage(),
-                     QStringLiteral("Alpha is readable already: nothing was changed"));
         } else {
-            QCOMPARE(
-                env.statusBar()->currentMessage(),
-                QStringLiteral("Made Alpha readable: %1 colour%2 changed").arg(changed).arg(changed == 1 ? "" : "s"));
             // One step, which takes it all back.
             QCOMPARE(env.editor.stack()->count(), 1);
             QCOMPARE(env.editor.undoText(), QStringLiteral("Make Readable"));
@@ -403,7 +405,8 @@ private slots:
         QCOMPARE(colourAt(env.preview(), Role::Strings), toQColor(expected.theme.color(Role::Strings)));
         QCOMPARE(env.snapshot(), files);
         QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("themeKind"))->text(),
-                 QStringLiteral("A dark theme: light text on a dark background."));
+                 QStringLiteral("A dark theme: light text on a dark background. Every contrast check passes, and no "
+                                "colours look alike with any colour vision."));
 
         click(dialog, "createButton");
         QVERIFY(!openDialog<NewFromColoursDialog>(env));
