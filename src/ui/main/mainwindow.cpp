@@ -48,6 +48,7 @@
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <numeric>
@@ -653,10 +654,15 @@ void MainWindow::showComparison(bool on)
     const bool free = !isMaximized() && !isFullScreen();
     if (!on) {
         comparison->hide();
-        // The room the window took for the comparison it gives back.
-        if (free && grownForComparison > 0)
-            resize(width() - grownForComparison, height());
-        grownForComparison = 0;
+        // The window widened for the comparison goes back to its width once
+        // its panes have let go of the second preview (from the event loop).
+        if (free && widthBeforeComparison > 0) {
+            QTimer::singleShot(0, this, [this, narrower = widthBeforeComparison] {
+                if (!comparison->isVisible() && !isMaximized() && !isFullScreen() && width() > narrower)
+                    resize(narrower, height());
+            });
+        }
+        widthBeforeComparison = 0;
         return;
     }
     const QList<int> before = panes->sizes();
@@ -670,10 +676,10 @@ void MainWindow::showComparison(bool on)
         grow = std::clamp(available.width() - frameGeometry().width(), 0, room + panes->handleWidth());
     comparison->show();
     if (grow > 0) {
+        widthBeforeComparison = width();
         resize(width() + grow, height());
         if (frameGeometry().right() > available.right())
             move(std::max(available.left(), x() - (frameGeometry().right() - available.right())), y());
-        grownForComparison = grow;
     }
     QList<int> sizes = panes->sizes();
     const int total = std::accumulate(sizes.cbegin(), sizes.cend(), 0);
@@ -816,6 +822,8 @@ void MainWindow::stopComparing()
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     themeList->commitName();
+    // A comparison is not remembered: the window is, as it is without one.
+    stopComparing();
     if (settings) {
         const QByteArray geometry = saveGeometry();
         if (settings->value(geometryKey).toByteArray() != geometry)

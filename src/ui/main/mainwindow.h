@@ -122,6 +122,6 @@ private:
     CodePreview *preview = nullptr;
     QLabel *simulationNote = nullptr;
     ComparePane *comparison = nullptr;
-    int grownForComparison = 0;
+    int widthBeforeComparison = 0; // when the comparison widened the window
     ColourScience::Vision shownVision = ColourScience::Vision::Normal;
 };
