@@ -116,6 +116,7 @@ private slots:
         QTest::newRow("Duplicate") << "file" << "duplicateTheme" << "Duplicate" << QKeySequence(Qt::CTRL | Qt::Key_D);
         QTest::newRow("Import") << "file" << "importTheme" << "Import" << QKeySequence(Qt::CTRL | Qt::Key_O);
         QTest::newRow("Export") << "file" << "exportTheme" << "Export" << QKeySequence(Qt::CTRL | Qt::Key_E);
+        QTest::newRow("New from Colours") << "file" << "newFromColours" << "New from Colours\u2026" << none;
         QTest::newRow("Exit") << "file" << "quit" << "E&xit" << QKeySequence(Qt::CTRL | Qt::Key_Q);
         QTest::newRow("Undo") << "edit" << "undo" << "&Undo" << QKeySequence(Qt::CTRL | Qt::Key_Z);
         QTest::newRow("Redo") << "edit" << "redo" << "&Redo" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
@@ -128,6 +129,12 @@ private slots:
         QTest::newRow("Theme New") << "theme" << "newTheme" << "New" << QKeySequence(Qt::CTRL | Qt::Key_N);
         QTest::newRow("Rename") << "theme" << "renameTheme" << "Rename" << QKeySequence(Qt::Key_F2);
         QTest::newRow("Theme Delete") << "theme" << "deleteTheme" << "Delete" << none;
+        QTest::newRow("Make Readable") << "theme" << "makeReadable" << "Make Readable" << none;
+        QTest::newRow("Adjust Colours") << "theme" << "adjustColours" << "Adjust Colours\u2026" << none;
+        QTest::newRow("Make Light Version") << "theme" << "makeLightVersion" << "Make Light Version" << none;
+        QTest::newRow("Make Dark Version") << "theme" << "makeDarkVersion" << "Make Dark Version" << none;
+        QTest::newRow("Compare With") << "view" << "compareWith" << "Compare With\u2026" << none;
+        QTest::newRow("Stop Comparing") << "view" << "stopComparing" << "Stop Comparing" << none;
         QTest::newRow("Help") << "help" << "help" << "Diravizi Help" << QKeySequence(Qt::Key_F1);
         QTest::newRow("Website") << "help" << "website" << "Diravizi Website" << none;
         QTest::newRow("About") << "help" << "about" << "About Diravizi" << none;
@@ -163,14 +170,16 @@ private slots:
         QCOMPARE(bar.actions().at(4)->menu(), bar.helpMenu);
 
         QCOMPARE(captions(bar.fileMenu->actions(), true),
-                 (QStringList{"New", "Duplicate", "-", "Import", "Export", "-", "E&xit"}));
+                 (QStringList{"New", "New from Colours\u2026", "Duplicate", "-", "Import", "Export", "-", "E&xit"}));
         QCOMPARE(captions(bar.editMenu->actions(), true),
                  (QStringList{"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste", "&Delete", "-", "Select &All", "-",
                               "&Find Theme"}));
-        QCOMPARE(captions(bar.viewMenu->actions(), true), (QStringList{"&Simulate"}));
+        QCOMPARE(captions(bar.viewMenu->actions(), true),
+                 (QStringList{"&Simulate", "-", "Compare With\u2026", "Stop Comparing"}));
         QCOMPARE(bar.viewMenu->actions().first()->menu(), bar.simulateMenu);
         QCOMPARE(captions(bar.themeMenu->actions(), true),
-                 (QStringList{"New", "Duplicate", "Rename", "-", "Import", "Export", "-", "Delete"}));
+                 (QStringList{"New", "Duplicate", "Rename", "-", "Make Readable", "Adjust Colours\u2026",
+                              "Make Light Version", "Make Dark Version", "-", "Import", "Export", "-", "Delete"}));
         QCOMPARE(captions(bar.helpMenu->actions(), true),
                  (QStringList{"Diravizi Help", "Diravizi Website", "-", "About Diravizi"}));
 
@@ -182,7 +191,7 @@ private slots:
     {
         MainMenuBar &bar = appBar();
         // Still in place, just not offered.
-        QCOMPARE(bar.fileMenu->actions().at(6), item(QStringLiteral("closeWindow")));
+        QCOMPARE(bar.fileMenu->actions().at(7), item(QStringLiteral("closeWindow")));
         QVERIFY(!item(QStringLiteral("closeWindow"))->isVisible());
     }
 

@@ -11,7 +11,7 @@ MainMenuBar::MainMenuBar(const WindowActions &a, QWidget *parent)
     setObjectName(QStringLiteral("menuBar"));
     fileMenu = addMenu(QStringLiteral("&File"));
     fileMenu->setObjectName(QStringLiteral("fileMenu"));
-    fileMenu->addActions({a.newTheme, a.duplicateTheme});
+    fileMenu->addActions({a.newTheme, a.newFromColours, a.duplicateTheme});
     fileMenu->addSeparator();
     fileMenu->addActions({a.importTheme, a.exportTheme});
     fileMenu->addSeparator();
@@ -31,10 +31,14 @@ MainMenuBar::MainMenuBar(const WindowActions &a, QWidget *parent)
     viewMenu->setObjectName(QStringLiteral("viewMenu"));
     simulateMenu = viewMenu->addMenu(QStringLiteral("&Simulate"));
     simulateMenu->setObjectName(QStringLiteral("simulateMenu"));
+    viewMenu->addSeparator();
+    viewMenu->addActions({a.compareWith, a.stopComparing});
 
     themeMenu = addMenu(QStringLiteral("&Theme"));
     themeMenu->setObjectName(QStringLiteral("themeMenu"));
     themeMenu->addActions({a.newTheme, a.duplicateTheme, a.renameTheme});
+    themeMenu->addSeparator();
+    themeMenu->addActions({a.makeReadable, a.adjustColours, a.makeLightVersion, a.makeDarkVersion});
     themeMenu->addSeparator();
     themeMenu->addActions({a.importTheme, a.exportTheme, a.applyToIde, a.restoreIdeColours});
     themeMenu->addSeparator();

@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "codepreview.h"
+#include "comparepane.h"
 #include "focusedit.h"
 #include "mainmenubar.h"
 #include "maintoolbar.h"
@@ -16,16 +17,22 @@
 #include "library/themefiles.h"
 #include "library/themelibrary.h"
 #include "model/colourscience.h"
+#include "model/readablefix.h"
+#include "model/themeadjust.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/links.h"
 #include "ui/swatches/coloureditor.h"
 #include "ui/swatches/swatch.h"
 #include "ui/swatches/swatchpanel.h"
+#include "ui/themetools/adjustcoloursdialog.h"
+#include "ui/themetools/comparechooser.h"
+#include "ui/themetools/newfromcoloursdialog.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -45,8 +52,10 @@
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <numeric>
 
 namespace {
 
@@ -89,6 +98,17 @@ QString shownPath(const QString &path)
     return native;
 }
 
+// A dialog that previews on the window opens at its lower left, over the
+// list's empty end rather than over the swatches and the preview.
+void openBelowLeft(QMainWindow *window, QDialog *dialog)
+{
+    dialog->adjustSize();
+    const QWidget *content = window->centralWidget();
+    const QPoint corner = content->mapToGlobal(QPoint(12, content->height() - dialog->height() - 12));
+    dialog->move(corner);
+    dialog->open();
+}
+
 } // namespace
 
 MainWindow::MainWindow(ThemeEditor &editor, Dialogs &dialogs, Pictures &pictures, QSettings *settings, QWidget *parent)
@@ -115,7 +135,9 @@ MainWindow::MainWindow(ThemeEditor &editor, Dialogs &dialogs, Pictures &pictures
     statusBar()->setSizeGripEnabled(true);
 
     buildLayout();
+    buildComparison();
     connectActions();
+    connectThemeTools();
     addSimulations();
 
     connect(&editor, &ThemeEditor::reported, this, &MainWindow::report);
@@ -341,6 +363,7 @@ void MainWindow::simulate(ColourScience::Vision vision)
     swatches->setColorView(view);
     colourEditor->setColorView(view);
     preview->setColorView(view);
+    comparison->setColorView(view);
     simulationNote->setText(QStringLiteral("Simulating %1: the colours are shown as seen with it. The theme keeps its "
                                            "real colours.")
                                 .arg(ColourScience::visionLabel(vision).toLower()));
@@ -378,6 +401,9 @@ void MainWindow::showListMenu(const QPoint &globalPos)
         return;
     QMenu menu(this);
     menu.addActions({actions->duplicateTheme, actions->renameTheme});
+    menu.addSeparator();
+    menu.addActions(
+        {actions->makeReadable, actions->adjustColours, actions->makeLightVersion, actions->makeDarkVersion});
     menu.addSeparator();
     menu.addAction(actions->exportTheme);
     menu.addSeparator();
@@ -676,11 +702,199 @@ void MainWindow::openHelp()
         dialogs.message(QStringLiteral("No web browser could be opened for %1.").arg(Links::help));
 }
 
+// ---- Whole-theme tools and comparing --------------------------------------
+
+void MainWindow::buildComparison()
+{
+    // A pane of its own after the preview, there only while comparing.
+    comparison = new ComparePane(library, *shown, *swatches, panes);
+    comparison->setObjectName(QStringLiteral("comparePane"));
+    comparison->hide();
+    panes->addWidget(comparison);
+    panes->setStretchFactor(3, 3);
+    connect(comparison, &ComparePane::comparingChanged, this, [this](bool comparing) {
+        actions->stopComparing->setEnabled(comparing);
+        if (comparing != comparison->isVisible())
+            showComparison(comparing);
+    });
+    connect(comparison, &ComparePane::comparedGone, this, &MainWindow::tell);
+}
+
+void MainWindow::showComparison(bool on)
+{
+    const bool free = !isMaximized() && !isFullScreen();
+    if (!on) {
+        comparison->hide();
+        // The window widened for the comparison goes back to its width once
+        // its panes have let go of the second preview (from the event loop).
+        if (free && widthBeforeComparison > 0) {
+            QTimer::singleShot(0, this, [this, narrower = widthBeforeComparison] {
+                if (!comparison->isVisible() && !isMaximized() && !isFullScreen() && width() > narrower)
+                    resize(narrower, height());
+            });
+        }
+        widthBeforeComparison = 0;
+        return;
+    }
+    const QList<int> before = panes->sizes();
+    const int room = before.value(2);
+    // A window with room on its screen grows by a preview's width, so that
+    // both previews are as wide as the one was; one that cannot grow shares
+    // the preview's room between the two.
+    int grow = 0;
+    const QRect available = screen() ? screen()->availableGeometry() : QRect();
+    if (free && available.isValid())
+        grow = std::clamp(available.width() - frameGeometry().width(), 0, room + panes->handleWidth());
+    comparison->show();
+    if (grow > 0) {
+        widthBeforeComparison = width();
+        resize(width() + grow, height());
+        if (frameGeometry().right() > available.right())
+            move(std::max(available.left(), x() - (frameGeometry().right() - available.right())), y());
+    }
+    QList<int> sizes = panes->sizes();
+    const int total = std::accumulate(sizes.cbegin(), sizes.cend(), 0);
+    sizes = {before.value(0), before.value(1), 0, 0};
+    const int rest = total - sizes[0] - sizes[1];
+    sizes[2] = rest - rest / 2;
+    sizes[3] = rest / 2;
+    panes->setSizes(sizes);
+}
+
+void MainWindow::connectThemeTools()
+{
+    WindowActions &a = *actions;
+    connect(a.makeReadable, &QAction::triggered, this, &MainWindow::makeReadable);
+    connect(a.adjustColours, &QAction::triggered, this, &MainWindow::adjustColours);
+    connect(a.makeLightVersion, &QAction::triggered, this, [this] { makeVariant(VariantKind::Light); });
+    connect(a.makeDarkVersion, &QAction::triggered, this, [this] { makeVariant(VariantKind::Dark); });
+    connect(a.newFromColours, &QAction::triggered, this, &MainWindow::newFromColours);
+    connect(a.compareWith, &QAction::triggered, this, &MainWindow::compareWith);
+    connect(a.stopComparing, &QAction::triggered, this, &MainWindow::stopComparing);
+    a.stopComparing->setEnabled(false);
+}
+
+void MainWindow::makeReadable()
+{
+    themeList->commitName();
+    const quint64 id = selectedId();
+    const int index = library.indexOfId(id);
+    if (index < 0 || library.isBuiltIn(index))
+        return;
+    const QString name = library.at(index).name;
+    const ReadableOutcome outcome = ::makeReadable(library.at(index));
+    if (!outcome.changed.isEmpty()) {
+        // A failure to store it is the editor's to tell.
+        if (!editor.change(id, outcome.theme, QStringLiteral("Make Readable")))
+            return;
+        const qsizetype n = outcome.changed.size();
+        QStringList labels;
+        for (const ColourChange &c : outcome.changed)
+            labels << roleInfo(c.role).label;
+        tell(QStringLiteral("Made %1 readable: %2 (%3)")
+                 .arg(name, n == 1 ? QStringLiteral("1 colour changed") : QStringLiteral("%1 colours changed").arg(n),
+                      labels.join(QStringLiteral(", "))));
+    }
+    if (!outcome.unfixed.isEmpty() || !outcome.stillAlike.isEmpty())
+        dialogs.message(QStringLiteral("Not everything in %1 could be made readable. %2").arg(name, outcome.summary));
+    else if (outcome.changed.isEmpty())
+        tell(QStringLiteral("%1 is readable already: nothing was changed").arg(name));
+}
+
+void MainWindow::makeVariant(VariantKind kind)
+{
+    themeList->commitName();
+    const int index = library.indexOfId(selectedId());
+    if (index < 0)
+        return;
+    const Theme variant = ::makeVariant(library.at(index), kind);
+    quint64 added = 0;
+    if (!editor.add(variant, QStringLiteral("Make %1").arg(variant.name), &added))
+        return;
+    selectTheme(added);
+    tell(QStringLiteral("Made %1").arg(library.at(library.indexOfId(added)).name));
+}
+
+void MainWindow::adjustColours()
+{
+    themeList->commitName();
+    const quint64 id = selectedId();
+    const int index = library.indexOfId(id);
+    if (index < 0 || library.isBuiltIn(index))
+        return;
+    const QString name = library.at(index).name;
+    // Window-modal without a loop of its own: the window's preview shows
+    // its live values, and tests drive it as a user would.
+    auto *dialog = new AdjustColoursDialog(editor, id, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog, id, name] {
+        const std::optional<Theme> adjusted = dialog->adjusted();
+        if (!themeStillThere(id, name) || !adjusted)
+            return;
+        editor.change(id, *adjusted, QStringLiteral("Adjust Colours"));
+    });
+    openBelowLeft(this, dialog);
+}
+
+void MainWindow::newFromColours()
+{
+    themeList->commitName();
+    auto *dialog = new NewFromColoursDialog(*shown, dialogs, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        quint64 added = 0;
+        if (!editor.add(dialog->result().theme, QStringLiteral("New from Colours"), &added))
+            return;
+        selectTheme(added);
+        tell(QStringLiteral("Made %1 from colours").arg(library.at(library.indexOfId(added)).name));
+        themeList->editName(added);
+    });
+    openBelowLeft(this, dialog);
+}
+
+void MainWindow::compareWith()
+{
+    themeList->commitName();
+    auto *chooser = new CompareChooser(library, selectedId(), this);
+    chooser->setAttribute(Qt::WA_DeleteOnClose);
+    if (comparison->comparedId() != 0)
+        chooser->choose(comparison->comparedId());
+    connect(chooser, &QDialog::finished, this, [this, chooser](int result) {
+        if (result == QDialog::Accepted) {
+            compareWithTheme(chooser->chosenId());
+        } else if (result == CompareChooser::ChooseFile) {
+            const QStringList paths = dialogs.openFiles(themeImportFilter());
+            if (!paths.isEmpty())
+                compareWithFile(paths.first());
+        }
+    });
+    chooser->open();
+}
+
+void MainWindow::compareWithTheme(quint64 id)
+{
+    comparison->compareWithTheme(id);
+}
+
+void MainWindow::compareWithFile(const QString &path)
+{
+    const Result r = comparison->compareWithFile(path);
+    if (!r)
+        dialogs.message(r.message);
+}
+
+void MainWindow::stopComparing()
+{
+    comparison->stop();
+}
+
 // ---- Window --------------------------------------------------------------
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     themeList->commitName();
+    // A comparison is not remembered: the window is, as it is without one.
+    stopComparing();
     if (settings) {
         const QByteArray geometry = saveGeometry();
         if (settings->value(geometryKey).toByteArray() != geometry)

@@ -9,6 +9,7 @@
 
 class CodePreview;
 class ColourEditor;
+class ComparePane;
 class Dialogs;
 class IdeSettings;
 class MainMenuBar;
@@ -24,6 +25,7 @@ class ThemeEditor;
 class ThemeLibrary;
 class ThemeList;
 struct WindowActions;
+enum class VariantKind;
 
 // The program's one document window: the theme list, the swatch panel that
 // edits the selected theme, and the code preview, side by side in panes the
@@ -71,6 +73,18 @@ public:
     void simulate(ColourScience::Vision vision);
     ColourScience::Vision simulation() const { return shownVision; }
 
+    // Whole-theme tools. Make Readable and the versions act at once; the
+    // others open their dialog, window-modal, and act when it is accepted.
+    void makeReadable();
+    void makeVariant(VariantKind kind);
+    void adjustColours();
+    void newFromColours();
+    // Comparing the shown theme with another, beside it.
+    void compareWith();
+    void compareWithTheme(quint64 id);
+    void compareWithFile(const QString &path);
+    void stopComparing();
+
 signals:
     void aboutRequested();
 
@@ -80,6 +94,9 @@ protected:
 
 private:
     void buildLayout();
+    void buildComparison();
+    void showComparison(bool on);
+    void connectThemeTools();
     void connectActions();
     void addSimulations();
     void placeWindow();
@@ -111,6 +128,8 @@ private:
     ColourEditor *colourEditor = nullptr;
     CodePreview *preview = nullptr;
     QLabel *simulationNote = nullptr;
+    ComparePane *comparison = nullptr;
+    int widthBeforeComparison = 0; // when the comparison widened the window
     ColourScience::Vision shownVision = ColourScience::Vision::Normal;
     std::function<std::unique_ptr<IdeSettings>()> openIdeSettings;
 };

@@ -35,6 +35,13 @@ WindowActions::WindowActions(QObject *owner, Pictures &pictures)
     , exportTheme(make(owner, "exportTheme", QStringLiteral("Export"), QKeySequence(QStringLiteral("Ctrl+E"))))
     , applyToIde(make(owner, "applyToIde", QStringLiteral("Apply to Xojo IDE")))
     , restoreIdeColours(make(owner, "restoreIdeColours", QStringLiteral("Restore IDE Colours…")))
+    , newFromColours(make(owner, "newFromColours", QStringLiteral("New from Colours\u2026")))
+    , makeReadable(make(owner, "makeReadable", QStringLiteral("Make Readable")))
+    , adjustColours(make(owner, "adjustColours", QStringLiteral("Adjust Colours\u2026")))
+    , makeLightVersion(make(owner, "makeLightVersion", QStringLiteral("Make Light Version")))
+    , makeDarkVersion(make(owner, "makeDarkVersion", QStringLiteral("Make Dark Version")))
+    , compareWith(make(owner, "compareWith", QStringLiteral("Compare With\u2026")))
+    , stopComparing(make(owner, "stopComparing", QStringLiteral("Stop Comparing")))
     , closeWindow(make(owner, "closeWindow", QStringLiteral("Close"), QKeySequence(QStringLiteral("Ctrl+W"))))
     , quit(make(owner, "quit", QStringLiteral("E&xit"), QKeySequence(QStringLiteral("Ctrl+Q"))))
     , undo(make(owner, "undo", QStringLiteral("&Undo"), QKeySequence::Undo))
@@ -63,5 +70,5 @@ WindowActions::WindowActions(QObject *owner, Pictures &pictures)
 
 QList<QAction *> WindowActions::changingCommands() const
 {
-    return {renameTheme, deleteTheme};
+    return {renameTheme, deleteTheme, makeReadable, adjustColours};
 }

@@ -24,6 +24,19 @@ struct WindowActions
     QAction *applyToIde;
     QAction *restoreIdeColours;
 
+    QAction *newFromColours;
+
+    // Whole-theme changes: the selected theme made readable or adjusted, or
+    // a light or dark version of it made beside it.
+    QAction *makeReadable;
+    QAction *adjustColours;
+    QAction *makeLightVersion;
+    QAction *makeDarkVersion;
+
+    // Comparing the selected theme with another, beside it.
+    QAction *compareWith;
+    QAction *stopComparing;
+
     // The window and the program
     QAction *closeWindow;
     QAction *quit;

@@ -44,6 +44,14 @@ void Swatch::setHighlighted(bool on)
     update();
 }
 
+void Swatch::setMark(std::optional<Color> other)
+{
+    if (marked == other)
+        return;
+    marked = other;
+    update();
+}
+
 void Swatch::paintEvent(QPaintEvent *)
 {
     const int w = width();
@@ -72,6 +80,17 @@ void Swatch::paintEvent(QPaintEvent *)
     if (hasFocus()) {
         p.setPen(QPen(palette().color(QPalette::WindowText), 0, Qt::DotLine));
         p.drawRect(3, 3, w - 7, h - 7);
+    }
+    if (marked) {
+        // Ringed dark and light, so that it shows on any colour and panel.
+        p.setRenderHint(QPainter::Antialiasing, true);
+        const QRectF dot(w - 10.5, 0.5, 10, 10);
+        p.setPen(QPen(QColor(0x33, 0x33, 0x33), 1));
+        p.setBrush(Qt::white);
+        p.drawEllipse(dot);
+        p.setPen(Qt::NoPen);
+        p.setBrush(toQColor(*marked));
+        p.drawEllipse(dot.adjusted(2, 2, -2, -2));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "model/color.h"
 
 #include <QWidget>
+#include <optional>
 
 // One colour swatch: the colour inside two thin frames. It takes the keyboard
 // focus; a click selects it for the colour editor; a double-click, Space or
@@ -23,6 +24,10 @@ public:
     // dotted ring inside the frame instead.
     void setHighlighted(bool on);
     bool isHighlighted() const { return highlighted; }
+    // A dot in the corner, in another theme's colour, for a value that
+    // differs from that theme's; none takes it away.
+    void setMark(std::optional<Color> other);
+    std::optional<Color> mark() const { return marked; }
 
     QSize sizeHint() const override { return {44, 20}; }
 
@@ -46,4 +51,5 @@ private:
     Color shown;
     bool readOnly = false;
     bool highlighted = false;
+    std::optional<Color> marked;
 };

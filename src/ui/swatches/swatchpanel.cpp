@@ -361,6 +361,7 @@ void SwatchPanel::refresh()
     notice->setVisible(builtIn);
     refreshFont();
     refreshReadability();
+    refreshComparison();
 }
 
 void SwatchPanel::refreshReadability()
@@ -543,6 +544,30 @@ void SwatchPanel::fixRole(Role role)
         dialogs.message(out.message);
     else
         emit told(out.message);
+}
+
+// ---- Comparing with another theme -----------------------------------------
+
+void SwatchPanel::compareWith(const std::optional<Theme> &other, const QString &otherName)
+{
+    compared = other;
+    comparedName = otherName;
+    refresh(); // the tooltips start again from the shown values
+}
+
+void SwatchPanel::refreshComparison()
+{
+    for (const RoleInfo &info : roleTable) {
+        Swatch *swatch = rows[size_t(info.role)].swatch;
+        const Color here = shown.theme().color(info.role);
+        if (!compared || shown.isEmpty() || compared->color(info.role) == here) {
+            swatch->setMark(std::nullopt);
+            continue;
+        }
+        const Color there = compared->color(info.role);
+        swatch->setMark(view ? view(there) : there);
+        swatch->setToolTip(swatch->toolTip() + QStringLiteral("\n%1: %2").arg(comparedName, UserColor::toText(there)));
+    }
 }
 
 void SwatchPanel::markValue(Role role, bool invalid)

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 
 class Dialogs;
 class QAbstractButton;
@@ -41,6 +42,11 @@ public:
     // The badge's Fix: the role moves to the nearest readable lightness, as
     // one step of the history; where none is readable, says so.
     void fixRole(Role role);
+
+    // Marks the swatches whose colour differs from another theme's (named
+    // in their tooltips with its value), whatever theme is shown from now
+    // on; none takes the marks away.
+    void compareWith(const std::optional<Theme> &other, const QString &otherName = QString());
 
     // The controls, for the window's keyboard order and for tests.
     Swatch *swatch(Role role) const { return rows[size_t(role)].swatch; }
@@ -101,6 +107,10 @@ private:
     QLabel *sizeLabel = nullptr;
     QComboBox *sizes = nullptr;
     QLabel *summary = nullptr;
+    // Comparing with another theme.
+    void refreshComparison();
+    std::optional<Theme> compared;
+    QString comparedName;
     // Where the installed families start in the font pop-up.
     int firstFamilyRow = 0;
     bool fontsFilled = false;

@@ -164,7 +164,17 @@ private slots:
     {
         QTest::addColumn<int>("row");
         QTest::addColumn<QStringList>("items"); // empty: no menu
-        QTest::newRow("theme") << 3 << QStringList{"Duplicate", "Rename", "", "Export", "", "Delete"};
+        QTest::newRow("theme") << 3 << QStringList{"Duplicate",
+                                                   "Rename",
+                                                   "",
+                                                   "Make Readable",
+                                                   "Adjust Colours\u2026",
+                                                   "Make Light Version",
+                                                   "Make Dark Version",
+                                                   "",
+                                                   "Export",
+                                                   "",
+                                                   "Delete"};
         QTest::newRow("default theme") << 0 << QStringList();
     }
     void rightClickSelectsTheRowBeforeItsMenu()

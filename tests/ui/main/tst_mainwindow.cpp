@@ -814,8 +814,17 @@ void TestMainWindow::contextMenuItems_data()
     QTest::addColumn<bool>("shown");
     QTest::addColumn<QStringList>("items");
     QTest::newRow("default theme") << 0 << false << QStringList();
-    QTest::newRow("other theme") << 2 << true
-                                 << QStringList{"Duplicate", "Rename", "-", "Export", "-", "Delete"};
+    QTest::newRow("other theme") << 2 << true << QStringList{"Duplicate",
+                                                             "Rename",
+                                                             "-",
+                                                             "Make Readable",
+                                                             "Adjust Colours\u2026",
+                                                             "Make Light Version",
+                                                             "Make Dark Version",
+                                                             "-",
+                                                             "Export",
+                                                             "-",
+                                                             "Delete"};
 }
 
 void TestMainWindow::contextMenuItems()
