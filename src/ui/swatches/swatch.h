@@ -29,6 +29,10 @@ public:
     void setMark(std::optional<Color> other);
     std::optional<Color> mark() const { return marked; }
 
+    // Where nothing else edits the colour, a single click opens the picker
+    // (activated) as a double click does elsewhere.
+    void setClickActivates(bool on) { clickActivates = on; }
+
     QSize sizeHint() const override { return {44, 20}; }
 
 signals:
@@ -51,5 +55,6 @@ private:
     Color shown;
     bool readOnly = false;
     bool highlighted = false;
+    bool clickActivates = false;
     std::optional<Color> marked;
 };
