@@ -48,6 +48,8 @@ struct ThemeFormatInfo
     ThemeWriter write = nullptr;
     // The extension a written file gets, without the dot: one of `extensions`.
     QLatin1String exportExtension{};
+    // How the Export As menu names it: "VS Code".
+    QLatin1String exportMenuName{};
 };
 
 // Every format, in the order file dialogs list them.
