@@ -75,6 +75,7 @@ const QList<ThemeFormatInfo> &themeFormats()
          nullptr,
          writeXojoTheme,
          QLatin1String("xojo_theme"),
+         QLatin1String("Xojo Theme"),
          QLatin1String("Xojo Theme")},
         {FormatId::VsCode,
          QLatin1String("vscode"),
@@ -84,7 +85,8 @@ const QList<ThemeFormatInfo> &themeFormats()
          readJsonTheme,
          exportVsCodeTheme,
          QLatin1String("json"),
-         QLatin1String("VS Code")},
+         QLatin1String("VS Code"),
+         QLatin1String("VS Code Theme")},
         {FormatId::TextMate,
          QLatin1String("textmate"),
          QLatin1String("TextMate theme"),
@@ -93,7 +95,8 @@ const QList<ThemeFormatInfo> &themeFormats()
          readAlone<convertTextMateTheme>,
          exportTextMateTheme,
          QLatin1String("tmTheme"),
-         QLatin1String("TextMate")},
+         QLatin1String("TextMate"),
+         QLatin1String("TextMate Theme")},
         {FormatId::Base16,
          QLatin1String("base16"),
          QLatin1String("base16 scheme"),
@@ -102,7 +105,8 @@ const QList<ThemeFormatInfo> &themeFormats()
          readAlone<convertBase16Scheme>,
          writeBase16Scheme,
          QLatin1String("yaml"),
-         QLatin1String("base16")},
+         QLatin1String("base16"),
+         QLatin1String("base16 Scheme")},
         {FormatId::Kde,
          QLatin1String("kde"),
          QLatin1String("KDE theme"),
@@ -111,7 +115,8 @@ const QList<ThemeFormatInfo> &themeFormats()
          readAlone<convertKdeTheme>,
          exportKdeTheme,
          QLatin1String("theme"),
-         QLatin1String("KDE")},
+         QLatin1String("KDE"),
+         QLatin1String("KDE Theme")},
         {FormatId::JetBrains,
          QLatin1String("jetbrains"),
          QLatin1String("JetBrains colour scheme"),
@@ -178,7 +183,7 @@ QList<const ThemeFormatInfo *> writableThemeFormats()
 
 QString exportFilter(const ThemeFormatInfo &format)
 {
-    return QStringLiteral("%1 (*.%2)").arg(format.filterName, format.exportExtension);
+    return QStringLiteral("%1 (*.%2)").arg(format.exportFilterName, format.exportExtension);
 }
 
 QString themeExportFilter()

@@ -803,7 +803,7 @@ void TestMainWindow::exportWritesChosenFile()
     QCOMPARE(env.dialogs.proposedSaveNames, QStringList{env.library.at(row).name + QStringLiteral(".xojo_theme")});
     // The theme file's own kind is offered first.
     QCOMPARE(env.dialogs.saveFilters.value(0).section(QStringLiteral(";;"), 0, 0),
-             QStringLiteral("Xojo themes (*.xojo_theme)"));
+             QStringLiteral("Xojo Theme (*.xojo_theme)"));
     const QString target = env.root.filePath(QStringLiteral("outside/") + written);
     QCOMPARE(env.read(target), ThemeFormat::write(env.library.at(row)));
     QCOMPARE(env.statusBar()->currentMessage(),
