@@ -87,9 +87,9 @@ QJsonObject colorsJson(const Theme &theme)
 
 QJsonObject themeJson(const QString &file, const Theme &theme)
 {
-    return QJsonObject{{QStringLiteral("file"), shown(file)},   {QStringLiteral("ok"), true},
+    return QJsonObject{{QStringLiteral("file"), shown(file)},       {QStringLiteral("ok"), true},
                        {QStringLiteral("name"), shown(theme.name)}, {QStringLiteral("colors"), colorsJson(theme)},
-                       {QStringLiteral("font"), theme.font},    {QStringLiteral("size"), theme.size}};
+                       {QStringLiteral("font"), theme.font},        {QStringLiteral("size"), theme.size}};
 }
 
 double rounded(double value, int decimals)
@@ -114,11 +114,10 @@ QJsonArray lookAlikeJson(const ReadabilityReport &report)
 {
     QJsonArray lookAlikes;
     for (const LookAlike &l : report.lookAlikes)
-        lookAlikes.append(QJsonObject{
-            {QStringLiteral("roles"),
-             QJsonArray{QString(roleInfo(l.first).prefName), QString(roleInfo(l.second).prefName)}},
-            {QStringLiteral("vision"), QString(ColourScience::visionKey(l.vision))},
-            {QStringLiteral("distance"), rounded(l.distance, 3)}});
+        lookAlikes.append(QJsonObject{{QStringLiteral("roles"), QJsonArray{QString(roleInfo(l.first).prefName),
+                                                                           QString(roleInfo(l.second).prefName)}},
+                                      {QStringLiteral("vision"), QString(ColourScience::visionKey(l.vision))},
+                                      {QStringLiteral("distance"), rounded(l.distance, 3)}});
     return lookAlikes;
 }
 
@@ -137,8 +136,7 @@ void reportFailure(const QString &file, const QString &message, QJsonArray *json
     io.err << shown(file) << ": " << shown(message) << "\n";
 }
 
-std::optional<Theme> readForCommand(const QString &file, QJsonArray *json, Streams &io, int *status,
-                                    QByteArray *bytes)
+std::optional<Theme> readForCommand(const QString &file, QJsonArray *json, Streams &io, int *status, QByteArray *bytes)
 {
     ThemeFiles::Read read = ThemeFiles::read(file);
     if (read.theme) {

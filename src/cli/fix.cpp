@@ -27,8 +27,9 @@ QString unfixedText(const ReadabilityReport &report, Role role)
 {
     QString text = QStringLiteral("  not fixed: ") + roleInfo(role).label;
     if (const auto c = failingCheck(report, role)) {
-        text += c->role == role ? QStringLiteral(", %1:1 on %2").arg(c->ratio, 0, 'f', 2).arg(roleInfo(c->against).label)
-                                : QStringLiteral(", %1 on it %2:1").arg(roleInfo(c->role).label).arg(c->ratio, 0, 'f', 2);
+        text += c->role == role
+                    ? QStringLiteral(", %1:1 on %2").arg(c->ratio, 0, 'f', 2).arg(roleInfo(c->against).label)
+                    : QStringLiteral(", %1 on it %2:1").arg(roleInfo(c->role).label).arg(c->ratio, 0, 'f', 2);
         text += QStringLiteral(" (needs %1:1)").arg(c->needed);
     }
     return text + QLatin1Char('\n');
@@ -51,7 +52,8 @@ void printFix(QTextStream &out, const QString &file, const QString &target, cons
     for (const Role role : fixed.unfixed)
         text += unfixedText(after, role);
     for (const RolePair &pair : fixed.stillAlike)
-        text += QStringLiteral("  still alike: %1 and %2\n").arg(roleInfo(pair.first).label, roleInfo(pair.second).label);
+        text +=
+            QStringLiteral("  still alike: %1 and %2\n").arg(roleInfo(pair.first).label, roleInfo(pair.second).label);
     out << text;
 }
 
@@ -133,8 +135,7 @@ int fix(const QStringList &arguments, Streams &io)
         if (changed || !replacing) {
             QString error;
             if (!AtomicFile::write(target, changed ? ThemeFormat::write(fixed.theme) : bytes, &error)) {
-                reportFailure(file, QStringLiteral("%1 cannot be written: %2").arg(target, error), report, io,
-                              &status);
+                reportFailure(file, QStringLiteral("%1 cannot be written: %2").arg(target, error), report, io, &status);
                 continue;
             }
         }

@@ -50,8 +50,7 @@ int variant(const QStringList &arguments, Streams &io)
             continue;
         }
         const Theme made = makeVariant(*read.theme, kind);
-        const QString name =
-            ThemeNames::portable(made.name, variantName(QFileInfo(file).completeBaseName(), kind));
+        const QString name = ThemeNames::portable(made.name, variantName(QFileInfo(file).completeBaseName(), kind));
         QString problem;
         const QString target = outputs->target(name, ThemeFormat::extension, &problem);
         QString error;
