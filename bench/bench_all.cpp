@@ -559,6 +559,8 @@ int main(int argc, char **argv)
     std::printf("diravizi-cli: bare read process p95 %.1f ms, show p95 %.1f ms, check p95 %.1f ms, fix p95 %.1f ms\n",
                 Bench::percentile(cli.bare, 0.95), Bench::percentile(cli.show, 0.95),
                 Bench::percentile(cli.check, 0.95), Bench::percentile(cli.fix, 0.95));
+    std::printf("diravizi-cli CPU (user+sys, median): check %.1f ms, fix %.1f ms, %.2fx\n", Bench::median(cli.checkCpu),
+                Bench::median(cli.fixCpu), Bench::median(cli.fixCpu) / Bench::median(cli.checkCpu));
     std::printf("drag: %zu steps, p50 %.2f ms, max %.2f ms; ends p95 %.2f ms, floor p95 %.2f ms; %s\n",
                 dragStep.size(), gm, *std::max_element(dragStep.begin(), dragStep.end()),
                 Bench::percentile(dragEnd, 0.95), Bench::percentile(dragFloor, 0.95),

@@ -36,5 +36,8 @@ int main(int argc, char **argv)
                 Bench::percentile(t.check, 0.95), check / show);
     std::printf("  fix               %9.1f ms (%.1f)  %.2fx check (target <= 2.00x)\n", fix,
                 Bench::percentile(t.fix, 0.95), fix / check);
+    // What the processes computed, without the waits for the disk.
+    const double checkCpu = Bench::median(t.checkCpu), fixCpu = Bench::median(t.fixCpu);
+    std::printf("  CPU (user + system): check %.1f ms, fix %.1f ms, %.2fx\n", checkCpu, fixCpu, fixCpu / checkCpu);
     return 0;
 }

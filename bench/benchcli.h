@@ -10,11 +10,22 @@
 
 namespace Bench {
 
+// User plus system CPU time of this process's children that have ended, in ms.
+inline double childrenCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 // One run of a command-line program over many files, started in `folder`.
 // Its standard output goes to /dev/null, or is returned when `keepOutput`.
+// *cpuMs, when given, gets the CPU time the program took.
 inline double runCommand(const QString &program, const QStringList &args, const QString &folder, int highestExit,
-                         QByteArray *keptOutput = nullptr)
+                         QByteArray *keptOutput = nullptr, double *cpuMs = nullptr)
 {
+    const double cpuBefore = childrenCpuMs();
     QProcess process;
     process.setProgram(program);
     process.setArguments(args);
@@ -34,12 +45,15 @@ inline double runCommand(const QString &program, const QStringList &args, const 
     }
     if (keptOutput)
         *keptOutput = process.readAllStandardOutput();
+    if (cpuMs)
+        *cpuMs = childrenCpuMs() - cpuBefore;
     return ms;
 }
 
 struct CliTimes
 {
     std::vector<double> bare, show, check, fix;
+    std::vector<double> checkCpu, fixCpu; // CPU time (user + system) of the same runs
 };
 
 // diravizi-cli show, check and fix of every file of a folder (the files
@@ -65,9 +79,10 @@ inline CliTimes benchCli(const QString &bin, const QString &folder, const QStrin
             runCommand(cli, QStringList{QStringLiteral("show")} + names, folder, 0, warmUp ? &showOut : nullptr);
         // A theme whose contrast fails makes check exit with 1, and fix too
         // when a check cannot be fixed.
-        const double c =
-            runCommand(cli, QStringList{QStringLiteral("check")} + names, folder, 1, warmUp ? &checkOut : nullptr);
-        const double f = runCommand(cli, fix + names, folder, 1, warmUp ? &fixOut : nullptr);
+        double checkCpu = 0, fixCpu = 0;
+        const double c = runCommand(cli, QStringList{QStringLiteral("check")} + names, folder, 1,
+                                    warmUp ? &checkOut : nullptr, &checkCpu);
+        const double f = runCommand(cli, fix + names, folder, 1, warmUp ? &fixOut : nullptr, &fixCpu);
         if (warmUp) {
             // show prints a heading and 16 values per file; check a heading per
             // file and its checks indented; fix "file -> output" per file and
@@ -90,6 +105,8 @@ inline CliTimes benchCli(const QString &bin, const QString &folder, const QStrin
         times.show.push_back(s);
         times.check.push_back(c);
         times.fix.push_back(f);
+        times.checkCpu.push_back(checkCpu);
+        times.fixCpu.push_back(fixCpu);
     }
     return times;
 }
