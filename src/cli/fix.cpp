@@ -83,8 +83,9 @@ int fix(const QStringList &arguments, Streams &io)
     parser.setApplicationDescription(
         QStringLiteral("Makes each theme readable as the editor's Make Readable does: every failing contrast check "
                        "is fixed by moving colours in lightness, hue kept, and look-alike colours are moved apart. "
-                       "Colours that already pass are written back as they were. Fails when any check still fails "
-                       "afterwards. Nothing is replaced without --force, but for --in-place."));
+                       "Colours that already pass keep their values; a theme that needs nothing is copied as it is. "
+                       "Fails when any check still fails afterwards. Nothing is replaced without --force, but for "
+                       "--in-place."));
     Outputs::Options outputOptions = Outputs::options();
     outputOptions.output.setDescription(
         QStringLiteral("The folder to write into, or the file to write when there is one input."));
