@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace ColourScience {
@@ -215,20 +216,218 @@ bool inUnit(const LinearRgb &rgb)
 
 // Well above the most saturated sRGB colour (blue, about 0.313).
 constexpr double chromaCeiling = 0.5;
+// Where the chroma bisection stops.
+constexpr double chromaResolution = 1e-6;
 
-double largestInsideChroma(double L, double h, double upTo)
+double radiansOf(double h)
 {
-    const double radians = h * std::numbers::pi / 180.0;
-    const double ca = std::cos(radians);
-    const double sb = std::sin(radians);
-    auto inside = [&](double C) { return inUnit(toLinearRgb({L, C * ca, C * sb})); };
+    return h * std::numbers::pi / 180.0;
+}
+
+double cubic(const std::array<double, 4> &q, double t)
+{
+    return ((q[3] * t + q[2]) * t + q[1]) * t + q[0];
+}
+
+double cubicSlope(const std::array<double, 4> &q, double t)
+{
+    return (3 * q[3] * t + 2 * q[2]) * t + q[1];
+}
+
+HueTerms hueTerms(double h)
+{
+    HueTerms terms;
+    terms.ca = std::cos(radiansOf(h));
+    terms.sb = std::sin(radiansOf(h));
+    const std::array<double, 3> k{0.3963377774 * terms.ca + 0.2158037573 * terms.sb,
+                                  -0.1055613458 * terms.ca - 0.0638541728 * terms.sb,
+                                  -0.0894841775 * terms.ca - 1.2914855480 * terms.sb};
+    constexpr double M[3][3]{{4.0767416621, -3.3077115913, 0.2309699292},
+                             {-1.2684380046, 2.6097574011, -0.3413193965},
+                             {-0.0041960863, -0.7034186147, 1.7076147010}};
+    constexpr double none = std::numeric_limits<double>::infinity();
+    for (size_t j = 0; j < 3; ++j) {
+        std::array<double, 4> &q = terms.q[j];
+        q = {0, 0, 0, 0};
+        for (size_t i = 0; i < 3; ++i) {
+            q[0] += M[j][i];
+            q[1] += 3 * M[j][i] * k[i];
+            q[2] += 3 * M[j][i] * k[i] * k[i];
+            q[3] += M[j][i] * k[i] * k[i] * k[i];
+        }
+        // q' = q1 + 2 q2 t + 3 q3 t²
+        std::array<double, 2> turns{none, none};
+        const double a = 3 * q[3];
+        const double b = 2 * q[2];
+        const double c = q[1];
+        if (a == 0) {
+            if (b != 0 && -c / b > 0)
+                turns[0] = -c / b;
+        } else if (const double d = b * b - 4 * a * c; d >= 0) {
+            // The form that loses no digits to cancellation.
+            const double r = -(b + std::copysign(std::sqrt(d), b)) / 2;
+            std::array<double, 2> roots{r / a, r != 0 ? c / r : none};
+            std::sort(roots.begin(), roots.end());
+            size_t n = 0;
+            for (double t : roots) {
+                if (t > 0 && t < none)
+                    turns[n++] = t;
+            }
+        }
+        terms.turns[j] = turns;
+        for (size_t n = 0; n < 2; ++n)
+            terms.atTurns[j][n] = turns[n] < none ? cubic(q, turns[n]) : 0;
+    }
+    return terms;
+}
+
+// The t in (a, b) where q(t) = v, q monotonic there and v strictly between
+// qa = q(a) and qb = q(b): Newton's steps from where the chord crosses v,
+// bisection where a step would leave the bracket.
+double solveCubic(const std::array<double, 4> &q, double v, double a, double b, double qa, double qb)
+{
+    const bool rising = qa < v;
+    double t = a + (v - qa) / (qb - qa) * (b - a);
+    if (!(t > a && t < b))
+        t = (a + b) / 2;
+    for (int i = 0; i < 100; ++i) {
+        const double f = cubic(q, t) - v;
+        if (f == 0)
+            return t;
+        ((f < 0) == rising ? a : b) = t;
+        const double slope = cubicSlope(q, t);
+        const double step = slope != 0 ? f / slope : b - a;
+        // Newton doubles the right digits with each step: one this small
+        // leaves t as near as the cubic's own rounding allows.
+        if (std::abs(step) <= 1e-14 * t)
+            return t - step;
+        t = t - step > a && t - step < b ? t - step : (a + b) / 2;
+    }
+    return t;
+}
+
+// Where along the chroma ray at lightness L (0 < L < 1), up to `upTo`, the
+// colour leaves or re-enters sRGB, from the cubics: each crossing with the
+// stretch around it in which the exact maths and the rounded channels might
+// disagree, and whether each stretch between crossings is inside. False where
+// an edge is only touched, not crossed: then nothing can be told safely.
+struct RayEdges
+{
+    struct Crossing
+    {
+        double C;
+        double doubt;
+    };
+    std::array<Crossing, 18> at;    // ascending by C
+    std::array<bool, 19> inside;    // inside[i]: between at[i - 1] and at[i]
+    size_t count = 0;
+};
+
+bool rayEdges(double L, const HueTerms &terms, double upTo, RayEdges *edges)
+{
+    const double cubeL = L * L * L;
+    const std::array<double, 2> levels{-gamutSlack / cubeL, (1.0 + gamutSlack) / cubeL};
+    const double tMax = upTo / L;
+    RayEdges &e = *edges;
+    e.count = 0;
+    for (size_t j = 0; j < 3; ++j) {
+        const std::array<double, 4> &q = terms.q[j];
+        // The stretches on which q only rises or only falls, and q at their ends.
+        std::array<double, 4> bounds{0, 0, 0, 0};
+        std::array<double, 4> values{q[0], 0, 0, 0};
+        size_t n = 1;
+        for (size_t k = 0; k < 2; ++k) {
+            if (terms.turns[j][k] < tMax) {
+                bounds[n] = terms.turns[j][k];
+                values[n++] = terms.atTurns[j][k];
+            }
+        }
+        bounds[n] = tMax;
+        values[n++] = cubic(q, tMax);
+        for (size_t p = 0; p + 1 < n; ++p) {
+            const double qa = values[p];
+            const double qb = values[p + 1];
+            for (double v : levels) {
+                // Too near a level to tell a touch from a crossing.
+                const double near = 1e-9 * std::abs(v);
+                if (std::abs(qa - v) <= near || std::abs(qb - v) <= near)
+                    return false;
+                if ((qa < v) == (qb < v))
+                    continue;
+                const double t = solveCubic(q, v, bounds[p], bounds[p + 1], qa, qb);
+                // A channel's slope in C is L²·q'(t); the rounding of the
+                // channels is about 1e-15.
+                const double slope = L * L * std::abs(cubicSlope(q, t));
+                e.at[e.count++] = {t * L, 1e-10 + (slope > 0 ? 1e-13 / slope : 1.0)};
+            }
+        }
+    }
+    if (e.count == 1) {
+        // One channel crosses one edge once: inside before, outside after.
+        e.inside[0] = true;
+        e.inside[1] = false;
+        return true;
+    }
+    std::sort(e.at.begin(), e.at.begin() + qsizetype(e.count),
+              [](const RayEdges::Crossing &x, const RayEdges::Crossing &y) { return x.C < y.C; });
+    auto insideAt = [&](double C) {
+        const double t = C / L;
+        for (size_t j = 0; j < 3; ++j) {
+            const double v = cubic(terms.q[j], t);
+            if (v < levels[0] || v > levels[1])
+                return false;
+        }
+        return true;
+    };
+    for (size_t i = 0; i <= e.count; ++i) {
+        const double from = i == 0 ? 0 : e.at[i - 1].C;
+        const double to = i == e.count ? upTo : e.at[i].C;
+        e.inside[i] = insideAt((from + to) / 2);
+    }
+    // The grey is inside and, as the caller found, upTo is not.
+    return e.inside[0] && !e.inside[e.count];
+}
+
+// The largest chroma up to `upTo` inside sRGB at lightness L (0 < L < 1), as
+// a bisection to chromaResolution finds it. The bisection's own steps are
+// taken, each one decided by the crossings of the channels' cubics where it
+// is clear of them, by the channels themselves where it is not: the same
+// answer, to the bit, for a fraction of the work.
+double largestInsideChroma(double L, const HueTerms &terms, double upTo)
+{
+    auto inside = [&](double C) { return inUnit(toLinearRgb({L, C * terms.ca, C * terms.sb})); };
     if (inside(upTo))
         return upTo;
+    RayEdges edges;
+    const bool known = rayEdges(L, terms, upTo, &edges);
+    auto decide = [&](double C) {
+        if (!known)
+            return inside(C);
+        size_t i = 0;
+        for (; i < edges.count && edges.at[i].C < C; ++i) {}
+        const bool nearBelow = i > 0 && C - edges.at[i - 1].C <= edges.at[i - 1].doubt;
+        const bool nearAbove = i < edges.count && edges.at[i].C - C <= edges.at[i].doubt;
+        return nearBelow || nearAbove ? inside(C) : edges.inside[i];
+    };
+    // The common case: inside up to the first crossing, outside after it.
+    if (known && std::none_of(edges.inside.begin() + 1, edges.inside.begin() + qsizetype(edges.count) + 1,
+                              [](bool in) { return in; })) {
+        const double edge = edges.at[0].C;
+        const double doubt = edges.at[0].doubt;
+        double lo = 0;
+        double hi = upTo;
+        while (hi - lo > chromaResolution) {
+            const double mid = (lo + hi) / 2;
+            const bool in = std::abs(mid - edge) <= doubt ? inside(mid) : mid < edge;
+            (in ? lo : hi) = mid;
+        }
+        return lo;
+    }
     double lo = 0;
     double hi = upTo;
-    while (hi - lo > 1e-6) {
+    while (hi - lo > chromaResolution) {
         const double mid = (lo + hi) / 2;
-        (inside(mid) ? lo : hi) = mid;
+        (decide(mid) ? lo : hi) = mid;
     }
     return lo;
 }
@@ -244,7 +443,7 @@ double maxChroma(double L, double h)
 {
     if (L <= 0 || L >= 1)
         return 0;
-    return largestInsideChroma(L, h, chromaCeiling);
+    return largestInsideChroma(L, hueTerms(h), chromaCeiling);
 }
 
 OkLch inGamut(const OkLch &lch)
@@ -252,12 +451,26 @@ OkLch inGamut(const OkLch &lch)
     const double L = std::clamp(lch.L, 0.0, 1.0);
     if (L <= 0 || L >= 1)
         return {L, 0, lch.h};
-    return {L, largestInsideChroma(L, lch.h, std::max(lch.C, 0.0)), lch.h};
+    return {L, largestInsideChroma(L, hueTerms(lch.h), std::max(lch.C, 0.0)), lch.h};
 }
 
 Color fromOkLch(const OkLch &lch, quint8 alpha)
 {
-    const LinearRgb rgb = toLinearRgb(toOkLab(inGamut(lch)));
+    return LightnessLine(lch.C, lch.h).at(lch.L, alpha);
+}
+
+LightnessLine::LightnessLine(double C, double h)
+    : chroma(std::max(C, 0.0))
+    , hue(hueTerms(h))
+{
+}
+
+Color LightnessLine::at(double L, quint8 alpha) const
+{
+    // As inGamut and toOkLab do it, with the hue's terms kept.
+    L = std::clamp(L, 0.0, 1.0);
+    const double C = L <= 0 || L >= 1 ? 0 : largestInsideChroma(L, hue, chroma);
+    const LinearRgb rgb = toLinearRgb({L, C * hue.ca, C * hue.sb});
     return Color::rgb(fromLinear(rgb.r), fromLinear(rgb.g), fromLinear(rgb.b), alpha);
 }
 

@@ -85,6 +85,32 @@ Color fromOkLch(const OkLch &lch, quint8 alpha = 0);
 // The same for an OKLab colour: its chroma is reduced, never its channels clipped.
 Color fromOkLab(const OkLab &lab, quint8 alpha = 0);
 
+// What a hue contributes to the edge of sRGB. On the ray of chroma C from the
+// grey of lightness L, each linear channel is L³·q(C/L), q a cubic that
+// depends on the hue alone: (L + k·C)³ = L³·(1 + k·C/L)³ in each of l, m, s.
+struct HueTerms
+{
+    double ca; // cosine and sine of the hue
+    double sb;
+    std::array<std::array<double, 4>, 3> q;     // per channel, q0 + q1 t + q2 t² + q3 t³
+    std::array<std::array<double, 2>, 3> turns; // per channel, where q turns for t > 0, ascending; +inf for none
+    std::array<std::array<double, 2>, 3> atTurns; // q there
+};
+
+// fromOkLch along one line of lightness: one chroma and hue, any lightness.
+// Searches over lightness try hundreds of colours on one line; what the hue
+// adds is worked out once. at(L) is fromOkLch({L, C, h}) to the bit.
+class LightnessLine
+{
+public:
+    LightnessLine(double C, double h);
+    Color at(double L, quint8 alpha = 0) const;
+
+private:
+    double chroma;
+    HueTerms hue;
+};
+
 enum class Vision { Normal, Protanopia, Deuteranopia, Tritanopia, Achromatopsia };
 inline constexpr std::array<Vision, 5> visions{Vision::Normal, Vision::Protanopia, Vision::Deuteranopia,
                                                Vision::Tritanopia, Vision::Achromatopsia};

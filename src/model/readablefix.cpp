@@ -131,6 +131,26 @@ QString cannotText(const ContrastRule &rule)
         .arg(label(rule.against), label(rule.role), neededText(rule.needed));
 }
 
+// What the rules compare an opaque colour of the mover with, where that stays
+// the same whatever the mover's colour: all but a translucent role drawn on a
+// highlight that moves, which the highlight shows through.
+std::optional<QList<ContrastNeed>> fixedNeeds(const Theme &theme, Role mover, const QList<ContrastRule> &rules)
+{
+    const Color background = painted(theme.color(Role::Background));
+    QList<ContrastNeed> needs;
+    for (const ContrastRule &r : rules) {
+        if (r.role == mover) {
+            needs.append({ColourScience::blendOver(theme.color(r.against), background), r.needed});
+        } else {
+            const Color on = theme.color(r.role);
+            if (on.alpha != 0)
+                return std::nullopt;
+            needs.append({on, r.needed});
+        }
+    }
+    return needs;
+}
+
 // Moves the mover of a failing rule to the nearest lightness at which the rule
 // passes. Of its other checks, those that pass must keep passing if any
 // lightness allows, and those that fail are made to pass too where they can,
@@ -149,6 +169,8 @@ bool moveToPass(Theme &theme, const ContrastRule &rule)
     const OkLch start = ColourScience::toOkLch(shownColour(theme, mover));
     Theme trial = theme;
     auto search = [&](const QList<ContrastRule> &rules) {
+        if (const std::optional<QList<ContrastNeed>> needs = fixedNeeds(theme, mover, rules))
+            return nearestContrasting(start, *needs);
         return nearestLightness(start, [&](Color c) {
             trial.setColor(mover, c);
             return std::all_of(rules.begin(), rules.end(), [&](const ContrastRule &r) { return passes(trial, r); });
@@ -264,58 +286,243 @@ bool separate(Theme &theme, Role role)
 
 } // namespace
 
-std::optional<Color> nearestLightness(const OkLch &start, const std::function<bool(Color)> &accept, LightnessSide side)
+namespace {
+
+struct Found
 {
-    struct Found
+    Color colour;
+    double distance; // of its lightness from the start's
+};
+
+// One side of a search: the lightnesses start.L ± k steps, k = 1 to last,
+// clamped to black and white; the last is where black or white is reached, or
+// the reach is passed.
+class Side
+{
+public:
+    Side(const OkLch &start, const ColourScience::LightnessLine &line, double direction, double reach)
+        : start(start)
+        , line(line)
+        , direction(direction)
     {
-        Color colour;
-        double distance;
-    };
-    auto search = [&](double direction, double reach) -> std::optional<Found> {
-        double rejected = start.L;
-        std::optional<Color> last;
-        for (int k = 1;; ++k) {
-            if (k * lightnessStep > reach + lightnessStep)
-                return std::nullopt;
-            const double L = std::clamp(start.L + direction * k * lightnessStep, 0.0, 1.0);
-            const Color c = ColourScience::fromOkLch({L, start.C, start.h});
+        // The first step the reach does not allow, and the first at black or white.
+        int beyond = std::max(1, int(reach / lightnessStep));
+        while (!(beyond * lightnessStep > reach + lightnessStep))
+            ++beyond;
+        while (beyond > 1 && (beyond - 1) * lightnessStep > reach + lightnessStep)
+            --beyond;
+        int end = std::max(1, int((direction < 0 ? start.L : 1 - start.L) / lightnessStep) - 1);
+        while (!atEnd(end))
+            ++end;
+        last = std::min(beyond - 1, end);
+    }
+
+    int lastStep() const { return last; }
+    // -1 towards black, 1 towards white.
+    double towards() const { return direction; }
+
+    double lightness(int k) const
+    {
+        return k == 0 ? start.L : std::clamp(start.L + direction * k * lightnessStep, 0.0, 1.0);
+    }
+    Color colour(int k) const { return line.at(lightness(k)); }
+
+    // Between step k, the first whose colour `accept` takes, and the step
+    // before it: the nearest lightness at which the rounding is taken.
+    template<typename Accept>
+    Found refine(int k, Color taken, const Accept &accept) const
+    {
+        Color best = taken;
+        double lo = lightness(k - 1);
+        double hi = lightness(k);
+        for (int i = 0; i < refinements; ++i) {
+            const double mid = (lo + hi) / 2;
+            const Color m = line.at(mid);
+            if (m == best || accept(m)) {
+                hi = mid;
+                best = m;
+            } else {
+                lo = mid;
+            }
+        }
+        return Found{best, std::abs(ColourScience::toOkLab(best).L - start.L)};
+    }
+
+    // Every step in turn from `from`, for a test of any kind.
+    template<typename Accept>
+    std::optional<Found> scan(const Accept &accept, int from = 1) const
+    {
+        std::optional<Color> previous;
+        for (int k = from; k <= last; ++k) {
+            const Color c = colour(k);
             // Neighbouring lightnesses often round to the same colour, and
             // that one was turned down already.
-            if (c != last && accept(c)) {
-                Color best = c;
-                double lo = rejected;
-                double hi = L;
-                for (int i = 0; i < refinements; ++i) {
-                    const double mid = (lo + hi) / 2;
-                    const Color m = ColourScience::fromOkLch({mid, start.C, start.h});
-                    if (m == best || accept(m)) {
-                        hi = mid;
-                        best = m;
-                    } else {
-                        lo = mid;
-                    }
-                }
-                return Found{best, std::abs(ColourScience::toOkLab(best).L - start.L)};
-            }
-            last = c;
-            rejected = L;
-            if (L <= 0 || L >= 1)
-                return std::nullopt;
+            if (c != previous && accept(c))
+                return refine(k, c, accept);
+            previous = c;
         }
-    };
+        return std::nullopt;
+    }
+
+private:
+    bool atEnd(int k) const
+    {
+        const double L = lightness(k);
+        return L <= 0 || L >= 1;
+    }
+
+    const OkLch &start;
+    const ColourScience::LightnessLine &line;
+    double direction;
+    int last = 0;
+};
+
+template<typename SearchSide>
+std::optional<Color> nearestOnEitherSide(const OkLch &start, LightnessSide side, const SearchSide &search)
+{
+    const ColourScience::LightnessLine line(start.C, start.h);
     std::optional<Found> darker;
     std::optional<Found> lighter;
     if (side != LightnessSide::Lighter)
-        darker = search(-1, 1.0);
+        darker = search(Side(start, line, -1, 1.0));
     // No further than the darker answer (and a step for rounding): beyond it
     // a lighter one could not win.
     if (side != LightnessSide::Darker)
-        lighter = search(1, darker ? darker->distance + 2 * lightnessStep : 1.0);
+        lighter = search(Side(start, line, 1, darker ? darker->distance + 2 * lightnessStep : 1.0));
     if (darker && (!lighter || darker->distance <= lighter->distance))
         return darker->colour;
     if (lighter)
         return lighter->colour;
     return std::nullopt;
+}
+
+// Contrast with fixed colours depends on a colour's luminance alone: the
+// needs turn into stretches of luminance where some need fails.
+class ContrastTest
+{
+public:
+    explicit ContrastTest(const QList<ContrastNeed> &needs)
+        : needs(needs)
+    {
+        // Each need fails between the luminance that gives its ratio below
+        // the colour it is against and the one that gives it above.
+        for (const ContrastNeed &n : needs) {
+            const double y = ColourScience::relativeLuminance(n.against) + 0.05;
+            failing.append({y / n.needed - 0.05, y * n.needed - 0.05});
+        }
+        std::sort(failing.begin(), failing.end(), [](const Gap &a, const Gap &b) { return a.from < b.from; });
+        QList<Gap> merged;
+        for (const Gap &g : std::as_const(failing)) {
+            if (!merged.isEmpty() && g.from <= merged.last().to)
+                merged.last().to = std::max(merged.last().to, g.to);
+            else
+                merged.append(g);
+        }
+        failing = merged;
+    }
+
+    bool operator()(Color c) const
+    {
+        return std::all_of(needs.begin(), needs.end(),
+                           [&](const ContrastNeed &n) { return ColourScience::contrastRatio(c, n.against) >= n.needed; });
+    }
+
+    struct Gap
+    {
+        double from;
+        double to;
+    };
+    // The stretch of failing luminance that holds y; none where y passes.
+    std::optional<Gap> gapAround(double y) const
+    {
+        for (const Gap &g : failing) {
+            if (y > g.from && y < g.to)
+                return g;
+        }
+        return std::nullopt;
+    }
+
+private:
+    const QList<ContrastNeed> &needs;
+    QList<Gap> failing;
+};
+
+// The search of one side for a test of contrast alone. Along the line a
+// colour's luminance rises with its lightness, so rather than trying every
+// step it looks for the first step out of the failing stretch it is in, by
+// luminance: a few tries, then the same bisection as the scan. Where sRGB's
+// edge takes chroma away the luminance may dip by a little; a step found
+// that fails after all goes on from there.
+std::optional<Found> searchByLuminance(const Side &side, const ContrastTest &test)
+{
+    const double direction = side.towards();
+    // cbrt: luminance is nearly the cube of lightness, so in its cube root
+    // the steps are nearly evenly spaced and a straight line finds them.
+    auto level = [](Color c) { return std::cbrt(ColourScience::relativeLuminance(c)); };
+    int k = 1;
+    Color c = side.colour(k);
+    while (!test(c)) {
+        const std::optional<ContrastTest::Gap> gap = test.gapAround(ColourScience::relativeLuminance(c));
+        if (!gap)
+            return side.scan(test, k + 1); // on the very edge of a need: step by step
+        const double target = std::cbrt(direction > 0 ? gap->to : gap->from);
+        auto beyond = [&](double v) { return direction > 0 ? v >= target : v <= target; };
+        // A bracket: lo short of the gap's edge, hi beyond it.
+        int lo = k;
+        double loLevel = level(c);
+        int hi = side.lastStep();
+        if (hi <= lo)
+            return std::nullopt;
+        Color hiColour = side.colour(hi);
+        double hiLevel = level(hiColour);
+        if (!beyond(hiLevel))
+            return std::nullopt;
+        auto take = [&](int at, Color colour, double v) {
+            if (beyond(v)) {
+                hi = at;
+                hiColour = colour;
+                hiLevel = v;
+            } else {
+                lo = at;
+                loLevel = v;
+            }
+        };
+        bool bisect = false;
+        while (hi - lo > 1) {
+            const int width = hi - lo;
+            const double share = (target - loLevel) / (hiLevel - loLevel);
+            int guess = bisect || !std::isfinite(share) ? lo + width / 2 : lo + int(std::lround(share * width));
+            guess = std::clamp(guess, lo + 1, hi - 1);
+            const Color g = side.colour(guess);
+            const double v = level(g);
+            take(guess, g, v);
+            // Most guesses land on the step or next to it: try the neighbour
+            // that would close the bracket.
+            const int next = beyond(v) ? guess - 1 : guess + 1;
+            if (hi - lo > 1 && next > lo && next < hi) {
+                const Color n = side.colour(next);
+                take(next, n, level(n));
+            }
+            // Where the line bends too much for a straight guess, halve.
+            bisect = (hi - lo) * 2 > width;
+        }
+        k = hi;
+        c = hiColour;
+    }
+    return side.refine(k, c, test);
+}
+
+} // namespace
+
+std::optional<Color> nearestLightness(const OkLch &start, const std::function<bool(Color)> &accept, LightnessSide side)
+{
+    return nearestOnEitherSide(start, side, [&](const Side &s) { return s.scan(accept); });
+}
+
+std::optional<Color> nearestContrasting(const OkLch &start, const QList<ContrastNeed> &needs, LightnessSide side)
+{
+    const ContrastTest test(needs);
+    return nearestOnEitherSide(start, side, [&](const Side &s) { return searchByLuminance(s, test); });
 }
 
 std::optional<Color> nearestReadable(Color colour, Color against, double needed)
@@ -324,8 +531,7 @@ std::optional<Color> nearestReadable(Color colour, Color against, double needed)
     const Color shown = ColourScience::blendOver(colour, under);
     if (ColourScience::contrastRatio(shown, under) >= needed)
         return colour;
-    return nearestLightness(ColourScience::toOkLch(shown),
-                            [&](Color c) { return ColourScience::contrastRatio(c, under) >= needed; });
+    return nearestContrasting(ColourScience::toOkLch(shown), {{under, needed}});
 }
 
 FixOutcome fixCheck(const Theme &theme, const ContrastRule &rule)
