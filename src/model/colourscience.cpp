@@ -27,34 +27,51 @@ const std::array<double, 256> &linearTable()
     return table;
 }
 
-// step[k - 1] is the linear value at which the sRGB encoding reaches k - 0.5
-// steps, so counting the steps at or below a value rounds exactly as encoding
-// and rounding would, without a power per channel.
-const std::array<double, 255> &stepTable()
+// What fromLinear rounds with. steps[k - 1] is the linear value at which the
+// sRGB encoding reaches k - 0.5 steps, so counting the steps at or below a
+// value rounds exactly as encoding and rounding would, without a power per
+// channel. fromLinear runs for every channel of every colour a search tries
+// (the theme generator tries thousands); a bucket of linear values finds the
+// steps below it at once rather than by a binary search.
+constexpr int buckets = 4096;
+struct Encoding
 {
-    static const std::array<double, 255> table = [] {
-        std::array<double, 255> t{};
+    std::array<double, 255> steps;
+    std::array<quint8, buckets> below; // steps below each bucket's start
+};
+
+const Encoding &encoding()
+{
+    static const Encoding table = [] {
+        Encoding t{};
         for (int k = 1; k < 256; ++k)
-            t[size_t(k - 1)] = decode((k - 0.5) / 255.0);
+            t.steps[size_t(k - 1)] = decode((k - 0.5) / 255.0);
+        for (int i = 0; i < buckets; ++i)
+            t.below[size_t(i)] =
+                quint8(std::upper_bound(t.steps.begin(), t.steps.end(), double(i) / buckets) - t.steps.begin());
         return t;
     }();
     return table;
 }
 
-// fromLinear runs for every channel of every colour a search tries (the
-// theme generator tries thousands); a bucket of linear values finds the
-// steps below it at once rather than by a binary search.
-constexpr int buckets = 4096;
-const std::array<quint8, buckets> &bucketTable()
+quint8 encode(const Encoding &e, double value)
 {
-    static const std::array<quint8, buckets> table = [] {
-        const std::array<double, 255> &steps = stepTable();
-        std::array<quint8, buckets> t{};
-        for (int i = 0; i < buckets; ++i)
-            t[size_t(i)] = quint8(std::upper_bound(steps.begin(), steps.end(), double(i) / buckets) - steps.begin());
-        return t;
-    }();
-    return table;
+    if (value <= 0)
+        return 0;
+    if (!(value < 1))
+        return 255;
+    // Start from the steps below the value's bucket: at most a few more to count.
+    int k = e.below[size_t(value * buckets)];
+    while (k < 255 && e.steps[size_t(k)] <= value)
+        ++k;
+    return quint8(k);
+}
+
+// Whether every value within `spread` of `value` rounds as it does.
+bool roundsClear(const Encoding &e, double value, double spread)
+{
+    const int k = encode(e, value);
+    return (k == 0 || value - spread >= e.steps[size_t(k - 1)]) && (k == 255 || value + spread < e.steps[size_t(k)]);
 }
 
 using Matrix = std::array<std::array<double, 3>, 3>;
@@ -102,21 +119,13 @@ double toLinear(quint8 channel)
 
 quint8 fromLinear(double value)
 {
-    if (value <= 0)
-        return 0;
-    if (!(value < 1))
-        return 255;
-    // Start from the steps below the value's bucket: at most a few more to count.
-    const std::array<double, 255> &steps = stepTable();
-    int k = bucketTable()[size_t(value * buckets)];
-    while (k < 255 && steps[size_t(k)] <= value)
-        ++k;
-    return quint8(k);
+    return encode(encoding(), value);
 }
 
 double relativeLuminance(Color c)
 {
-    return 0.2126 * toLinear(c.red) + 0.7152 * toLinear(c.green) + 0.0722 * toLinear(c.blue);
+    const std::array<double, 256> &linear = linearTable();
+    return 0.2126 * linear[c.red] + 0.7152 * linear[c.green] + 0.0722 * linear[c.blue];
 }
 
 double contrastRatio(Color a, Color b)
@@ -135,9 +144,10 @@ Color blendOver(Color fg, Color bg)
 
 OkLab toOkLab(Color c)
 {
-    const double r = toLinear(c.red);
-    const double g = toLinear(c.green);
-    const double b = toLinear(c.blue);
+    const std::array<double, 256> &linear = linearTable();
+    const double r = linear[c.red];
+    const double g = linear[c.green];
+    const double b = linear[c.blue];
     const double l = std::cbrt(0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b);
     const double m = std::cbrt(0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b);
     const double s = std::cbrt(0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b);
@@ -321,6 +331,13 @@ struct RayEdges
     std::array<Crossing, 18> at;    // ascending by C
     std::array<bool, 19> inside;    // inside[i]: between at[i - 1] and at[i]
     size_t count = 0;
+
+    // The common case: inside up to the first crossing, outside after it.
+    bool oneEdge() const
+    {
+        return count > 0 && std::none_of(inside.begin() + 1, inside.begin() + qsizetype(count) + 1,
+                                         [](bool in) { return in; });
+    }
 };
 
 bool rayEdges(double L, const HueTerms &terms, double upTo, RayEdges *edges)
@@ -409,9 +426,7 @@ double largestInsideChroma(double L, const HueTerms &terms, double upTo)
         const bool nearAbove = i < edges.count && edges.at[i].C - C <= edges.at[i].doubt;
         return nearBelow || nearAbove ? inside(C) : edges.inside[i];
     };
-    // The common case: inside up to the first crossing, outside after it.
-    if (known && std::none_of(edges.inside.begin() + 1, edges.inside.begin() + qsizetype(edges.count) + 1,
-                              [](bool in) { return in; })) {
+    if (known && edges.oneEdge()) {
         const double edge = edges.at[0].C;
         const double doubt = edges.at[0].doubt;
         double lo = 0;
@@ -468,10 +483,33 @@ LightnessLine::LightnessLine(double C, double h)
 Color LightnessLine::at(double L, quint8 alpha) const
 {
     // As inGamut and toOkLab do it, with the hue's terms kept.
+    const Encoding &e = encoding();
+    auto colourOf = [&](const LinearRgb &rgb) {
+        return Color::rgb(encode(e, rgb.r), encode(e, rgb.g), encode(e, rgb.b), alpha);
+    };
     L = std::clamp(L, 0.0, 1.0);
-    const double C = L <= 0 || L >= 1 ? 0 : largestInsideChroma(L, hue, chroma);
-    const LinearRgb rgb = toLinearRgb({L, C * hue.ca, C * hue.sb});
-    return Color::rgb(fromLinear(rgb.r), fromLinear(rgb.g), fromLinear(rgb.b), alpha);
+    if (L <= 0 || L >= 1)
+        return colourOf(toLinearRgb({L, 0 * hue.ca, 0 * hue.sb}));
+    const LinearRgb full = toLinearRgb({L, chroma * hue.ca, chroma * hue.sb});
+    if (inUnit(full))
+        return colourOf(full);
+    // The chroma's bisection ends within a resolution below the edge, or a
+    // doubt above it. Where every channel rounds the same anywhere in that
+    // stretch, the colour at the edge is the one the bisection gives.
+    RayEdges edges;
+    if (rayEdges(L, hue, chroma, &edges) && edges.oneEdge()) {
+        const RayEdges::Crossing &edge = edges.at[0];
+        const LinearRgb rgb = toLinearRgb({L, edge.C * hue.ca, edge.C * hue.sb});
+        const double t = edge.C / L;
+        const double stretch = chromaResolution + 2 * edge.doubt;
+        // A channel's slope in C is L²·q'(t); 1e-10 covers its bend over the
+        // stretch and the rounding of the sums.
+        auto spread = [&](size_t j) { return L * L * std::abs(cubicSlope(hue.q[j], t)) * stretch + 1e-10; };
+        if (roundsClear(e, rgb.r, spread(0)) && roundsClear(e, rgb.g, spread(1)) && roundsClear(e, rgb.b, spread(2)))
+            return colourOf(rgb);
+    }
+    const double C = largestInsideChroma(L, hue, chroma);
+    return colourOf(toLinearRgb({L, C * hue.ca, C * hue.sb}));
 }
 
 Color fromOkLab(const OkLab &lab, quint8 alpha)

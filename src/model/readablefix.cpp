@@ -131,163 +131,6 @@ QString cannotText(const ContrastRule &rule)
         .arg(label(rule.against), label(rule.role), neededText(rule.needed));
 }
 
-// What the rules compare an opaque colour of the mover with, where that stays
-// the same whatever the mover's colour: all but a translucent role drawn on a
-// highlight that moves, which the highlight shows through.
-std::optional<QList<ContrastNeed>> fixedNeeds(const Theme &theme, Role mover, const QList<ContrastRule> &rules)
-{
-    const Color background = painted(theme.color(Role::Background));
-    QList<ContrastNeed> needs;
-    for (const ContrastRule &r : rules) {
-        if (r.role == mover) {
-            needs.append({ColourScience::blendOver(theme.color(r.against), background), r.needed});
-        } else {
-            const Color on = theme.color(r.role);
-            if (on.alpha != 0)
-                return std::nullopt;
-            needs.append({on, r.needed});
-        }
-    }
-    return needs;
-}
-
-// Moves the mover of a failing rule to the nearest lightness at which the rule
-// passes. Of its other checks, those that pass must keep passing if any
-// lightness allows, and those that fail are made to pass too where they can,
-// so that a highlight moves only when the role cannot serve both. False, and
-// the theme untouched, when the rule itself cannot pass.
-bool moveToPass(Theme &theme, const ContrastRule &rule)
-{
-    const Role mover = moverOf(rule);
-    Q_ASSERT(mover != Role::Background);
-    QList<ContrastRule> keep{rule};
-    QList<ContrastRule> wanted;
-    for (const ContrastRule &r : contrastRules) {
-        if (involves(r, mover) && !sameRule(r, rule))
-            (passes(theme, r) ? keep : wanted).append(r);
-    }
-    const OkLch start = ColourScience::toOkLch(shownColour(theme, mover));
-    Theme trial = theme;
-    auto search = [&](const QList<ContrastRule> &rules) {
-        if (const std::optional<QList<ContrastNeed>> needs = fixedNeeds(theme, mover, rules))
-            return nearestContrasting(start, *needs);
-        return nearestLightness(start, [&](Color c) {
-            trial.setColor(mover, c);
-            return std::all_of(rules.begin(), rules.end(), [&](const ContrastRule &r) { return passes(trial, r); });
-        });
-    };
-    std::optional<Color> to = search(keep);
-    if (!to) {
-        keep = {rule};
-        to = search(keep);
-    }
-    if (!to)
-        return false;
-    for (const ContrastRule &r : wanted) {
-        QList<ContrastRule> more = keep;
-        more.append(r);
-        if (const std::optional<Color> better = search(more)) {
-            keep = more;
-            to = better;
-        }
-    }
-    theme.setColor(mover, *to);
-    return true;
-}
-
-// Fixes a failing rule and then any check the move broke (only Source Code on
-// a highlight can break, when Source Code had to move where nothing kept it
-// readable there). On failure the theme is left as it was and *why says why.
-bool fixInPlace(Theme &theme, const ContrastRule &rule, QString *why)
-{
-    Theme work = theme;
-    if (!moveToPass(work, rule)) {
-        *why = cannotText(rule);
-        return false;
-    }
-    for (const ContrastRule &r : contrastRules) {
-        if (passes(theme, r) && !passes(work, r) && !moveToPass(work, r)) {
-            *why = QStringLiteral("%1 cannot reach %2 without %3 failing on %4.")
-                       .arg(label(rule.role), neededText(rule.needed), label(r.role), label(r.against));
-            return false;
-        }
-    }
-    theme = work;
-    return true;
-}
-
-// Less central first: the order in which look-alike pairs are separated.
-constexpr std::array<Role, 5> separationOrder{Role::Comments, Role::Integers, Role::Strings, Role::Keywords,
-                                              Role::Matched};
-
-int centrality(Role role)
-{
-    const auto it = std::find(separationOrder.begin(), separationOrder.end(), role);
-    return it == separationOrder.end() ? int(separationOrder.size()) : int(it - separationOrder.begin());
-}
-
-Role lessCentral(const RolePair &pair)
-{
-    return centrality(pair.first) <= centrality(pair.second) ? pair.first : pair.second;
-}
-
-Role moreCentral(const RolePair &pair)
-{
-    return lessCentral(pair) == pair.first ? pair.second : pair.first;
-}
-
-bool inPair(const RolePair &pair, Role role)
-{
-    return pair.first == role || pair.second == role;
-}
-
-Role partnerIn(const RolePair &pair, Role role)
-{
-    return pair.first == role ? pair.second : pair.first;
-}
-
-bool alike(const Theme &theme, const RolePair &pair)
-{
-    return ColourScience::okLabDistance(seenAs(theme, pair.first, Vision::Normal),
-                                        seenAs(theme, pair.second, Vision::Normal))
-           < lookAlikeDistance;
-}
-
-// Moves `role` in lightness until it is clear of every role it pairs with, its
-// passing checks still passing. False, and nothing moved, when it cannot.
-bool separate(Theme &theme, Role role)
-{
-    QList<ContrastRule> keep;
-    for (const ContrastRule &r : contrastRules) {
-        if (involves(r, role) && passes(theme, r))
-            keep.append(r);
-    }
-    QList<ColourScience::OkLab> partners;
-    for (const RolePair &pair : lookAlikeRules) {
-        if (inPair(pair, role))
-            partners.append(seenAs(theme, partnerIn(pair, role), Vision::Normal));
-    }
-    Theme trial = theme;
-    auto accept = [&](Color c) {
-        trial.setColor(role, c);
-        if (!std::all_of(keep.begin(), keep.end(), [&](const ContrastRule &r) { return passes(trial, r); }))
-            return false;
-        const ColourScience::OkLab lab = seenAs(trial, role, Vision::Normal);
-        return std::all_of(partners.begin(), partners.end(), [&](const ColourScience::OkLab &p) {
-            return ColourScience::okLabDistance(lab, p) >= lookAlikeDistance;
-        });
-    };
-    const std::optional<Color> to = nearestLightness(ColourScience::toOkLch(shownColour(theme, role)), accept);
-    if (!to)
-        return false;
-    theme.setColor(role, *to);
-    return true;
-}
-
-} // namespace
-
-namespace {
-
 struct Found
 {
     Color colour;
@@ -394,6 +237,13 @@ std::optional<Color> nearestOnEitherSide(const OkLch &start, LightnessSide side,
     if (lighter)
         return lighter->colour;
     return std::nullopt;
+}
+
+// nearestLightness for any test: one step after another.
+template<typename Accept>
+std::optional<Color> nearestScanning(const OkLch &start, const Accept &accept, LightnessSide side = LightnessSide::Either)
+{
+    return nearestOnEitherSide(start, side, [&](const Side &s) { return s.scan(accept); });
 }
 
 // Contrast with fixed colours depends on a colour's luminance alone: the
@@ -512,11 +362,199 @@ std::optional<Found> searchByLuminance(const Side &side, const ContrastTest &tes
     return side.refine(k, c, test);
 }
 
+// What the rules compare an opaque colour of the mover with, where that stays
+// the same whatever the mover's colour: all but a translucent role drawn on a
+// highlight that moves, which the highlight shows through.
+std::optional<QList<ContrastNeed>> fixedNeeds(const Theme &theme, Role mover, const QList<ContrastRule> &rules)
+{
+    const Color background = painted(theme.color(Role::Background));
+    QList<ContrastNeed> needs;
+    for (const ContrastRule &r : rules) {
+        if (r.role == mover) {
+            needs.append({ColourScience::blendOver(theme.color(r.against), background), r.needed});
+        } else {
+            const Color on = theme.color(r.role);
+            if (on.alpha != 0)
+                return std::nullopt;
+            needs.append({on, r.needed});
+        }
+    }
+    return needs;
+}
+
+// Moves the mover of a failing rule to the nearest lightness at which the rule
+// passes. Of its other checks, those that pass must keep passing if any
+// lightness allows, and those that fail are made to pass too where they can,
+// so that a highlight moves only when the role cannot serve both. False, and
+// the theme untouched, when the rule itself cannot pass.
+bool moveToPass(Theme &theme, const ContrastRule &rule)
+{
+    const Role mover = moverOf(rule);
+    Q_ASSERT(mover != Role::Background);
+    QList<ContrastRule> keep{rule};
+    QList<ContrastRule> wanted;
+    for (const ContrastRule &r : contrastRules) {
+        if (involves(r, mover) && !sameRule(r, rule))
+            (passes(theme, r) ? keep : wanted).append(r);
+    }
+    const OkLch start = ColourScience::toOkLch(shownColour(theme, mover));
+    Theme trial = theme;
+    auto search = [&](const QList<ContrastRule> &rules) {
+        if (const std::optional<QList<ContrastNeed>> needs = fixedNeeds(theme, mover, rules))
+            return nearestContrasting(start, *needs);
+        return nearestLightness(start, [&](Color c) {
+            trial.setColor(mover, c);
+            return std::all_of(rules.begin(), rules.end(), [&](const ContrastRule &r) { return passes(trial, r); });
+        });
+    };
+    std::optional<Color> to = search(keep);
+    if (!to) {
+        keep = {rule};
+        to = search(keep);
+    }
+    if (!to)
+        return false;
+    for (const ContrastRule &r : wanted) {
+        QList<ContrastRule> more = keep;
+        more.append(r);
+        if (const std::optional<Color> better = search(more)) {
+            keep = more;
+            to = better;
+        }
+    }
+    theme.setColor(mover, *to);
+    return true;
+}
+
+// Fixes a failing rule and then any check the move broke (only Source Code on
+// a highlight can break, when Source Code had to move where nothing kept it
+// readable there). On failure the theme is left as it was and *why says why.
+bool fixInPlace(Theme &theme, const ContrastRule &rule, QString *why)
+{
+    Theme work = theme;
+    if (!moveToPass(work, rule)) {
+        *why = cannotText(rule);
+        return false;
+    }
+    // Only the checks of the role that moved can have changed, and a
+    // highlight moved for one of them is in no other.
+    const Role mover = moverOf(rule);
+    for (const ContrastRule &r : contrastRules) {
+        if (!involves(r, mover))
+            continue;
+        if (passes(theme, r) && !passes(work, r) && !moveToPass(work, r)) {
+            *why = QStringLiteral("%1 cannot reach %2 without %3 failing on %4.")
+                       .arg(label(rule.role), neededText(rule.needed), label(r.role), label(r.against));
+            return false;
+        }
+    }
+    theme = work;
+    return true;
+}
+
+// Less central first: the order in which look-alike pairs are separated.
+constexpr std::array<Role, 5> separationOrder{Role::Comments, Role::Integers, Role::Strings, Role::Keywords,
+                                              Role::Matched};
+
+int centrality(Role role)
+{
+    const auto it = std::find(separationOrder.begin(), separationOrder.end(), role);
+    return it == separationOrder.end() ? int(separationOrder.size()) : int(it - separationOrder.begin());
+}
+
+Role lessCentral(const RolePair &pair)
+{
+    return centrality(pair.first) <= centrality(pair.second) ? pair.first : pair.second;
+}
+
+Role moreCentral(const RolePair &pair)
+{
+    return lessCentral(pair) == pair.first ? pair.second : pair.first;
+}
+
+bool inPair(const RolePair &pair, Role role)
+{
+    return pair.first == role || pair.second == role;
+}
+
+Role partnerIn(const RolePair &pair, Role role)
+{
+    return pair.first == role ? pair.second : pair.first;
+}
+
+// Which pairs look alike with normal vision, in a theme that changes one role
+// at a time: each role's place in OKLab worked out once per colour.
+class LookAlikes
+{
+public:
+    explicit LookAlikes(const Theme &theme)
+        : theme(theme)
+    {
+    }
+
+    bool alike(const RolePair &pair)
+    {
+        return ColourScience::okLabDistance(seen(pair.first), seen(pair.second)) < lookAlikeDistance;
+    }
+    void moved(Role role) { labs[size_t(role)].reset(); }
+
+private:
+    ColourScience::OkLab seen(Role role)
+    {
+        std::optional<ColourScience::OkLab> &lab = labs[size_t(role)];
+        if (!lab)
+            lab = seenAs(theme, role, Vision::Normal);
+        return *lab;
+    }
+
+    const Theme &theme;
+    std::array<std::optional<ColourScience::OkLab>, roleCount> labs;
+};
+
+// Moves `role` in lightness until it is clear of every role it pairs with, its
+// passing checks still passing. False, and nothing moved, when it cannot.
+bool separate(Theme &theme, Role role)
+{
+    QList<ContrastRule> keep;
+    for (const ContrastRule &r : contrastRules) {
+        if (involves(r, role) && passes(theme, r))
+            keep.append(r);
+    }
+    QList<ColourScience::OkLab> partners;
+    for (const RolePair &pair : lookAlikeRules) {
+        if (inPair(pair, role))
+            partners.append(seenAs(theme, partnerIn(pair, role), Vision::Normal));
+    }
+    auto apart = [&](const ColourScience::OkLab &lab) {
+        return std::all_of(partners.begin(), partners.end(), [&](const ColourScience::OkLab &p) {
+            return ColourScience::okLabDistance(lab, p) >= lookAlikeDistance;
+        });
+    };
+    const OkLch start = ColourScience::toOkLch(shownColour(theme, role));
+    std::optional<Color> to;
+    if (const std::optional<QList<ContrastNeed>> needs = fixedNeeds(theme, role, keep)) {
+        // An opaque colour shows on the background as it is.
+        const ContrastTest test(*needs);
+        to = nearestScanning(start, [&](Color c) { return test(c) && apart(ColourScience::toOkLab(c)); });
+    } else {
+        Theme trial = theme;
+        to = nearestScanning(start, [&](Color c) {
+            trial.setColor(role, c);
+            return std::all_of(keep.begin(), keep.end(), [&](const ContrastRule &r) { return passes(trial, r); })
+                   && apart(seenAs(trial, role, Vision::Normal));
+        });
+    }
+    if (!to)
+        return false;
+    theme.setColor(role, *to);
+    return true;
+}
+
 } // namespace
 
 std::optional<Color> nearestLightness(const OkLch &start, const std::function<bool(Color)> &accept, LightnessSide side)
 {
-    return nearestOnEitherSide(start, side, [&](const Side &s) { return s.scan(accept); });
+    return nearestScanning(start, accept, side);
 }
 
 std::optional<Color> nearestContrasting(const OkLch &start, const QList<ContrastNeed> &needs, LightnessSide side)
@@ -669,18 +707,19 @@ ReadableOutcome makeReadable(const Theme &theme)
         }
     }
 
+    LookAlikes seen(work);
     for (Role role : separationOrder) {
         const bool needed = std::any_of(lookAlikeRules.begin(), lookAlikeRules.end(), [&](const RolePair &p) {
-            return inPair(p, role) && lessCentral(p) == role && alike(work, p);
+            return inPair(p, role) && lessCentral(p) == role && seen.alike(p);
         });
-        if (needed)
-            separate(work, role);
+        if (needed && separate(work, role))
+            seen.moved(role);
     }
     // The less central role had no room: the other one may, except Source Code,
     // the colour everything else is read against.
     for (const RolePair &pair : lookAlikeRules) {
-        if (alike(work, pair) && moreCentral(pair) != Role::Source)
-            separate(work, moreCentral(pair));
+        if (seen.alike(pair) && moreCentral(pair) != Role::Source && separate(work, moreCentral(pair)))
+            seen.moved(moreCentral(pair));
     }
 
     out.theme = work;
@@ -690,7 +729,7 @@ ReadableOutcome makeReadable(const Theme &theme)
             out.unfixed.append(info.role);
     }
     for (const RolePair &pair : lookAlikeRules) {
-        if (alike(work, pair))
+        if (seen.alike(pair))
             out.stillAlike.append(pair);
     }
 
