@@ -67,10 +67,12 @@ quint8 encode(const Encoding &e, double value)
     return quint8(k);
 }
 
-// Whether every value within `spread` of `value` rounds as it does.
-bool roundsClear(const Encoding &e, double value, double spread)
+// `value` encoded into *channel; false when something within `spread` of it
+// would round otherwise.
+bool encodeClear(const Encoding &e, double value, double spread, quint8 *channel)
 {
     const int k = encode(e, value);
+    *channel = quint8(k);
     return (k == 0 || value - spread >= e.steps[size_t(k - 1)]) && (k == 255 || value + spread < e.steps[size_t(k)]);
 }
 
@@ -292,7 +294,7 @@ HueTerms hueTerms(double h)
 }
 
 // The t in (a, b) where q(t) = v, q monotonic there and v strictly between
-// qa = q(a) and qb = q(b): Newton's steps from where the chord crosses v,
+// qa = q(a) and qb = q(b): Halley's steps from where the chord crosses v,
 // bisection where a step would leave the bracket.
 double solveCubic(const std::array<double, 4> &q, double v, double a, double b, double qa, double qb)
 {
@@ -305,10 +307,13 @@ double solveCubic(const std::array<double, 4> &q, double v, double a, double b, 
         if (f == 0)
             return t;
         ((f < 0) == rising ? a : b) = t;
+        // Halley's step: Newton's with the bend of the cubic.
         const double slope = cubicSlope(q, t);
-        const double step = slope != 0 ? f / slope : b - a;
-        // Newton doubles the right digits with each step: one this small
-        // leaves t as near as the cubic's own rounding allows.
+        const double bend = 6 * q[3] * t + 2 * q[2];
+        const double divisor = slope - f * bend / (2 * slope);
+        const double step = slope != 0 && divisor != 0 ? f / divisor : b - a;
+        // Each step triples the right digits: one this small leaves t as
+        // near as the cubic's own rounding allows.
         if (std::abs(step) <= 1e-14 * t)
             return t - step;
         t = t - step > a && t - step < b ? t - step : (a + b) / 2;
@@ -405,6 +410,77 @@ bool rayEdges(double L, const HueTerms &terms, double upTo, RayEdges *edges)
     return e.inside[0] && !e.inside[e.count];
 }
 
+// The chroma at which the ray at lightness L (0 < L < 1) leaves sRGB for
+// good before `upTo`, and its doubt as in RayEdges; false where it leaves and
+// comes back, or where an edge is only touched. What LightnessLine::at needs,
+// for less than rayEdges costs: of the channels that cross an edge, only the
+// first crossing is solved for, the others told apart by their sign there.
+bool firstEdge(double L, const HueTerms &terms, double upTo, RayEdges::Crossing *edge)
+{
+    const double cubeL = L * L * L;
+    const std::array<double, 2> levels{-gamutSlack / cubeL, (1.0 + gamutSlack) / cubeL};
+    const double tMax = upTo / L;
+    struct Candidate
+    {
+        size_t channel;
+        double level;
+        double a; // the stretch where q only rises or falls, and q at its ends
+        double b;
+        double qa;
+        double qb;
+    };
+    std::array<Candidate, 18> found;
+    size_t count = 0;
+    for (size_t j = 0; j < 3; ++j) {
+        const std::array<double, 4> &q = terms.q[j];
+        std::array<double, 4> bounds{0, 0, 0, 0};
+        std::array<double, 4> values{q[0], 0, 0, 0};
+        size_t n = 1;
+        for (size_t k = 0; k < 2; ++k) {
+            if (terms.turns[j][k] < tMax) {
+                bounds[n] = terms.turns[j][k];
+                values[n++] = terms.atTurns[j][k];
+            }
+        }
+        bounds[n] = tMax;
+        values[n++] = cubic(q, tMax);
+        for (size_t p = 0; p + 1 < n; ++p) {
+            for (double v : levels) {
+                const double near = 1e-9 * std::abs(v);
+                if (std::abs(values[p] - v) <= near || std::abs(values[p + 1] - v) <= near)
+                    return false;
+                if ((values[p] < v) != (values[p + 1] < v))
+                    found[count++] = {j, v, bounds[p], bounds[p + 1], values[p], values[p + 1]};
+            }
+        }
+    }
+    if (count == 0)
+        return false;
+    // The first crossing: solve one, then any other whose channel is already
+    // past its level there crossed earlier.
+    size_t first = 0;
+    double t = solveCubic(terms.q[found[0].channel], found[0].level, found[0].a, found[0].b, found[0].qa,
+                          found[0].qb);
+    for (size_t i = 1; i < count; ++i) {
+        const Candidate &c = found[i];
+        if (c.a >= t)
+            continue;
+        const double at = c.b <= t ? c.qb : cubic(terms.q[c.channel], t);
+        if ((at < c.level) == (c.qa < c.level))
+            continue; // not yet crossed at t
+        t = solveCubic(terms.q[c.channel], c.level, c.a, std::min(c.b, t), c.qa, c.b <= t ? c.qb : at);
+        first = i;
+    }
+    // Once past its level the first channel must stay past it.
+    for (size_t i = 0; i < count; ++i) {
+        if (i != first && found[i].channel == found[first].channel && found[i].level == found[first].level)
+            return false;
+    }
+    const double slope = L * L * std::abs(cubicSlope(terms.q[found[first].channel], t));
+    *edge = {t * L, 1e-10 + (slope > 0 ? 1e-13 / slope : 1.0)};
+    return true;
+}
+
 // The largest chroma up to `upTo` inside sRGB at lightness L (0 < L < 1), as
 // a bisection to chromaResolution finds it. The bisection's own steps are
 // taken, each one decided by the crossings of the channels' cubics where it
@@ -478,6 +554,35 @@ LightnessLine::LightnessLine(double C, double h)
     : chroma(std::max(C, 0.0))
     , hue(hueTerms(h))
 {
+    // Along the line each channel is the sum over l, m, s of M·(L + k·C)³,
+    // whose slope in L is 3·(q0·L² + (2/3)·q1·C·L + (1/3)·q2·C²).
+    turns.fill(-1);
+    for (size_t j = 0; j < 3; ++j) {
+        const std::array<double, 4> &q = hue.q[j];
+        const double a = q[0];
+        const double b = 2 * q[1] * chroma / 3;
+        const double c = q[2] * chroma * chroma / 3;
+        const double d = b * b - 4 * a * c;
+        if (a == 0 || d < 0)
+            continue;
+        turns[2 * j] = (-b - std::sqrt(d)) / (2 * a);
+        turns[2 * j + 1] = (-b + std::sqrt(d)) / (2 * a);
+    }
+}
+
+bool LightnessLine::steadyBetween(double a, double b) const
+{
+    const double lo = std::min(a, b);
+    const double hi = std::max(a, b);
+    if (!(lo > 0 && hi < 1))
+        return false;
+    // A margin for the rounding of the turns.
+    if (std::any_of(turns.begin(), turns.end(), [&](double t) { return t > lo - 1e-9 && t < hi + 1e-9; }))
+        return false;
+    // Each channel only rises or falls in between, so inside at both ends is
+    // inside all the way.
+    return inUnit(toLinearRgb({lo, chroma * hue.ca, chroma * hue.sb}))
+           && inUnit(toLinearRgb({hi, chroma * hue.ca, chroma * hue.sb}));
 }
 
 Color LightnessLine::at(double L, quint8 alpha) const
@@ -496,17 +601,17 @@ Color LightnessLine::at(double L, quint8 alpha) const
     // The chroma's bisection ends within a resolution below the edge, or a
     // doubt above it. Where every channel rounds the same anywhere in that
     // stretch, the colour at the edge is the one the bisection gives.
-    RayEdges edges;
-    if (rayEdges(L, hue, chroma, &edges) && edges.oneEdge()) {
-        const RayEdges::Crossing &edge = edges.at[0];
+    if (RayEdges::Crossing edge; firstEdge(L, hue, chroma, &edge)) {
         const LinearRgb rgb = toLinearRgb({L, edge.C * hue.ca, edge.C * hue.sb});
         const double t = edge.C / L;
         const double stretch = chromaResolution + 2 * edge.doubt;
         // A channel's slope in C is L²·q'(t); 1e-10 covers its bend over the
         // stretch and the rounding of the sums.
         auto spread = [&](size_t j) { return L * L * std::abs(cubicSlope(hue.q[j], t)) * stretch + 1e-10; };
-        if (roundsClear(e, rgb.r, spread(0)) && roundsClear(e, rgb.g, spread(1)) && roundsClear(e, rgb.b, spread(2)))
-            return colourOf(rgb);
+        Color c = Color::rgb(0, 0, 0, alpha);
+        if (encodeClear(e, rgb.r, spread(0), &c.red) && encodeClear(e, rgb.g, spread(1), &c.green)
+            && encodeClear(e, rgb.b, spread(2), &c.blue))
+            return c;
     }
     const double C = largestInsideChroma(L, hue, chroma);
     return colourOf(toLinearRgb({L, C * hue.ca, C * hue.sb}));

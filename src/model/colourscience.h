@@ -106,9 +106,16 @@ public:
     LightnessLine(double C, double h);
     Color at(double L, quint8 alpha = 0) const;
 
+    // Whether between lightnesses a and b (either order) the colours keep
+    // the line's full chroma and each of their linear channels only rises or
+    // only falls: then every colour rounded there has each channel between
+    // those of the colours at a and b.
+    bool steadyBetween(double a, double b) const;
+
 private:
     double chroma;
     HueTerms hue;
+    std::array<double, 6> turns; // lightnesses at which a channel at full chroma turns
 };
 
 enum class Vision { Normal, Protanopia, Deuteranopia, Tritanopia, Achromatopsia };

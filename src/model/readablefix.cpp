@@ -1,9 +1,11 @@
 #include "readablefix.h"
 
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 
 using ColourScience::OkLch;
@@ -131,6 +133,15 @@ QString cannotText(const ContrastRule &rule)
         .arg(label(rule.against), label(rule.role), neededText(rule.needed));
 }
 
+// Whether two colours differ in one channel by one step.
+bool oneStepApart(Color a, Color b)
+{
+    const int dr = std::abs(int(a.red) - int(b.red));
+    const int dg = std::abs(int(a.green) - int(b.green));
+    const int db = std::abs(int(a.blue) - int(b.blue));
+    return dr + dg + db == 1;
+}
+
 struct Found
 {
     Color colour;
@@ -172,13 +183,20 @@ public:
 
     // Between step k, the first whose colour `accept` takes, and the step
     // before it: the nearest lightness at which the rounding is taken.
+    // `turnedDown`, when known, is the colour of step k - 1, which `accept`
+    // does not take.
     template<typename Accept>
-    Found refine(int k, Color taken, const Accept &accept) const
+    Found refine(int k, Color taken, const Accept &accept, std::optional<Color> turnedDown = std::nullopt) const
     {
         Color best = taken;
         double lo = lightness(k - 1);
         double hi = lightness(k);
         for (int i = 0; i < refinements; ++i) {
+            // Where the two ends are a single 8-bit step apart and nothing
+            // turns between them, every colour between is one of the two: the
+            // rest of the bisection would only move the ends and keep best.
+            if (turnedDown && oneStepApart(*turnedDown, best) && line.steadyBetween(lo, hi))
+                break;
             const double mid = (lo + hi) / 2;
             const Color m = line.at(mid);
             if (m == best || accept(m)) {
@@ -186,6 +204,7 @@ public:
                 best = m;
             } else {
                 lo = mid;
+                turnedDown = m;
             }
         }
         return Found{best, std::abs(ColourScience::toOkLab(best).L - start.L)};
@@ -201,7 +220,7 @@ public:
             // Neighbouring lightnesses often round to the same colour, and
             // that one was turned down already.
             if (c != previous && accept(c))
-                return refine(k, c, accept);
+                return refine(k, c, accept, previous);
             previous = c;
         }
         return std::nullopt;
@@ -252,29 +271,33 @@ class ContrastTest
 {
 public:
     explicit ContrastTest(const QList<ContrastNeed> &needs)
-        : needs(needs)
     {
-        // Each need fails between the luminance that gives its ratio below
-        // the colour it is against and the one that gives it above.
         for (const ContrastNeed &n : needs) {
-            const double y = ColourScience::relativeLuminance(n.against) + 0.05;
-            failing.append({y / n.needed - 0.05, y * n.needed - 0.05});
+            const double y = ColourScience::relativeLuminance(n.against);
+            against.append({y, n.needed});
+            // The need fails between the luminance that gives its ratio
+            // below the colour it is against and the one that gives it above.
+            failing.append({(y + 0.05) / n.needed - 0.05, (y + 0.05) * n.needed - 0.05});
         }
         std::sort(failing.begin(), failing.end(), [](const Gap &a, const Gap &b) { return a.from < b.from; });
-        QList<Gap> merged;
+        QVarLengthArray<Gap, 4> merged;
         for (const Gap &g : std::as_const(failing)) {
-            if (!merged.isEmpty() && g.from <= merged.last().to)
-                merged.last().to = std::max(merged.last().to, g.to);
+            if (!merged.isEmpty() && g.from <= merged.back().to)
+                merged.back().to = std::max(merged.back().to, g.to);
             else
                 merged.append(g);
         }
         failing = merged;
     }
 
-    bool operator()(Color c) const
+    // contrastRatio(c, against) >= needed for each need, as contrastRatio
+    // works it out.
+    bool operator()(Color c) const { return passesAt(ColourScience::relativeLuminance(c)); }
+    bool passesAt(double y) const
     {
-        return std::all_of(needs.begin(), needs.end(),
-                           [&](const ContrastNeed &n) { return ColourScience::contrastRatio(c, n.against) >= n.needed; });
+        return std::all_of(against.begin(), against.end(), [&](const Need &n) {
+            return (std::max(y, n.luminance) + 0.05) / (std::min(y, n.luminance) + 0.05) >= n.needed;
+        });
     }
 
     struct Gap
@@ -293,9 +316,26 @@ public:
     }
 
 private:
-    const QList<ContrastNeed> &needs;
-    QList<Gap> failing;
+    struct Need
+    {
+        double luminance;
+        double needed;
+    };
+    QVarLengthArray<Need, 4> against;
+    QVarLengthArray<Gap, 4> failing;
 };
+
+// A cube root to a few parts in a million, for guesses: an estimate from the
+// bits of the double, then two of Newton's steps.
+double roughCubeRoot(double y)
+{
+    if (!(y > 0))
+        return y < 0 ? -roughCubeRoot(-y) : 0;
+    double x = std::bit_cast<double>(std::bit_cast<quint64>(y) / 3 + 0x2A9F7893782DA1CEull);
+    for (int i = 0; i < 2; ++i)
+        x -= (x * x * x - y) / (3 * x * x);
+    return x;
+}
 
 // The search of one side for a test of contrast alone. Along the line a
 // colour's luminance rises with its lightness, so rather than trying every
@@ -306,36 +346,43 @@ private:
 std::optional<Found> searchByLuminance(const Side &side, const ContrastTest &test)
 {
     const double direction = side.towards();
-    // cbrt: luminance is nearly the cube of lightness, so in its cube root
-    // the steps are nearly evenly spaced and a straight line finds them.
-    auto level = [](Color c) { return std::cbrt(ColourScience::relativeLuminance(c)); };
     int k = 1;
     Color c = side.colour(k);
+    std::optional<Color> below; // the colour of step k - 1, when known
     while (!test(c)) {
         const std::optional<ContrastTest::Gap> gap = test.gapAround(ColourScience::relativeLuminance(c));
         if (!gap)
             return side.scan(test, k + 1); // on the very edge of a need: step by step
-        const double target = std::cbrt(direction > 0 ? gap->to : gap->from);
-        auto beyond = [&](double v) { return direction > 0 ? v >= target : v <= target; };
+        const double edge = direction > 0 ? gap->to : gap->from;
+        auto beyond = [&](double y) { return direction > 0 ? y >= edge : y <= edge; };
+        // Guesses go by the cube root: luminance is nearly the cube of
+        // lightness, so there the steps are nearly evenly spaced.
+        const double target = roughCubeRoot(edge);
         // A bracket: lo short of the gap's edge, hi beyond it.
         int lo = k;
-        double loLevel = level(c);
+        Color loColour = c;
+        double loLevel = roughCubeRoot(ColourScience::relativeLuminance(c));
         int hi = side.lastStep();
         if (hi <= lo)
             return std::nullopt;
         Color hiColour = side.colour(hi);
-        double hiLevel = level(hiColour);
-        if (!beyond(hiLevel))
+        double hiY = ColourScience::relativeLuminance(hiColour);
+        if (!beyond(hiY))
             return std::nullopt;
-        auto take = [&](int at, Color colour, double v) {
-            if (beyond(v)) {
+        double hiLevel = roughCubeRoot(hiY);
+        auto take = [&](int at, Color colour) {
+            const double y = ColourScience::relativeLuminance(colour);
+            const bool over = beyond(y);
+            if (over) {
                 hi = at;
                 hiColour = colour;
-                hiLevel = v;
+                hiLevel = roughCubeRoot(y);
             } else {
                 lo = at;
-                loLevel = v;
+                loColour = colour;
+                loLevel = roughCubeRoot(y);
             }
+            return over;
         };
         bool bisect = false;
         while (hi - lo > 1) {
@@ -343,23 +390,23 @@ std::optional<Found> searchByLuminance(const Side &side, const ContrastTest &tes
             const double share = (target - loLevel) / (hiLevel - loLevel);
             int guess = bisect || !std::isfinite(share) ? lo + width / 2 : lo + int(std::lround(share * width));
             guess = std::clamp(guess, lo + 1, hi - 1);
-            const Color g = side.colour(guess);
-            const double v = level(g);
-            take(guess, g, v);
             // Most guesses land on the step or next to it: try the neighbour
             // that would close the bracket.
-            const int next = beyond(v) ? guess - 1 : guess + 1;
-            if (hi - lo > 1 && next > lo && next < hi) {
-                const Color n = side.colour(next);
-                take(next, n, level(n));
-            }
+            const int next = take(guess, side.colour(guess)) ? guess - 1 : guess + 1;
+            if (hi - lo > 1 && next > lo && next < hi)
+                take(next, side.colour(next));
             // Where the line bends too much for a straight guess, halve.
             bisect = (hi - lo) * 2 > width;
         }
         k = hi;
         c = hiColour;
+        below = loColour;
     }
-    return side.refine(k, c, test);
+    // Short of the edge by its luminance, and so turned down by the test
+    // too, but for a rounding at the very edge.
+    if (below && test(*below))
+        below.reset();
+    return side.refine(k, c, test, below);
 }
 
 // What the rules compare an opaque colour of the mover with, where that stays
