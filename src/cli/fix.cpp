@@ -2,10 +2,10 @@
 
 #include "format/hexcolor.h"
 #include "format/themeformat.h"
-#include "library/atomicfile.h"
 #include "model/readablefix.h"
 
 #include <QJsonDocument>
+#include <memory>
 
 namespace Cli {
 
@@ -107,6 +107,7 @@ int fix(const QStringList &arguments, Streams &io)
                << "\n";
         return UsageError;
     }
+    const bool force = parser.isSet(outputOptions.force);
     std::optional<Outputs> outputs;
     if (!replacing) {
         outputs = Outputs::make(parser, outputOptions, *files, command, io, &status);
@@ -115,40 +116,41 @@ int fix(const QStringList &arguments, Streams &io)
     }
     QJsonArray results;
     QJsonArray *report = parser.isSet(json) ? &results : nullptr;
+    RunWriter writer(io, report, &status, outputs ? &*outputs : nullptr);
     for (const QString &file : *files) {
         QByteArray bytes;
-        const auto theme = readForCommand(file, report, io, &status, &bytes);
-        if (!theme)
+        QString message;
+        const auto theme = readTheme(file, &message, &bytes);
+        if (!theme) {
+            writer.failed(file, message);
             continue;
-        const ReadableOutcome fixed = makeReadable(*theme);
-        const ReadabilityReport after = checkReadability(fixed.theme);
-        const bool changed = fixed.theme.colors != theme->colors;
+        }
         QString target = file;
         if (outputs) {
-            QString problem;
-            target = outputs->target(theme->name, ThemeFormat::extension, &problem);
+            target = outputs->target(theme->name, ThemeFormat::extension, &message);
             if (target.isEmpty()) {
-                reportFailure(file, problem, report, io, &status);
+                writer.failed(file, message);
                 continue;
             }
         }
+        auto fixed = std::make_shared<const ReadableOutcome>(makeReadable(*theme));
+        const bool changed = fixed->theme.colors != theme->colors;
+        auto done = [&, file, target, fixed] {
+            const ReadabilityReport after = checkReadability(fixed->theme);
+            if (!after.passes() || !fixed->unfixed.isEmpty())
+                status = FileFailed;
+            if (report)
+                results.append(fixJson(file, target, *fixed));
+            else
+                printFix(io.out, file, target, *fixed, after);
+        };
         // A readable theme is copied as it is; in place it is left alone.
-        if (changed || !replacing) {
-            QString error;
-            if (!AtomicFile::write(target, changed ? ThemeFormat::write(fixed.theme) : bytes, &error)) {
-                reportFailure(file, QStringLiteral("%1 cannot be written: %2").arg(target, error), report, io, &status);
-                continue;
-            }
-        }
-        if (outputs)
-            outputs->written(target);
-        if (!after.passes() || !fixed.unfixed.isEmpty())
-            status = FileFailed;
-        if (report)
-            results.append(fixJson(file, target, fixed));
+        if (changed || !replacing)
+            writer.write(file, target, changed ? ThemeFormat::write(fixed->theme) : bytes, replacing || force, done);
         else
-            printFix(io.out, file, target, fixed, after);
+            writer.say(done);
     }
+    writer.flush();
     if (report)
         io.out << QJsonDocument(results).toJson(QJsonDocument::Indented);
     return status;
