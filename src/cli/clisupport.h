@@ -13,8 +13,8 @@
 #include <QStringList>
 #include <QTextStream>
 #include <functional>
-#include <optional>
 #include <map>
+#include <optional>
 #include <set>
 
 // What the commands of diravizi-cli share.

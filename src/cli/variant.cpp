@@ -64,8 +64,7 @@ int variant(const QStringList &arguments, Streams &io)
                     {QStringLiteral("file"), shown(file)},
                     {QStringLiteral("ok"), true},
                     {QStringLiteral("output"), shown(target)},
-                    {QStringLiteral("name"),
-                     shown(ThemeFormat::themeNameFromFileName(QFileInfo(target).fileName()))}});
+                    {QStringLiteral("name"), shown(ThemeFormat::themeNameFromFileName(QFileInfo(target).fileName()))}});
             else
                 io.out << shown(file) << " -> " << shown(target) << "\n";
         });

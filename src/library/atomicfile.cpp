@@ -276,8 +276,7 @@ struct Batch::Folder
 
 Batch::Batch()
     : flushEach(!syncfsReportsErrors())
-{
-}
+{}
 
 Batch::~Batch()
 {
@@ -367,8 +366,8 @@ QStringList Batch::commit()
     // The renames on disk too.
     for (Folder &f : folders) {
         if (f.renamed && f.fd >= 0 && ::fsync(f.fd) != 0) {
-            const QString reason = QStringLiteral("in place, but its folder could not be flushed to disk (%1)")
-                                       .arg(systemError(errno));
+            const QString reason =
+                QStringLiteral("in place, but its folder could not be flushed to disk (%1)").arg(systemError(errno));
             for (Entry &e : entries) {
                 if (e.error.isEmpty() && &folders[e.folder] == &f)
                     e.error = reason;

@@ -421,7 +421,6 @@ bool placeNew(const QString &from, const QString &to, QString *error)
     return true;
 }
 
-
 Stamp stampOf(const QString &path)
 {
     const QFileInfo info(path);

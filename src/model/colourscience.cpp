@@ -333,15 +333,15 @@ struct RayEdges
         double C;
         double doubt;
     };
-    std::array<Crossing, 18> at;    // ascending by C
-    std::array<bool, 19> inside;    // inside[i]: between at[i - 1] and at[i]
+    std::array<Crossing, 18> at; // ascending by C
+    std::array<bool, 19> inside; // inside[i]: between at[i - 1] and at[i]
     size_t count = 0;
 
     // The common case: inside up to the first crossing, outside after it.
     bool oneEdge() const
     {
-        return count > 0 && std::none_of(inside.begin() + 1, inside.begin() + qsizetype(count) + 1,
-                                         [](bool in) { return in; });
+        return count > 0
+               && std::none_of(inside.begin() + 1, inside.begin() + qsizetype(count) + 1, [](bool in) { return in; });
     }
 };
 
@@ -459,8 +459,7 @@ bool firstEdge(double L, const HueTerms &terms, double upTo, RayEdges::Crossing 
     // The first crossing: solve one, then any other whose channel is already
     // past its level there crossed earlier.
     size_t first = 0;
-    double t = solveCubic(terms.q[found[0].channel], found[0].level, found[0].a, found[0].b, found[0].qa,
-                          found[0].qb);
+    double t = solveCubic(terms.q[found[0].channel], found[0].level, found[0].a, found[0].b, found[0].qa, found[0].qb);
     for (size_t i = 1; i < count; ++i) {
         const Candidate &c = found[i];
         if (c.a >= t)
@@ -497,7 +496,8 @@ double largestInsideChroma(double L, const HueTerms &terms, double upTo)
         if (!known)
             return inside(C);
         size_t i = 0;
-        for (; i < edges.count && edges.at[i].C < C; ++i) {}
+        for (; i < edges.count && edges.at[i].C < C; ++i) {
+        }
         const bool nearBelow = i > 0 && C - edges.at[i - 1].C <= edges.at[i - 1].doubt;
         const bool nearAbove = i < edges.count && edges.at[i].C - C <= edges.at[i].doubt;
         return nearBelow || nearAbove ? inside(C) : edges.inside[i];

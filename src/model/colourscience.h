@@ -92,8 +92,8 @@ struct HueTerms
 {
     double ca; // cosine and sine of the hue
     double sb;
-    std::array<std::array<double, 4>, 3> q;     // per channel, q0 + q1 t + q2 t² + q3 t³
-    std::array<std::array<double, 2>, 3> turns; // per channel, where q turns for t > 0, ascending; +inf for none
+    std::array<std::array<double, 4>, 3> q;       // per channel, q0 + q1 t + q2 t² + q3 t³
+    std::array<std::array<double, 2>, 3> turns;   // per channel, where q turns for t > 0, ascending; +inf for none
     std::array<std::array<double, 2>, 3> atTurns; // q there
 };
 

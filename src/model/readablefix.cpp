@@ -185,7 +185,7 @@ public:
     // before it: the nearest lightness at which the rounding is taken.
     // `turnedDown`, when known, is the colour of step k - 1, which `accept`
     // does not take.
-    template<typename Accept>
+    template <typename Accept>
     Found refine(int k, Color taken, const Accept &accept, std::optional<Color> turnedDown = std::nullopt) const
     {
         Color best = taken;
@@ -211,7 +211,7 @@ public:
     }
 
     // Every step in turn from `from`, for a test of any kind.
-    template<typename Accept>
+    template <typename Accept>
     std::optional<Found> scan(const Accept &accept, int from = 1) const
     {
         std::optional<Color> previous;
@@ -239,7 +239,7 @@ private:
     int last = 0;
 };
 
-template<typename SearchSide>
+template <typename SearchSide>
 std::optional<Color> nearestOnEitherSide(const OkLch &start, LightnessSide side, const SearchSide &search)
 {
     const ColourScience::LightnessLine line(start.C, start.h);
@@ -259,8 +259,9 @@ std::optional<Color> nearestOnEitherSide(const OkLch &start, LightnessSide side,
 }
 
 // nearestLightness for any test: one step after another.
-template<typename Accept>
-std::optional<Color> nearestScanning(const OkLch &start, const Accept &accept, LightnessSide side = LightnessSide::Either)
+template <typename Accept>
+std::optional<Color> nearestScanning(const OkLch &start, const Accept &accept,
+                                     LightnessSide side = LightnessSide::Either)
 {
     return nearestOnEitherSide(start, side, [&](const Side &s) { return s.scan(accept); });
 }
@@ -536,8 +537,7 @@ class LookAlikes
 public:
     explicit LookAlikes(const Theme &theme)
         : theme(theme)
-    {
-    }
+    {}
 
     bool alike(const RolePair &pair)
     {
