@@ -1,6 +1,7 @@
 #include "colourscience.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -142,6 +143,30 @@ Color blendOver(Color fg, Color bg)
     const int opacity255 = 255 - fg.alpha;
     return Color::rgb(mix(fg.red, bg.red, opacity255), mix(fg.green, bg.green, opacity255),
                       mix(fg.blue, bg.blue, opacity255));
+}
+
+double quickCubeRoot(double v)
+{
+    if (!(v > 0))
+        return v < 0 ? -quickCubeRoot(-v) : 0;
+    double x = std::bit_cast<double>(std::bit_cast<quint64>(v) / 3 + 0x2A9F7893782DA1CEull);
+    for (int i = 0; i < 3; ++i)
+        x -= (x * x * x - v) / (3 * x * x);
+    return x;
+}
+
+OkLab quickOkLab(Color c)
+{
+    const std::array<double, 256> &linear = linearTable();
+    const double r = linear[c.red];
+    const double g = linear[c.green];
+    const double b = linear[c.blue];
+    const double l = quickCubeRoot(0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b);
+    const double m = quickCubeRoot(0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b);
+    const double s = quickCubeRoot(0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b);
+    return {0.2104542553 * l + 0.7936177850 * m - 0.0040720468 * s,
+            1.9779984951 * l - 2.4285922050 * m + 0.4505937099 * s,
+            0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * s};
 }
 
 OkLab toOkLab(Color c)

@@ -35,6 +35,11 @@ struct OkLab
     double b;
 };
 OkLab toOkLab(Color c);
+// Quick stand-ins for screening before the exact value is worked out, and for
+// guesses: a cube root good to about 1e-12 of itself (Newton's steps from a
+// guess made of the double's bits), and toOkLab with it, a few times quicker.
+double quickCubeRoot(double v);
+OkLab quickOkLab(Color c);
 double okLabDistance(const OkLab &x, const OkLab &y);
 // White to black is 1.0; under 0.05 two text colours are easily confused.
 double okLabDistance(Color x, Color y);

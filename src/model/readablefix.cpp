@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 
 using ColourScience::OkLch;
@@ -326,18 +325,6 @@ private:
     QVarLengthArray<Gap, 4> failing;
 };
 
-// A cube root to a few parts in a million, for guesses: an estimate from the
-// bits of the double, then two of Newton's steps.
-double roughCubeRoot(double y)
-{
-    if (!(y > 0))
-        return y < 0 ? -roughCubeRoot(-y) : 0;
-    double x = std::bit_cast<double>(std::bit_cast<quint64>(y) / 3 + 0x2A9F7893782DA1CEull);
-    for (int i = 0; i < 2; ++i)
-        x -= (x * x * x - y) / (3 * x * x);
-    return x;
-}
-
 // The search of one side for a test of contrast alone. Along the line a
 // colour's luminance rises with its lightness, so rather than trying every
 // step it looks for the first step out of the failing stretch it is in, by
@@ -358,11 +345,11 @@ std::optional<Found> searchByLuminance(const Side &side, const ContrastTest &tes
         auto beyond = [&](double y) { return direction > 0 ? y >= edge : y <= edge; };
         // Guesses go by the cube root: luminance is nearly the cube of
         // lightness, so there the steps are nearly evenly spaced.
-        const double target = roughCubeRoot(edge);
+        const double target = ColourScience::quickCubeRoot(edge);
         // A bracket: lo short of the gap's edge, hi beyond it.
         int lo = k;
         Color loColour = c;
-        double loLevel = roughCubeRoot(ColourScience::relativeLuminance(c));
+        double loLevel = ColourScience::quickCubeRoot(ColourScience::relativeLuminance(c));
         int hi = side.lastStep();
         if (hi <= lo)
             return std::nullopt;
@@ -370,18 +357,18 @@ std::optional<Found> searchByLuminance(const Side &side, const ContrastTest &tes
         double hiY = ColourScience::relativeLuminance(hiColour);
         if (!beyond(hiY))
             return std::nullopt;
-        double hiLevel = roughCubeRoot(hiY);
+        double hiLevel = ColourScience::quickCubeRoot(hiY);
         auto take = [&](int at, Color colour) {
             const double y = ColourScience::relativeLuminance(colour);
             const bool over = beyond(y);
             if (over) {
                 hi = at;
                 hiColour = colour;
-                hiLevel = roughCubeRoot(y);
+                hiLevel = ColourScience::quickCubeRoot(y);
             } else {
                 lo = at;
                 loColour = colour;
-                loLevel = roughCubeRoot(y);
+                loLevel = ColourScience::quickCubeRoot(y);
             }
             return over;
         };
@@ -577,12 +564,24 @@ bool separate(Theme &theme, Role role)
             return ColourScience::okLabDistance(lab, p) >= lookAlikeDistance;
         });
     };
+    // Most colours are clearly apart or clearly alike: the quick OKLab tells
+    // them, and the exact one is worked out only near the limit.
+    auto apartFromColour = [&](Color c) {
+        const ColourScience::OkLab quick = ColourScience::quickOkLab(c);
+        bool clear = true;
+        const bool quickly = std::all_of(partners.begin(), partners.end(), [&](const ColourScience::OkLab &p) {
+            const double d = ColourScience::okLabDistance(quick, p);
+            clear = clear && std::abs(d - lookAlikeDistance) > 1e-9;
+            return d >= lookAlikeDistance;
+        });
+        return clear ? quickly : apart(ColourScience::toOkLab(c));
+    };
     const OkLch start = ColourScience::toOkLch(shownColour(theme, role));
     std::optional<Color> to;
     if (const std::optional<QList<ContrastNeed>> needs = fixedNeeds(theme, role, keep)) {
         // An opaque colour shows on the background as it is.
         const ContrastTest test(*needs);
-        to = nearestScanning(start, [&](Color c) { return test(c) && apart(ColourScience::toOkLab(c)); });
+        to = nearestScanning(start, [&](Color c) { return test(c) && apartFromColour(c); });
     } else {
         Theme trial = theme;
         to = nearestScanning(start, [&](Color c) {
