@@ -325,23 +325,39 @@ private:
     QVarLengthArray<Gap, 4> failing;
 };
 
-// The search of one side for a test of contrast alone. Along the line a
-// colour's luminance rises with its lightness, so rather than trying every
-// step it looks for the first step out of the failing stretch it is in, by
-// luminance: a few tries, then the same bisection as the scan. Where sRGB's
-// edge takes chroma away the luminance may dip by a little; a step found
-// that fails after all goes on from there.
-std::optional<Found> searchByLuminance(const Side &side, const ContrastTest &test)
+// The search of one side for colours that must pass a test of contrast and
+// `also` another test. Along the line a colour's luminance rises with its
+// lightness, so rather than trying every step that fails the contrast it
+// looks for the first step out of the failing stretch it is in, by luminance:
+// a few tries. Steps that pass the contrast but not `also` are tried in turn,
+// and the step found is bisected as the scan does. Where sRGB's edge takes
+// chroma away the luminance may dip by a little; a step found that fails
+// after all goes on from there.
+template<typename Also>
+std::optional<Found> searchByLuminance(const Side &side, const ContrastTest &test, const Also &also)
 {
+    auto accept = [&](Color c) { return test(c) && also(c); };
     const double direction = side.towards();
     int k = 1;
     Color c = side.colour(k);
     std::optional<Color> below; // the colour of step k - 1, when known
-    while (!test(c)) {
+    for (;;) {
+        if (test(c)) {
+            if (also(c))
+                break;
+            if (k >= side.lastStep())
+                return std::nullopt;
+            below = c;
+            c = side.colour(++k);
+            continue;
+        }
         const std::optional<ContrastTest::Gap> gap = test.gapAround(ColourScience::relativeLuminance(c));
         if (!gap)
-            return side.scan(test, k + 1); // on the very edge of a need: step by step
+            return side.scan(accept, k + 1); // on the very edge of a need: step by step
         const double edge = direction > 0 ? gap->to : gap->from;
+        // Luminance runs from 0 (black) to 1 (white).
+        if (direction > 0 ? edge > 1 : edge < 0)
+            return std::nullopt;
         auto beyond = [&](double y) { return direction > 0 ? y >= edge : y <= edge; };
         // Guesses go by the cube root: luminance is nearly the cube of
         // lightness, so there the steps are nearly evenly spaced.
@@ -390,11 +406,11 @@ std::optional<Found> searchByLuminance(const Side &side, const ContrastTest &tes
         c = hiColour;
         below = loColour;
     }
-    // Short of the edge by its luminance, and so turned down by the test
-    // too, but for a rounding at the very edge.
-    if (below && test(*below))
+    // Turned down by its luminance or by `also`, but for a rounding at the
+    // very edge of a need.
+    if (below && accept(*below))
         below.reset();
-    return side.refine(k, c, test, below);
+    return side.refine(k, c, accept, below);
 }
 
 // What the rules compare an opaque colour of the mover with, where that stays
@@ -581,7 +597,8 @@ bool separate(Theme &theme, Role role)
     if (const std::optional<QList<ContrastNeed>> needs = fixedNeeds(theme, role, keep)) {
         // An opaque colour shows on the background as it is.
         const ContrastTest test(*needs);
-        to = nearestScanning(start, [&](Color c) { return test(c) && apartFromColour(c); });
+        to = nearestOnEitherSide(start, LightnessSide::Either,
+                                 [&](const Side &s) { return searchByLuminance(s, test, apartFromColour); });
     } else {
         Theme trial = theme;
         to = nearestScanning(start, [&](Color c) {
@@ -606,7 +623,8 @@ std::optional<Color> nearestLightness(const OkLch &start, const std::function<bo
 std::optional<Color> nearestContrasting(const OkLch &start, const QList<ContrastNeed> &needs, LightnessSide side)
 {
     const ContrastTest test(needs);
-    return nearestOnEitherSide(start, side, [&](const Side &s) { return searchByLuminance(s, test); });
+    return nearestOnEitherSide(start, side,
+                               [&](const Side &s) { return searchByLuminance(s, test, [](Color) { return true; }); });
 }
 
 std::optional<Color> nearestReadable(Color colour, Color against, double needed)
