@@ -159,13 +159,13 @@ public:
         , direction(direction)
     {
         // The first step the reach does not allow, and the first at black or white.
-        int beyond = std::max(1, int(reach / lightnessStep));
+        int beyond = std::clamp(int(reach / lightnessStep), 1, 1 << 20);
         while (!(beyond * lightnessStep > reach + lightnessStep))
             ++beyond;
         while (beyond > 1 && (beyond - 1) * lightnessStep > reach + lightnessStep)
             --beyond;
-        int end = std::max(1, int((direction < 0 ? start.L : 1 - start.L) / lightnessStep) - 1);
-        while (!atEnd(end))
+        int end = std::clamp(int((direction < 0 ? start.L : 1 - start.L) / lightnessStep) - 1, 1, beyond);
+        while (end < beyond && !atEnd(end))
             ++end;
         last = std::min(beyond - 1, end);
     }
@@ -241,6 +241,8 @@ private:
 template <typename SearchSide>
 std::optional<Color> nearestOnEitherSide(const OkLch &start, LightnessSide side, const SearchSide &search)
 {
+    if (!std::isfinite(start.L) || !std::isfinite(start.C) || !std::isfinite(start.h))
+        return std::nullopt;
     const ColourScience::LightnessLine line(start.C, start.h);
     std::optional<Found> darker;
     std::optional<Found> lighter;
