@@ -295,9 +295,11 @@ void Outputs::written(const QString &path)
 }
 
 namespace {
-// Outputs waiting to be put in place at most: enough that flushing them to
-// disk costs little per file, few enough that the run reports as it goes.
-constexpr int batchSize = 1024;
+// Outputs waiting to be put in place at most. Each flush is a syncfs, which
+// also writes out what other programs left unwritten on the file system: few
+// of them, but a long run still reports as it goes and a crash leaves no more
+// than this many temporary files.
+constexpr int batchSize = 4096;
 } // namespace
 
 RunWriter::RunWriter(Streams &io, QJsonArray *json, int *status, Outputs *outputs)
