@@ -22,6 +22,7 @@
 #include "ui/common/dialogs.h"
 #include "ui/common/links.h"
 #include "ui/swatches/coloureditor.h"
+#include "ui/swatches/palettestrip.h"
 #include "ui/swatches/swatch.h"
 #include "ui/swatches/swatchpanel.h"
 #include "ui/themetools/adjustcoloursdialog.h"
@@ -226,6 +227,8 @@ void MainWindow::buildLayout()
     swatchesPane->layout()->addWidget(colourEditor);
     connect(swatches, &SwatchPanel::roleSelected, colourEditor, &ColourEditor::selectRole);
     connect(colourEditor, &ColourEditor::roleSelected, swatches, &SwatchPanel::markEditedRole);
+    connect(swatches, &SwatchPanel::paletteColourSelected, colourEditor, &ColourEditor::selectPaletteColour);
+    connect(colourEditor, &ColourEditor::paletteColourSelected, swatches, &SwatchPanel::markEditedPalette);
     swatches->markEditedRole(colourEditor->role());
 
     QWidget *previewPane = pane("previewPane", heading(QStringLiteral("Example"), "previewHeading", this), panes);
@@ -254,7 +257,8 @@ void MainWindow::buildLayout()
     panes->setStretchFactor(2, 3);
 
     setTabOrder(filterField, themeList);
-    setTabOrder(themeList, swatches->swatch(Role::Keywords));
+    setTabOrder(themeList, swatches->paletteStrip());
+    setTabOrder(swatches->paletteStrip(), swatches->swatch(Role::Keywords));
 }
 
 void MainWindow::connectActions()
