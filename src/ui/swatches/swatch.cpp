@@ -20,7 +20,6 @@ Swatch::Swatch(QWidget *parent)
     // The panel's background shows through wherever the swatch draws nothing.
     setAutoFillBackground(false);
     setFixedSize(sizeHint());
-    setAcceptDrops(true);
 }
 
 // The panel sets every swatch on every change; only one that changed repaints.

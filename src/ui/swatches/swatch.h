@@ -10,8 +10,8 @@ class QMenu;
 // One colour swatch: the colour inside two thin frames. It takes the keyboard
 // focus; a click selects it for the colour editor; a double-click, Space or
 // Return asks for the picker; Ctrl+C and Ctrl+V (and its context menu) copy
-// and paste the colour as text. A colour dragged from the palette can be
-// dropped on it.
+// and paste the colour as text. Where it accepts drops (setAcceptDrops), a
+// colour dragged from the palette can be dropped on it.
 class Swatch : public QWidget
 {
     Q_OBJECT

@@ -206,6 +206,7 @@ SwatchPanel::SwatchPanel(ShownTheme &shown, Dialogs &dialogs, QWidget *parent)
         row.label = new RowLabel(info.label, frame);
         row.swatch = new Swatch(frame);
         row.swatch->setObjectName(QStringLiteral("swatch%1").arg(r));
+        row.swatch->setAcceptDrops(true); // palette chips
         row.label->setBuddy(row.swatch);
         row.value = new QLineEdit(frame);
         row.value->setObjectName(QStringLiteral("value%1").arg(r));

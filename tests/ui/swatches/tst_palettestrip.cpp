@@ -50,7 +50,18 @@ Theme groupedValues(Theme t)
 }
 
 // The chips of Beta as stored, in the strip's order.
-enum Chip { KeywordsUrls, Strings, Numbers, SourceCursor, Comments, GreyMarks, Background, Unmatched, Debugger, Blocks };
+enum Chip {
+    KeywordsUrls,
+    Strings,
+    Numbers,
+    SourceCursor,
+    Comments,
+    GreyMarks,
+    Background,
+    Unmatched,
+    Debugger,
+    Blocks
+};
 
 // The window on Beta, Keywords in the editor.
 struct Setup
@@ -169,11 +180,11 @@ private slots:
         QTest::newRow("live values of a gesture")
             << "live" << 9 << int(Comments) << "#808080\nComments, Autocomplete, Matched Block Braces";
         QTest::newRow("another theme") << "other" << 1 << 0
-                                       << "#010203\n" + labels({Role::Keywords, Role::Strings, Role::Integers,
-                                                                Role::Floats, Role::Source, Role::Comments,
-                                                                Role::Autocomplete, Role::Background, Role::Cursor,
-                                                                Role::Matched, Role::Unmatched, Role::Debugger,
-                                                                Role::Urls, Role::Blocks});
+                                       << "#010203\n"
+                                              + labels({Role::Keywords, Role::Strings, Role::Integers, Role::Floats,
+                                                        Role::Source, Role::Comments, Role::Autocomplete,
+                                                        Role::Background, Role::Cursor, Role::Matched, Role::Unmatched,
+                                                        Role::Debugger, Role::Urls, Role::Blocks});
     }
     void chipsFollowTheShownTheme()
     {
