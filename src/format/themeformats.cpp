@@ -74,7 +74,9 @@ const QList<ThemeFormatInfo> &themeFormats()
          {QLatin1String("xojo_theme")},
          nullptr,
          writeXojoTheme,
-         QLatin1String("xojo_theme")},
+         QLatin1String("xojo_theme"),
+         QLatin1String("Xojo Theme"),
+         QLatin1String("Xojo Theme")},
         {FormatId::VsCode,
          QLatin1String("vscode"),
          QLatin1String("VS Code theme"),
@@ -82,7 +84,9 @@ const QList<ThemeFormatInfo> &themeFormats()
          {QLatin1String("json")},
          readJsonTheme,
          exportVsCodeTheme,
-         QLatin1String("json")},
+         QLatin1String("json"),
+         QLatin1String("VS Code"),
+         QLatin1String("VS Code Theme")},
         {FormatId::TextMate,
          QLatin1String("textmate"),
          QLatin1String("TextMate theme"),
@@ -90,7 +94,9 @@ const QList<ThemeFormatInfo> &themeFormats()
          {QLatin1String("tmTheme")},
          readAlone<convertTextMateTheme>,
          exportTextMateTheme,
-         QLatin1String("tmTheme")},
+         QLatin1String("tmTheme"),
+         QLatin1String("TextMate"),
+         QLatin1String("TextMate Theme")},
         {FormatId::Base16,
          QLatin1String("base16"),
          QLatin1String("base16 scheme"),
@@ -98,7 +104,9 @@ const QList<ThemeFormatInfo> &themeFormats()
          {QLatin1String("yaml"), QLatin1String("yml")},
          readAlone<convertBase16Scheme>,
          writeBase16Scheme,
-         QLatin1String("yaml")},
+         QLatin1String("yaml"),
+         QLatin1String("base16"),
+         QLatin1String("base16 Scheme")},
         {FormatId::Kde,
          QLatin1String("kde"),
          QLatin1String("KDE theme"),
@@ -106,7 +114,9 @@ const QList<ThemeFormatInfo> &themeFormats()
          {QLatin1String("theme")},
          readAlone<convertKdeTheme>,
          exportKdeTheme,
-         QLatin1String("theme")},
+         QLatin1String("theme"),
+         QLatin1String("KDE"),
+         QLatin1String("KDE Theme")},
         {FormatId::JetBrains,
          QLatin1String("jetbrains"),
          QLatin1String("JetBrains colour scheme"),
@@ -173,7 +183,7 @@ QList<const ThemeFormatInfo *> writableThemeFormats()
 
 QString exportFilter(const ThemeFormatInfo &format)
 {
-    return QStringLiteral("%1 (*.%2)").arg(format.filterName, format.exportExtension);
+    return QStringLiteral("%1 (*.%2)").arg(format.exportFilterName, format.exportExtension);
 }
 
 QString themeExportFilter()

@@ -48,6 +48,10 @@ struct ThemeFormatInfo
     ThemeWriter write = nullptr;
     // The extension a written file gets, without the dot: one of `extensions`.
     QLatin1String exportExtension{};
+    // How the Export As menu names it: "VS Code".
+    QLatin1String exportMenuName{};
+    // How the export dialog names the kind of file it saves: "VS Code Theme".
+    QLatin1String exportFilterName{};
 };
 
 // Every format, in the order file dialogs list them.
@@ -72,7 +76,7 @@ QString foreignFormatSummary();
 // The formats a theme can be written in, in table order, Xojo's own first.
 QList<const ThemeFormatInfo *> writableThemeFormats();
 
-// "base16 schemes (*.yaml)": a writable format as an export dialog's filter.
+// "base16 Scheme (*.yaml)": a writable format as an export dialog's filter.
 QString exportFilter(const ThemeFormatInfo &format);
 
 // The whole filter of an Export As dialog, ";;"-separated: each writable format.

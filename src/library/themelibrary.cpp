@@ -8,6 +8,7 @@
 #include "themenames.h"
 
 #include "format/themeformat.h"
+#include "format/themeformats.h"
 
 #include <QDebug>
 #include <QDir>
@@ -615,12 +616,15 @@ QList<FileProblem> ThemeLibrary::openFiles(const QStringList &paths, int *last)
     return problems;
 }
 
-Result ThemeLibrary::exportTheme(int index, const QString &path) const
+Result ThemeLibrary::exportTheme(int index, const QString &path, FormatId format) const
 {
     if (!isValidIndex(index))
         return Result::failed(Messages::couldNotSave + QStringLiteral("there is no such theme."));
+    const ThemeWriter write = themeFormat(format).write;
+    if (!write)
+        return Result::failed(Messages::couldNotSave + QStringLiteral("the program cannot write that format."));
     QString error;
-    if (!AtomicFile::write(path, ThemeFormat::write(at(index)), &error))
+    if (!AtomicFile::write(path, write(at(index)), &error))
         return Result::failed(Messages::couldNotSave + error);
     return Result::done();
 }

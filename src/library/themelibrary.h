@@ -4,6 +4,7 @@
 #include "result.h"
 #include "themefiles.h"
 
+#include "format/themeformats.h"
 #include "model/theme.h"
 
 #include <QByteArray>
@@ -97,7 +98,8 @@ public:
     Result open(const QString &path, int *index = nullptr);
     // Many at once, with one list change; *last gets the last theme opened.
     QList<FileProblem> openFiles(const QStringList &paths, int *last = nullptr);
-    Result exportTheme(int index, const QString &path) const;
+    // Writes the theme to a file outside the library, in any writable format.
+    Result exportTheme(int index, const QString &path, FormatId format = FormatId::Xojo) const;
 
     // Follows changes others make in the folder (a sync tool, a text editor).
     void setWatching(bool on);

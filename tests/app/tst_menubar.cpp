@@ -170,7 +170,10 @@ private slots:
         QCOMPARE(bar.actions().at(4)->menu(), bar.helpMenu);
 
         QCOMPARE(captions(bar.fileMenu->actions(), true),
-                 (QStringList{"New", "New from Colours\u2026", "Duplicate", "-", "Import", "Export", "-", "E&xit"}));
+                 (QStringList{"New", "New from Colours\u2026", "Duplicate", "-", "Import", "Export", "Export &As", "-",
+                              "E&xit"}));
+        QCOMPARE(captions(bar.fileMenu->actions().at(6)->menu()->actions(), true),
+                 (QStringList{"Xojo Theme\u2026", "VS Code\u2026", "TextMate\u2026", "base16\u2026", "KDE\u2026"}));
         QCOMPARE(captions(bar.editMenu->actions(), true),
                  (QStringList{"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste", "&Delete", "-", "Select &All", "-",
                               "&Find Theme"}));
@@ -191,7 +194,7 @@ private slots:
     {
         MainMenuBar &bar = appBar();
         // Still in place, just not offered.
-        QCOMPARE(bar.fileMenu->actions().at(7), item(QStringLiteral("closeWindow")));
+        QCOMPARE(bar.fileMenu->actions().at(8), item(QStringLiteral("closeWindow")));
         QVERIFY(!item(QStringLiteral("closeWindow"))->isVisible());
     }
 

@@ -14,6 +14,9 @@ MainMenuBar::MainMenuBar(const WindowActions &a, QWidget *parent)
     fileMenu->addActions({a.newTheme, a.newFromColours, a.duplicateTheme});
     fileMenu->addSeparator();
     fileMenu->addActions({a.importTheme, a.exportTheme});
+    exportAsMenu = fileMenu->addMenu(QStringLiteral("Export &As"));
+    exportAsMenu->setObjectName(QStringLiteral("exportAsMenu"));
+    exportAsMenu->addActions(a.exportAs);
     fileMenu->addSeparator();
     fileMenu->addActions({a.closeWindow, a.quit});
 

@@ -14,6 +14,7 @@ public:
     MainMenuBar(const WindowActions &actions, QWidget *parent = nullptr);
 
     QMenu *fileMenu = nullptr;
+    QMenu *exportAsMenu = nullptr;
     QMenu *editMenu = nullptr;
     QMenu *viewMenu = nullptr;
     QMenu *simulateMenu = nullptr;

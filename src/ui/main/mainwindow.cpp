@@ -16,6 +16,7 @@
 #include "ide/idebackups.h"
 #include "library/themefiles.h"
 #include "library/themelibrary.h"
+#include "library/themenames.h"
 #include "model/colourscience.h"
 #include "model/readablefix.h"
 #include "model/themeadjust.h"
@@ -269,7 +270,11 @@ void MainWindow::connectActions()
     connect(a.renameTheme, &QAction::triggered, this, &MainWindow::renameTheme);
     connect(a.deleteTheme, &QAction::triggered, this, &MainWindow::deleteTheme);
     connect(a.importTheme, &QAction::triggered, this, &MainWindow::importTheme);
-    connect(a.exportTheme, &QAction::triggered, this, &MainWindow::exportTheme);
+    connect(a.exportTheme, &QAction::triggered, this, [this] { exportTheme(FormatId::Xojo); });
+    for (QAction *exportAs : a.exportAs) {
+        const FormatId format = themeFormatByKey(exportAs->data().toString())->id;
+        connect(exportAs, &QAction::triggered, this, [this, format] { exportTheme(format); });
+    }
     connect(a.applyToIde, &QAction::triggered, this, &MainWindow::applyToIde);
     connect(a.restoreIdeColours, &QAction::triggered, this, &MainWindow::restoreIdeColours);
     setIdeSettings({});
@@ -568,25 +573,30 @@ void MainWindow::importFiles(const QStringList &paths)
         dialogs.message(describeProblems(problems));
 }
 
-void MainWindow::exportTheme()
+void MainWindow::exportTheme(FormatId formatId)
 {
     themeList->commitName();
     const quint64 id = selectedId();
     const int index = library.indexOfId(id);
     if (index < 0)
         return;
+    const ThemeFormatInfo &format = themeFormat(formatId);
     const QString name = library.at(index).name;
-    QString path = dialogs.saveFile(name + ThemeFormat::extension,
-                                    QStringLiteral("Xojo Theme (*%1);;All files (*)").arg(ThemeFormat::extension));
+    const QString extension = QLatin1Char('.') + format.exportExtension;
+    // Any name a theme has, as a file name other systems accept too.
+    const QString proposed = ThemeNames::portable(name, QStringLiteral("Theme")) + extension;
+    QString path = dialogs.saveFile(proposed, exportFilter(format) + QStringLiteral(";;All files (*)"));
     if (path.isEmpty() || !themeStillThere(id, name))
         return;
-    // A name typed without an extension gets the theme file's.
+    // A name typed without an extension gets the format's.
     if (QFileInfo(path).suffix().isEmpty())
-        path += ThemeFormat::extension;
+        path += extension;
     path = QFileInfo(path).absoluteFilePath();
-    const Result r = library.exportTheme(library.indexOfId(id), path);
+    const Result r = library.exportTheme(library.indexOfId(id), path, formatId);
     if (r)
-        tell(QStringLiteral("Exported %1 to %2").arg(name, shownPath(path)));
+        tell(formatId == FormatId::Xojo
+                 ? QStringLiteral("Exported %1 to %2").arg(name, shownPath(path))
+                 : QStringLiteral("Exported %1 as a %2 to %3").arg(name, QString(format.label), shownPath(path)));
     else
         dialogs.message(r.message);
 }

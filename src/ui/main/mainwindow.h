@@ -1,5 +1,6 @@
 #pragma once
 
+#include "format/themeformats.h"
 #include "library/result.h"
 #include "model/colourscience.h"
 
@@ -56,7 +57,7 @@ public:
     void renameTheme();
     void importTheme();
     void importFiles(const QStringList &paths);
-    void exportTheme();
+    void exportTheme(FormatId format);
     void undo();
     void redo();
     // Where the IDE's own settings can be reached, the commands that write a

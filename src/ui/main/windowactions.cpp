@@ -1,5 +1,6 @@
 #include "windowactions.h"
 
+#include "format/themeformats.h"
 #include "ui/common/pictures.h"
 
 #include <QAction>
@@ -56,6 +57,14 @@ WindowActions::WindowActions(QObject *owner, Pictures &pictures)
     , website(make(owner, "website", QStringLiteral("Diravizi Website")))
     , about(make(owner, "about", QStringLiteral("About Diravizi")))
 {
+    for (const ThemeFormatInfo *format : writableThemeFormats()) {
+        QString key = format->key;
+        key[0] = key[0].toUpper();
+        auto *action = new QAction(format->exportMenuName + QStringLiteral("\u2026"), owner);
+        action->setObjectName(QStringLiteral("exportAs") + key);
+        action->setData(QString(format->key));
+        exportAs.append(action);
+    }
     // The platform's Redo plus the other common one, so both work everywhere.
     redo->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
     quit->setMenuRole(QAction::QuitRole);

@@ -20,6 +20,9 @@ struct WindowActions
     QAction *deleteTheme;
     QAction *importTheme;
     QAction *exportTheme;
+    // File > Export As: one command per format the program writes, in the
+    // table's order; each holds its format's key as data.
+    QList<QAction *> exportAs;
     // Only where the IDE's settings can be reached.
     QAction *applyToIde;
     QAction *restoreIdeColours;

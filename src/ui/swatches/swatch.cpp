@@ -117,7 +117,12 @@ void Swatch::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     event->accept();
-    emit clicked();
+    if (!clickActivates)
+        emit clicked();
+    else if (readOnly)
+        emit refused();
+    else
+        emit activated();
 }
 
 void Swatch::mouseDoubleClickEvent(QMouseEvent *event)
@@ -127,6 +132,8 @@ void Swatch::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     }
     event->accept();
+    if (clickActivates)
+        return; // the click before it has opened the picker
     if (readOnly)
         emit refused();
     else

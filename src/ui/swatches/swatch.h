@@ -32,6 +32,10 @@ public:
     void setMark(std::optional<Color> other);
     std::optional<Color> mark() const { return marked; }
 
+    // Where nothing else edits the colour, a single click opens the picker
+    // (activated) as a double click does elsewhere.
+    void setClickActivates(bool on) { clickActivates = on; }
+
     QSize sizeHint() const override { return {44, 20}; }
 
 signals:
@@ -61,6 +65,7 @@ private:
     Color shown;
     bool readOnly = false;
     bool highlighted = false;
+    bool clickActivates = false;
     bool dropping = false; // a colour held over it
     std::optional<Color> marked;
 };

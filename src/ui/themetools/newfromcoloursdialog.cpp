@@ -126,6 +126,7 @@ void NewFromColoursDialog::addSeedRow(QGridLayout *grid, int seed, const QString
     auto *swatch = new Swatch(this);
     swatch->setObjectName(seedKey(seed) + QStringLiteral("Swatch"));
     swatch->setColor(seeds[s]);
+    swatch->setClickActivates(true);
     swatch->setToolTip(QStringLiteral("Choose the %1 colour").arg(caption.toLower()));
     connect(swatch, &Swatch::activated, this, [this, seed] { pickSeed(seed); });
     auto *value = new QLineEdit(UserColor::toText(seeds[s]), this);

@@ -67,7 +67,7 @@ private slots:
         env.dialogs.openAnswers.enqueue({outside});
         env.w().importTheme();
         env.dialogs.saveAnswers.enqueue(disk->filePath(QStringLiteral("Exported.xojo_theme")));
-        env.w().exportTheme();
+        env.w().exportTheme(FormatId::Xojo);
 
         QCOMPARE(env.dialogs.messages.size(), 5);
         for (const QString &message : env.dialogs.messages)

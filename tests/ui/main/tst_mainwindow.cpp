@@ -2,6 +2,7 @@
 #include "library/themenames.h"
 
 #include "format/themeformat.h"
+#include "format/themeformats.h"
 #include "library/atomicfile.h"
 #include "library/messages.h"
 #include "ui/common/links.h"
@@ -159,6 +160,8 @@ private slots:
     void importCopyFailure();
     void exportWritesChosenFile_data();
     void exportWritesChosenFile();
+    void exportAsWritesEachFormat_data();
+    void exportAsWritesEachFormat();
 
     void contextMenuItems_data();
     void contextMenuItems();
@@ -955,6 +958,57 @@ void TestMainWindow::menuHandlers()
     QCOMPARE(env.dialogs.openedUrls, QList<QUrl>{QUrl(QString(Links::website))});
     env.action("findTheme")->trigger();
     QTRY_VERIFY(env.filterField()->hasFocus());
+}
+
+void TestMainWindow::exportAsWritesEachFormat_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("Xojo") << "xojo" << "Xojo Theme…" << "mine" << "mine.xojo_theme";
+    QTest::newRow("VS Code") << "vscode" << "VS Code…" << "mine" << "mine.json";
+    QTest::newRow("TextMate") << "textmate" << "TextMate…" << "mine.tmTheme" << "mine.tmTheme";
+    QTest::newRow("base16") << "base16" << "base16…" << "mine" << "mine.yaml";
+    QTest::newRow("KDE, another extension kept") << "kde" << "KDE…" << "mine.txt" << "mine.txt";
+}
+
+// The menu, the proposed name and the dialog's filter come from the table of
+// formats; what is written is that format's writer's output.
+void TestMainWindow::exportAsWritesEachFormat()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, caption);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    const ThemeFormatInfo &format = *themeFormatByKey(key);
+    WindowFixture env;
+    const int row = 2;
+    env.clickRow(row);
+    const QString name = env.library.at(row).name;
+
+    auto *menu = env.find<QMenu>("exportAsMenu");
+    QVERIFY(env.find<QMenu>("fileMenu")->actions().contains(menu->menuAction()));
+    QCOMPARE(menu->actions().size(), writableThemeFormats().size());
+    QCOMPARE(menu->actions().value(writableThemeFormats().indexOf(&format))->text(), caption);
+
+    env.dialogs.saveAnswers.enqueue(env.root.filePath(QStringLiteral("outside/") + typed));
+    menu->actions().value(writableThemeFormats().indexOf(&format))->trigger();
+    QCOMPARE(env.dialogs.proposedSaveNames,
+             QStringList{name + QLatin1Char('.') + format.exportExtension});
+    QCOMPARE(env.dialogs.saveFilters.value(0).section(QStringLiteral(";;"), 0, 0), exportFilter(format));
+    const QString target = env.root.filePath(QStringLiteral("outside/") + written);
+    QCOMPARE(env.read(target), format.write(env.library.at(row)));
+    QVERIFY(env.statusBar()->currentMessage().startsWith(QStringLiteral("Exported %1 ").arg(name)));
+    QVERIFY(env.dialogs.messages.isEmpty());
+
+    // Where it cannot be written, a message says why and nothing is told.
+    env.statusBar()->clearMessage();
+    env.dialogs.saveAnswers.enqueue(env.root.filePath(QStringLiteral("no such folder/") + written));
+    menu->actions().value(writableThemeFormats().indexOf(&format))->trigger();
+    QCOMPARE(env.dialogs.messages.size(), 1);
+    QVERIFY(env.dialogs.messages.first().startsWith(Messages::couldNotSave));
+    QVERIFY(env.statusBar()->currentMessage().isEmpty());
 }
 
 void TestMainWindow::previewSample()
