@@ -7,6 +7,7 @@
 // Start-up: the time from just before QProcess::start to the probe's "ready"
 // line (window shown, painted, event loop idle), both read on CLOCK_MONOTONIC.
 // diravizi-cli: the time from just before QProcess::start until it has exited.
+#include "benchcli.h"
 #include "benchexport.h"
 #include "benchsupport.h"
 #include "generatedthemes.h"
@@ -272,78 +273,6 @@ ConvertTimes benchConvert(const QString &folder, int files, int rounds, QByteArr
     return times;
 }
 
-// One run of a command-line program over many files, started in `folder`.
-// Its standard output goes to /dev/null, or is returned when `keepOutput`.
-double runCommand(const QString &program, const QStringList &args, const QString &folder, int highestExit,
-                  QByteArray *keptOutput = nullptr)
-{
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(args);
-    process.setWorkingDirectory(folder);
-    if (!keptOutput)
-        process.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer timer;
-    timer.start();
-    process.start();
-    const bool finished = process.waitForFinished(600000);
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    const QByteArray errors = process.readAllStandardError();
-    if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() > highestExit
-        || !errors.isEmpty()) {
-        qFatal("%s %s ... failed (exit %d): %s\n%s", qPrintable(program), qPrintable(args.value(0)),
-               process.exitCode(), qPrintable(process.errorString()), errors.left(2000).constData());
-    }
-    if (keptOutput)
-        *keptOutput = process.readAllStandardOutput();
-    return ms;
-}
-
-struct CliTimes
-{
-    std::vector<double> bare, show, check;
-};
-
-// diravizi-cli show and check of every file of a folder, one process each with
-// all files as arguments, against a bare process reading the same files.
-// Rounds interleaved; the first is a warm-up whose output is checked.
-CliTimes benchCli(const QString &bin, const QString &folder, int files, int rounds)
-{
-    QStringList names;
-    for (int i = 0; i < files; ++i)
-        names << Bench::themeFileName(i);
-    const QString cli = bin + QStringLiteral("/diravizi-cli");
-    const QString bare = bin + QStringLiteral("/bench_bare_read");
-    CliTimes times;
-    for (int round = 0; round <= rounds; ++round) {
-        QByteArray bareOut, showOut, checkOut;
-        const bool warmUp = round == 0;
-        const double b = runCommand(bare, names, folder, 0, warmUp ? &bareOut : nullptr);
-        const double s = runCommand(cli, QStringList{QStringLiteral("show")} + names, folder, 0,
-                                    warmUp ? &showOut : nullptr);
-        // A theme whose contrast fails makes check exit with 1.
-        const double c = runCommand(cli, QStringList{QStringLiteral("check")} + names, folder, 1,
-                                    warmUp ? &checkOut : nullptr);
-        if (warmUp) {
-            // show prints a heading and 16 values per file; check a heading per
-            // file and its checks indented.
-            const qsizetype showLines = showOut.count('\n');
-            qsizetype headings = 0;
-            for (const QByteArray &line : checkOut.split('\n'))
-                headings += line.endsWith(" passes") || line.endsWith(" fails");
-            if (!bareOut.contains(QByteArray(" in ") + QByteArray::number(files) + " files") || showLines != 17 * files
-                || headings != files)
-                qFatal("diravizi-cli did not handle every file: show %lld lines, check %lld headings",
-                       static_cast<long long>(showLines), static_cast<long long>(headings));
-            continue;
-        }
-        times.bare.push_back(b);
-        times.show.push_back(s);
-        times.check.push_back(c);
-    }
-    return times;
-}
-
 std::vector<double> sums(const std::vector<double> &a, const std::vector<double> &b)
 {
     std::vector<double> out(a.size());
@@ -457,8 +386,9 @@ int main(int argc, char **argv)
     // 2: library load against a bare read.
     const auto [load, read] = benchLoad(home10000 + QStringLiteral("/Diravizi"), 10000, 7);
 
-    // 2: diravizi-cli show and check of the same 10,000 files.
-    const CliTimes cli = benchCli(bin, home10000 + QStringLiteral("/Diravizi"), 10000, cliRounds);
+    // 2: diravizi-cli show, check and fix of the same 10,000 files.
+    const Bench::CliTimes cli = Bench::benchCli(bin, home10000 + QStringLiteral("/Diravizi"),
+                                                root.filePath(QStringLiteral("fixed")), 10000, cliRounds);
 
     // 2: themes of other editors converted.
     const ConvertTimes convert = benchConvert(root.filePath(QStringLiteral("vscode")), 1000, 5, vsCodeTheme, "json",
@@ -535,6 +465,10 @@ int main(int argc, char **argv)
     rows.push_back({QStringLiteral("2c diravizi-cli check, 10,000 files (median)"), ms(check),
                     ms(show) + QStringLiteral(" (show)"), QString::number(check / show, 'f', 2) + QStringLiteral("x"),
                     QStringLiteral("<= 2.00x"), verdict(check / show <= 2.0)});
+    const double fix = Bench::median(cli.fix);
+    rows.push_back({QStringLiteral("2f diravizi-cli fix, 10,000 files (median)"), ms(fix),
+                    ms(check) + QStringLiteral(" (check)"), QString::number(fix / check, 'f', 2) + QStringLiteral("x"),
+                    QStringLiteral("<= 2.00x"), verdict(fix / check <= 2.0)});
     const double cm = Bench::median(convert.convert), crm = Bench::median(convert.read);
     rows.push_back({QStringLiteral("2v convert a VS Code theme of %1 KB (median per file)")
                         .arg(convert.kilobytes, 0, 'f', 0),
@@ -622,9 +556,11 @@ int main(int argc, char **argv)
                 qPrintable(editRun.notes.join(QLatin1Char(' '))));
     std::printf("undo: p95 %.2f ms, the edit's p95 %.2f ms; deuteranopia edit median %.2f ms\n",
                 Bench::percentile(undo, 0.95), Bench::percentile(undoEdit, 0.95), Bench::median(simEdit));
-    std::printf("diravizi-cli: bare read process p95 %.1f ms, show p95 %.1f ms, check p95 %.1f ms\n",
+    std::printf("diravizi-cli: bare read process p95 %.1f ms, show p95 %.1f ms, check p95 %.1f ms, fix p95 %.1f ms\n",
                 Bench::percentile(cli.bare, 0.95), Bench::percentile(cli.show, 0.95),
-                Bench::percentile(cli.check, 0.95));
+                Bench::percentile(cli.check, 0.95), Bench::percentile(cli.fix, 0.95));
+    std::printf("diravizi-cli CPU (user+sys, median): check %.1f ms, fix %.1f ms, %.2fx\n", Bench::median(cli.checkCpu),
+                Bench::median(cli.fixCpu), Bench::median(cli.fixCpu) / Bench::median(cli.checkCpu));
     std::printf("drag: %zu steps, p50 %.2f ms, max %.2f ms; ends p95 %.2f ms, floor p95 %.2f ms; %s\n",
                 dragStep.size(), gm, *std::max_element(dragStep.begin(), dragStep.end()),
                 Bench::percentile(dragEnd, 0.95), Bench::percentile(dragFloor, 0.95),

@@ -22,6 +22,13 @@ function(diravizi_gui_test name source)
 endfunction()
 
 diravizi_gui_test(tst_mainwindow ${CMAKE_CURRENT_LIST_DIR}/ui/main/tst_mainwindow.cpp)
+# The window's first size and layout on a large screen and at 200 % on the same screen.
+foreach(screen 1920x1080 1920x1080-200)
+  add_test(NAME tst_mainwindow_${screen}
+    COMMAND tst_mainwindow -platform offscreen:configfile=${CMAKE_CURRENT_LIST_DIR}/ui/main/screen-${screen}.json
+            windowCanBeResized)
+  set_tests_properties(tst_mainwindow_${screen} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endforeach()
 diravizi_gui_test(tst_swatches ${CMAKE_CURRENT_LIST_DIR}/ui/swatches/tst_swatches.cpp)
 diravizi_gui_test(tst_coloureditor ${CMAKE_CURRENT_LIST_DIR}/ui/swatches/tst_coloureditor.cpp)
 diravizi_gui_test(tst_importforeign ${CMAKE_CURRENT_LIST_DIR}/ui/main/tst_importforeign.cpp)

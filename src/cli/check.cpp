@@ -3,37 +3,19 @@
 #include "model/readability.h"
 
 #include <QJsonDocument>
-#include <cmath>
 
 namespace Cli {
 
 namespace {
 
-double rounded(double value, int decimals)
-{
-    const double scale = std::pow(10.0, decimals);
-    return std::round(value * scale) / scale;
-}
-
 QJsonObject checkJson(const QString &file, const Theme &theme, const ReadabilityReport &report, bool passes)
 {
-    QJsonArray contrast;
-    for (const ContrastCheck &c : report.contrast)
-        contrast.append(QJsonObject{{QStringLiteral("role"), QString(roleInfo(c.role).prefName)},
-                                    {QStringLiteral("against"), QString(roleInfo(c.against).prefName)},
-                                    {QStringLiteral("ratio"), rounded(c.ratio, 2)},
-                                    {QStringLiteral("needed"), c.needed},
-                                    {QStringLiteral("passes"), c.passes}});
-    QJsonArray lookAlikes;
-    for (const LookAlike &l : report.lookAlikes)
-        lookAlikes.append(QJsonObject{
-            {QStringLiteral("roles"),
-             QJsonArray{QString(roleInfo(l.first).prefName), QString(roleInfo(l.second).prefName)}},
-            {QStringLiteral("vision"), QString(ColourScience::visionKey(l.vision))},
-            {QStringLiteral("distance"), rounded(l.distance, 3)}});
-    return QJsonObject{{QStringLiteral("file"), shown(file)},       {QStringLiteral("ok"), true},
-                       {QStringLiteral("name"), shown(theme.name)}, {QStringLiteral("contrast"), contrast},
-                       {QStringLiteral("lookalike"), lookAlikes}, {QStringLiteral("passes"), passes}};
+    return QJsonObject{{QStringLiteral("file"), shown(file)},
+                       {QStringLiteral("ok"), true},
+                       {QStringLiteral("name"), shown(theme.name)},
+                       {QStringLiteral("contrast"), contrastJson(report)},
+                       {QStringLiteral("lookalike"), lookAlikeJson(report)},
+                       {QStringLiteral("passes"), passes}};
 }
 
 // How QTextStream writes a needed contrast. There are only a few, and

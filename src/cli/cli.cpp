@@ -36,6 +36,17 @@ constexpr Command commands[] = {
     {QLatin1String("import"), QLatin1String("[--library DIR] FILE..."),
      QLatin1String("adds theme files (or other editors' themes) to a theme library, as the editor's Import does"),
      import},
+    {QLatin1String("fix"), QLatin1String("(-o OUT | --in-place) [--force] [--json] FILE..."),
+     QLatin1String("makes each theme readable as the editor's Make Readable does; fails when a check still fails"),
+     fix},
+    {QLatin1String("variant"), QLatin1String("(--light | --dark) [-o OUT] [--force] [--json] FILE..."),
+     QLatin1String("a light or dark version of each theme, as Make Light Version and Make Dark Version make it"),
+     variant},
+    {QLatin1String("generate"),
+     QLatin1String("--background HEX --accent HEX... [--name NAME] -o OUT [--force] [--json]"),
+     QLatin1String("a theme from a background and one to three accents, as New from Colours makes it"), generate},
+    {QLatin1String("diff"), QLatin1String("[--json] A B"),
+     QLatin1String("the colours, font and size in which two themes differ (exit 1 when they do)"), diff},
 };
 
 // Two columns: what to type, then what it does, wrapped.

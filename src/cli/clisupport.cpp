@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cmath>
 
 namespace Cli {
 
@@ -76,14 +77,48 @@ std::optional<QStringList> fileArguments(QCommandLineParser &parser, const QStri
     return files;
 }
 
-QJsonObject themeJson(const QString &file, const Theme &theme)
+QJsonObject colorsJson(const Theme &theme)
 {
     QJsonObject colors;
     for (const RoleInfo &role : roleTable)
         colors.insert(role.prefName, HexColor::toText(theme.color(role.role)));
-    return QJsonObject{{QStringLiteral("file"), shown(file)},   {QStringLiteral("ok"), true},
-                       {QStringLiteral("name"), shown(theme.name)}, {QStringLiteral("colors"), colors},
-                       {QStringLiteral("font"), theme.font},    {QStringLiteral("size"), theme.size}};
+    return colors;
+}
+
+QJsonObject themeJson(const QString &file, const Theme &theme)
+{
+    return QJsonObject{{QStringLiteral("file"), shown(file)},       {QStringLiteral("ok"), true},
+                       {QStringLiteral("name"), shown(theme.name)}, {QStringLiteral("colors"), colorsJson(theme)},
+                       {QStringLiteral("font"), theme.font},        {QStringLiteral("size"), theme.size}};
+}
+
+double rounded(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    return std::round(value * scale) / scale;
+}
+
+QJsonArray contrastJson(const ReadabilityReport &report)
+{
+    QJsonArray contrast;
+    for (const ContrastCheck &c : report.contrast)
+        contrast.append(QJsonObject{{QStringLiteral("role"), QString(roleInfo(c.role).prefName)},
+                                    {QStringLiteral("against"), QString(roleInfo(c.against).prefName)},
+                                    {QStringLiteral("ratio"), rounded(c.ratio, 2)},
+                                    {QStringLiteral("needed"), c.needed},
+                                    {QStringLiteral("passes"), c.passes}});
+    return contrast;
+}
+
+QJsonArray lookAlikeJson(const ReadabilityReport &report)
+{
+    QJsonArray lookAlikes;
+    for (const LookAlike &l : report.lookAlikes)
+        lookAlikes.append(QJsonObject{{QStringLiteral("roles"), QJsonArray{QString(roleInfo(l.first).prefName),
+                                                                           QString(roleInfo(l.second).prefName)}},
+                                      {QStringLiteral("vision"), QString(ColourScience::visionKey(l.vision))},
+                                      {QStringLiteral("distance"), rounded(l.distance, 3)}});
+    return lookAlikes;
 }
 
 QJsonObject failureJson(const QString &file, const QString &message)
@@ -101,11 +136,14 @@ void reportFailure(const QString &file, const QString &message, QJsonArray *json
     io.err << shown(file) << ": " << shown(message) << "\n";
 }
 
-std::optional<Theme> readForCommand(const QString &file, QJsonArray *json, Streams &io, int *status)
+std::optional<Theme> readForCommand(const QString &file, QJsonArray *json, Streams &io, int *status, QByteArray *bytes)
 {
     ThemeFiles::Read read = ThemeFiles::read(file);
-    if (read.theme)
+    if (read.theme) {
+        if (bytes)
+            *bytes = std::move(read.bytes);
         return std::move(read.theme);
+    }
     QString message = read.message;
     const QString fileName = QFileInfo(file).fileName();
     if (!ThemeFiles::isThemeFileName(fileName) && isForeignThemeFile(fileName)) {
@@ -140,11 +178,24 @@ Outputs::Options Outputs::options()
 std::optional<Outputs> Outputs::make(const QCommandLineParser &parser, const Options &options,
                                      const QStringList &inputs, QLatin1String command, Streams &io, int *status)
 {
+    return build(parser, options, inputs, inputs.size() == 1, command, io, status);
+}
+
+std::optional<Outputs> Outputs::makeForOne(const QCommandLineParser &parser, const Options &options,
+                                           QLatin1String command, Streams &io, int *status)
+{
+    return build(parser, options, {}, true, command, io, status);
+}
+
+std::optional<Outputs> Outputs::build(const QCommandLineParser &parser, const Options &options,
+                                      const QStringList &inputs, bool single, QLatin1String command, Streams &io,
+                                      int *status)
+{
     Outputs o;
     o.out = parser.isSet(options.output) ? parser.value(options.output) : QDir::currentPath();
     o.force = parser.isSet(options.force);
     const bool isFolder = Files::isFolder(o.out);
-    o.intoFile = inputs.size() == 1 && parser.isSet(options.output) && !isFolder;
+    o.intoFile = single && parser.isSet(options.output) && !isFolder;
     if (!o.intoFile && !isFolder) {
         io.err << program << " " << command << ": " << shown(o.out) << ": there is no such folder\n";
         *status = UsageError;

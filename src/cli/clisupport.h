@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/files.h"
+#include "model/readability.h"
 #include "model/theme.h"
 
 #include <QCommandLineOption>
@@ -46,14 +47,23 @@ std::optional<QStringList> fileArguments(QCommandLineParser &parser, const QStri
 // --json: every command that takes it prints one array of these.
 QJsonObject themeJson(const QString &file, const Theme &theme);
 QJsonObject failureJson(const QString &file, const QString &message);
+// Preference name -> "RRGGBBAA", every role.
+QJsonObject colorsJson(const Theme &theme);
+// A report's contrast checks and look-alike pairs, as check --json gives them.
+QJsonArray contrastJson(const ReadabilityReport &report);
+QJsonArray lookAlikeJson(const ReadabilityReport &report);
+// A measure as the reports give it.
+double rounded(double value, int decimals);
 
 // A file that failed: told on err, put into the JSON array when there is
 // one, and the run fails.
 void reportFailure(const QString &file, const QString &message, QJsonArray *json, Streams &io, int *status);
 
-// Reads a theme file for a command that shows or checks it; one that cannot
-// be read is reported. Another editor's theme is pointed to `convert`.
-std::optional<Theme> readForCommand(const QString &file, QJsonArray *json, Streams &io, int *status);
+// Reads a theme file for a command that shows, checks or fixes it; one that
+// cannot be read is reported. Another editor's theme is pointed to `convert`.
+// *bytes, when given, gets the file as it was read.
+std::optional<Theme> readForCommand(const QString &file, QJsonArray *json, Streams &io, int *status,
+                                    QByteArray *bytes = nullptr);
 
 // "Keywords, Strings", in role order as given.
 QString roleLabels(const QList<Role> &roles);
@@ -78,6 +88,10 @@ public:
     // and there are several inputs.
     static std::optional<Outputs> make(const QCommandLineParser &parser, const Options &options,
                                        const QStringList &inputs, QLatin1String command, Streams &io, int *status);
+    // For a run that reads no file and writes one: -o names its folder or
+    // the file itself.
+    static std::optional<Outputs> makeForOne(const QCommandLineParser &parser, const Options &options,
+                                             QLatin1String command, Streams &io, int *status);
 
     // Where a theme named `name` is written (`extension` with its dot), or
     // an empty path and the reason in *problem.
@@ -86,6 +100,9 @@ public:
     void written(const QString &path);
 
 private:
+    static std::optional<Outputs> build(const QCommandLineParser &parser, const Options &options,
+                                        const QStringList &inputs, bool single, QLatin1String command, Streams &io,
+                                        int *status);
     bool isTaken(const QString &path) const;
 
     QString out;

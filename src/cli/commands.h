@@ -12,5 +12,9 @@ int list(const QStringList &arguments, Streams &io);
 int convert(const QStringList &arguments, Streams &io);
 int exportThemes(const QStringList &arguments, Streams &io);
 int import(const QStringList &arguments, Streams &io);
+int fix(const QStringList &arguments, Streams &io);
+int variant(const QStringList &arguments, Streams &io);
+int generate(const QStringList &arguments, Streams &io);
+int diff(const QStringList &arguments, Streams &io);
 
 } // namespace Cli

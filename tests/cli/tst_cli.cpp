@@ -1,8 +1,13 @@
 #include "cli/cli.h"
 
 #include "format/foreigntheme.h"
+#include "format/hexcolor.h"
 #include "format/themeformat.h"
+#include "library/themefiles.h"
+#include "model/readablefix.h"
 #include "model/theme.h"
+#include "model/themeadjust.h"
+#include "model/themegenerator.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -152,6 +157,50 @@ ProcessRun cliProcess(const QString &folder, const char *shellArguments)
     if (!p.waitForFinished(30000))
         qFatal("diravizi-cli did not finish");
     return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+// readable() with comments too faint to read: the one role a fix moves.
+Theme faint()
+{
+    Theme t = readable();
+    t.setColor(Role::Comments, Color::rgb(200, 200, 200));
+    return t;
+}
+
+// The line of a theme file that holds a preference.
+QByteArray lineOf(const QByteArray &file, QLatin1String prefName)
+{
+    const QByteArray key = "\"" + QByteArray(prefName.data(), prefName.size()) + "\"";
+    for (const QByteArray &line : file.split('\n')) {
+        if (line.contains(key))
+            return line;
+    }
+    return "(no line)";
+}
+
+// A run's arguments with the places filled in: "OUT" and "OUT/<name>" in the
+// output folder, "IN<n>" the n-th input.
+QStringList filledIn(QStringList arguments, const QTemporaryDir &out, const QStringList &inputs)
+{
+    for (QString &a : arguments) {
+        if (a == QLatin1String("OUT"))
+            a = out.path();
+        else if (a.startsWith(QLatin1String("OUT/")))
+            a = out.filePath(a.mid(4));
+        else if (a.startsWith(QLatin1String("IN")))
+            a = inputs.at(a.mid(2).toInt());
+    }
+    return arguments;
+}
+
+// A run in `folder` as the current folder.
+Run cliIn(const QString &folder, const QStringList &arguments)
+{
+    const QString current = QDir::currentPath();
+    QDir::setCurrent(folder);
+    const Run r = cli(arguments);
+    QDir::setCurrent(current);
+    return r;
 }
 
 } // namespace
@@ -584,6 +633,503 @@ private slots:
         QVERIFY(r.out.isEmpty());
     }
 
+    void newCommandsUsage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("fix without -o or --in-place")
+            << QStringList{"fix", "a.xojo_theme"} << "diravizi-cli fix: -o OUT or --in-place is needed";
+        QTest::newRow("fix with -o and --in-place") << QStringList{"fix", "-o", "x", "--in-place", "a.xojo_theme"}
+                                                    << "diravizi-cli fix: -o and --in-place cannot go together";
+        QTest::newRow("fix without files")
+            << QStringList{"fix", "--in-place"} << "diravizi-cli fix: no theme file given";
+        QTest::newRow("fix into no folder") << QStringList{"fix", "-o", "/nonexistent/x", "a", "b"}
+                                            << "diravizi-cli fix: /nonexistent/x: there is no such folder";
+        QTest::newRow("variant without a kind")
+            << QStringList{"variant", "a.xojo_theme"} << "diravizi-cli variant: --light or --dark is needed";
+        QTest::newRow("variant of both kinds") << QStringList{"variant", "--light", "--dark", "a.xojo_theme"}
+                                               << "diravizi-cli variant: --light and --dark cannot go together";
+        QTest::newRow("variant without files")
+            << QStringList{"variant", "--dark"} << "diravizi-cli variant: no theme file given";
+        QTest::newRow("generate without a background") << QStringList{"generate", "--accent", "FF8800", "-o", "x"}
+                                                       << "diravizi-cli generate: --background is needed";
+        QTest::newRow("generate without an accent") << QStringList{"generate", "--background", "101010", "-o", "x"}
+                                                    << "diravizi-cli generate: --accent is needed (one to three)";
+        QTest::newRow("generate with four accents")
+            << QStringList{"generate", "--background", "101010",   "--accent", "F00", "--accent", "0F0",
+                           "--accent", "00F",          "--accent", "FF0",      "-o",  "x"}
+            << "diravizi-cli generate: at most three accents are taken, not 4";
+        QTest::newRow("generate without -o") << QStringList{"generate", "--background", "101010", "--accent", "F80"}
+                                             << "diravizi-cli generate: -o OUT is needed";
+        QTest::newRow("generate, a background that is no colour")
+            << QStringList{"generate", "--background", "dark", "--accent", "F80", "-o", "x"}
+            << "diravizi-cli generate: \"dark\" is not a colour (RRGGBB or #RRGGBB)";
+        QTest::newRow("generate, an accent of five digits")
+            << QStringList{"generate", "--background", "101010", "--accent", "#12345", "-o", "x"}
+            << "diravizi-cli generate: \"#12345\" is not a colour (RRGGBB or #RRGGBB)";
+        QTest::newRow("generate, two backgrounds")
+            << QStringList{"generate", "--background", "101010", "--background", "202020", "--accent", "F80", "-o", "x"}
+            << "diravizi-cli generate: one --background is taken";
+        QTest::newRow("generate, a file")
+            << QStringList{"generate", "--background", "101010", "--accent", "F80", "-o", "x", "a.xojo_theme"}
+            << "diravizi-cli generate: unexpected argument \"a.xojo_theme\"";
+        QTest::newRow("diff of one file")
+            << QStringList{"diff", "a.xojo_theme"} << "diravizi-cli diff: two theme files are needed, not 1";
+        QTest::newRow("diff of three files")
+            << QStringList{"diff", "--json", "a", "b", "c"} << "diravizi-cli diff: two theme files are needed, not 3";
+    }
+    void newCommandsUsage()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, says);
+        QTemporaryDir here;
+        const Run r = cliIn(here.path(), arguments);
+        QCOMPARE(r.status, 2);
+        QCOMPARE(r.err, says + QLatin1Char('\n'));
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(QDir(here.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // Two inputs, both "Night" with faint comments: where each fix goes.
+    void fixOutputs_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("inputs");
+        QTest::addColumn<QStringList>("before"); // files in the output folder before the run
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("outputs"); // each input's, in the output folder; "IN": itself; "": failed
+        QTest::newRow("into a folder, one name twice")
+            << QStringList{"fix", "--json", "-o", "OUT", "IN0", "IN1"} << 2 << QStringList{} << 0
+            << QStringList{"Night.xojo_theme", "Night1.xojo_theme"};
+        QTest::newRow("nothing replaced without --force")
+            << QStringList{"fix", "--json", "-o", "OUT", "IN0", "IN1"} << 2 << QStringList{"Night.xojo_theme"} << 1
+            << QStringList{"", ""};
+        QTest::newRow("--force replaces what was there")
+            << QStringList{"fix", "--json", "--force", "-o", "OUT", "IN0", "IN1"} << 2
+            << QStringList{"Night.xojo_theme", "Night1.xojo_theme"} << 0
+            << QStringList{"Night.xojo_theme", "Night2.xojo_theme"};
+        QTest::newRow("-o names the file") << QStringList{"fix", "--json", "-o", "OUT/mine.xojo_theme", "IN0"} << 1
+                                           << QStringList{} << 0 << QStringList{"mine.xojo_theme"};
+        QTest::newRow("-o names a file that is there")
+            << QStringList{"fix", "--json", "-o", "OUT/mine.xojo_theme", "IN0"} << 1 << QStringList{"mine.xojo_theme"}
+            << 1 << QStringList{""};
+        QTest::newRow("-o names the input, --force") << QStringList{"fix", "--json", "--force", "-o", "IN0", "IN0"} << 1
+                                                     << QStringList{} << 1 << QStringList{""};
+        QTest::newRow("--in-place") << QStringList{"fix", "--json", "--in-place", "IN0", "IN1"} << 2 << QStringList{}
+                                    << 0 << QStringList{"IN", "IN"};
+    }
+    void fixOutputs()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, inputs);
+        QFETCH(QStringList, before);
+        QFETCH(int, status);
+        QFETCH(QStringList, outputs);
+        QTemporaryDir in, out;
+        const QByteArray original = ThemeFormat::write(faint());
+        QStringList files;
+        for (int i = 0; i < inputs; ++i) {
+            QDir(in.path()).mkdir(QString::number(i));
+            files << write(in, QStringLiteral("%1/Night.xojo_theme").arg(i), original);
+        }
+        for (const QString &name : before)
+            write(out, name, "there before");
+        const Run r = cliIn(out.path(), filledIn(arguments, out, files));
+        QCOMPARE(r.status, status);
+        const ReadableOutcome expected = makeReadable(faint());
+        QCOMPARE(expected.changed.size(), 1); // the test's premise: only the comments move
+        const QByteArray fixed = ThemeFormat::write(expected.theme);
+        const QJsonArray all = QJsonDocument::fromJson(r.out.toUtf8()).array();
+        QCOMPARE(all.size(), inputs);
+        for (int i = 0; i < inputs; ++i) {
+            const QJsonObject o = all.at(i).toObject();
+            QCOMPARE(o.value("file").toString(), files.at(i));
+            QCOMPARE(o.value("ok").toBool(), !outputs.at(i).isEmpty());
+            if (outputs.at(i).isEmpty()) {
+                QVERIFY2(r.err.contains(files.at(i) + QStringLiteral(": ")), qPrintable(r.err));
+                QCOMPARE(o.keys(), (QStringList{"file", "message", "ok"}));
+                QCOMPARE(contents(files.at(i)), original);
+                continue;
+            }
+            const QString output = outputs.at(i) == QLatin1String("IN") ? files.at(i) : out.filePath(outputs.at(i));
+            QCOMPARE(o.value("output").toString(), output);
+            const QByteArray written = contents(output);
+            QCOMPARE(written, fixed);
+            // Every role but the one fixed keeps its line, byte for byte.
+            for (const RoleInfo &role : roleTable) {
+                if (role.role != Role::Comments)
+                    QCOMPARE(lineOf(written, role.prefName), lineOf(original, role.prefName));
+            }
+            QVERIFY(lineOf(written, roleInfo(Role::Comments).prefName)
+                    != lineOf(original, roleInfo(Role::Comments).prefName));
+            QVERIFY(checkReadability(readBack(output)).passes());
+            if (outputs.at(i) != QLatin1String("IN"))
+                QCOMPARE(contents(files.at(i)), original);
+        }
+        for (const QString &name : before) {
+            if (!outputs.contains(name))
+                QCOMPARE(contents(out.filePath(name)), QByteArray("there before"));
+        }
+        QStringList there = before;
+        for (const QString &o : outputs) {
+            if (!o.isEmpty() && o != QLatin1String("IN"))
+                there << o;
+        }
+        there.removeDuplicates();
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), sorted(there));
+    }
+
+    void fixJsonFollowsTheSchema()
+    {
+        QTemporaryDir in, out;
+        const QString file = write(in, QStringLiteral("Night.xojo_theme"), ThemeFormat::write(faint()));
+        const QString foreign = write(in, QStringLiteral("harbour.json"), vscodeTheme);
+        const Run r =
+            cli({QStringLiteral("fix"), QStringLiteral("--json"), QStringLiteral("-o"), out.path(), file, foreign});
+        QCOMPARE(r.status, 1);
+        const QJsonArray all = QJsonDocument::fromJson(r.out.toUtf8()).array();
+        QCOMPARE(all.size(), 2);
+        const QJsonObject o = all.at(0).toObject();
+        QCOMPARE(o.keys(), (QStringList{"changed", "file", "ok", "output", "unfixed"}));
+        QCOMPARE(o.value("unfixed").toArray(), QJsonArray());
+        const QJsonArray changed = o.value("changed").toArray();
+        QCOMPARE(changed.size(), 1);
+        const QJsonObject c = changed.at(0).toObject();
+        QCOMPARE(c.keys(), (QStringList{"from", "ratio", "role", "to"}));
+        QCOMPARE(c.value("role").toString(), QStringLiteral("Code Editor Comments Color"));
+        QCOMPARE(c.value("from").toString(), QStringLiteral("C8C8C800"));
+        const Color to = readBack(o.value("output").toString()).color(Role::Comments);
+        QCOMPARE(c.value("to").toString(), HexColor::toText(to));
+        const double ratio = c.value("ratio").toDouble();
+        QVERIFY2(ratio >= 4.5 && ratio < 5, qPrintable(QString::number(ratio)));
+        // Another editor's theme is never fixed in its own file.
+        QCOMPARE(all.at(1).toObject().value("ok").toBool(), false);
+        QVERIFY2(all.at(1).toObject().value("message").toString().contains(QLatin1String("convert it with")),
+                 qPrintable(r.err));
+    }
+
+    void fixSaysWhatChanged()
+    {
+        QTemporaryDir in, out;
+        const QString file = write(in, QStringLiteral("Night.xojo_theme"), ThemeFormat::write(faint()));
+        const Run r = cli({QStringLiteral("fix"), QStringLiteral("-o"), out.path(), file});
+        QCOMPARE(r.status, 0);
+        const ColourChange change = makeReadable(faint()).changed.at(0);
+        QCOMPARE(r.out, QStringLiteral("%1 -> %2\n  changed Comments: #C8C8C8 -> %3 (%4:1)\n")
+                            .arg(file, out.filePath(QStringLiteral("Night.xojo_theme")), UserColor::toText(change.to))
+                            .arg(change.ratio, 0, 'f', 2));
+        QVERIFY(r.err.isEmpty());
+    }
+
+    // A readable theme is written back as it was, in whatever form it was in.
+    void fixLeavesAReadableThemeAsItWas_data()
+    {
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("-o") << false;
+        QTest::newRow("--in-place") << true;
+    }
+    void fixLeavesAReadableThemeAsItWas()
+    {
+        QFETCH(bool, inPlace);
+        // Lower-case hex and Windows line ends: not how the writer writes.
+        QByteArray own = ThemeFormat::write(readable());
+        for (const Color c : readable().colors)
+            own.replace("\"" + HexColor::toText(c).toLatin1() + "\"",
+                        "\"" + HexColor::toText(c).toLatin1().toLower() + "\"");
+        own.replace('\n', "\r\n");
+        QVERIFY(own.contains("a000") && own.contains("\r\n"));
+        QTemporaryDir in, out;
+        const QString file = write(in, QStringLiteral("Day.xojo_theme"), own);
+        const QStringList arguments =
+            inPlace ? QStringList{"fix", "--in-place", file} : QStringList{"fix", "-o", out.path(), file};
+        const Run r = cli(arguments);
+        QCOMPARE(r.status, 0);
+        const QString output = inPlace ? file : out.filePath(QStringLiteral("Day.xojo_theme"));
+        QCOMPARE(r.out, QStringLiteral("%1 -> %2 (readable already: nothing changed)\n").arg(file, output));
+        QCOMPARE(contents(output), own);
+        QCOMPARE(contents(file), own);
+    }
+
+    // Light and dark versions, named after the new theme.
+    void variantOutputs_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("inputs"); // file names, readable() in each
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("outputs"); // in the output folder, which is also the current one
+        QTest::newRow("--dark into a folder")
+            << QStringList{"variant", "--json", "--dark", "-o", "OUT", "IN0"} << QStringList{"Day.xojo_theme"}
+            << QStringList{} << 0 << QStringList{"Day Dark.xojo_theme"};
+        QTest::newRow("into the current folder")
+            << QStringList{"variant", "--json", "--dark", "IN0"} << QStringList{"Day.xojo_theme"} << QStringList{} << 0
+            << QStringList{"Day Dark.xojo_theme"};
+        QTest::newRow("a Light name turns Dark")
+            << QStringList{"variant", "--json", "--dark", "-o", "OUT", "IN0"} << QStringList{"Owl Light.xojo_theme"}
+            << QStringList{} << 0 << QStringList{"Owl Dark.xojo_theme"};
+        QTest::newRow("--light of a light theme")
+            << QStringList{"variant", "--json", "--light", "-o", "OUT", "IN0"} << QStringList{"Day.xojo_theme"}
+            << QStringList{} << 0 << QStringList{"Day Light.xojo_theme"};
+        QTest::newRow("a name made safe")
+            << QStringList{"variant", "--json", "--dark", "-o", "OUT", "IN0"} << QStringList{"Night: Owl.xojo_theme"}
+            << QStringList{} << 0 << QStringList{"Night- Owl Dark.xojo_theme"};
+        QTest::newRow("one name twice") << QStringList{"variant", "--json", "--dark", "-o", "OUT", "IN0", "IN1"}
+                                        << QStringList{"0/Day.xojo_theme", "1/Day.xojo_theme"} << QStringList{} << 0
+                                        << QStringList{"Day Dark.xojo_theme", "Day Dark1.xojo_theme"};
+        QTest::newRow("nothing replaced without --force")
+            << QStringList{"variant", "--json", "--dark", "-o", "OUT", "IN0"} << QStringList{"Day.xojo_theme"}
+            << QStringList{"Day Dark.xojo_theme"} << 1 << QStringList{""};
+        QTest::newRow("--force replaces what was there")
+            << QStringList{"variant", "--json", "--dark", "--force", "-o", "OUT", "IN0"}
+            << QStringList{"Day.xojo_theme"} << QStringList{"Day Dark.xojo_theme"} << 0
+            << QStringList{"Day Dark.xojo_theme"};
+        QTest::newRow("-o names the file")
+            << QStringList{"variant", "--json", "--dark", "-o", "OUT/v.xojo_theme", "IN0"}
+            << QStringList{"Day.xojo_theme"} << QStringList{} << 0 << QStringList{"v.xojo_theme"};
+        QTest::newRow("another editor's theme")
+            << QStringList{"variant", "--json", "--light", "-o", "OUT", "IN0"} << QStringList{"harbour.json"}
+            << QStringList{} << 0 << QStringList{"Harbour Night Light.xojo_theme"};
+    }
+    void variantOutputs()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, inputs);
+        QFETCH(QStringList, before);
+        QFETCH(int, status);
+        QFETCH(QStringList, outputs);
+        QTemporaryDir in, out;
+        QStringList files;
+        for (const QString &name : inputs) {
+            if (name.contains(QLatin1Char('/')))
+                QDir(in.path()).mkpath(name.section(QLatin1Char('/'), 0, 0));
+            files << write(in, name,
+                           name.endsWith(QLatin1String(".json")) ? vscodeTheme : ThemeFormat::write(readable()));
+        }
+        for (const QString &name : before)
+            write(out, name, "there before");
+        const Run r = cliIn(out.path(), filledIn(arguments, out, files));
+        QCOMPARE(r.status, status);
+        const VariantKind kind = arguments.contains(QLatin1String("--light")) ? VariantKind::Light : VariantKind::Dark;
+        const QJsonArray all = QJsonDocument::fromJson(r.out.toUtf8()).array();
+        QCOMPARE(all.size(), inputs.size());
+        for (qsizetype i = 0; i < inputs.size(); ++i) {
+            const QJsonObject o = all.at(i).toObject();
+            if (outputs.at(i).isEmpty()) {
+                QCOMPARE(o.keys(), (QStringList{"file", "message", "ok"}));
+                QVERIFY2(r.err.startsWith(files.at(i) + QStringLiteral(": ")), qPrintable(r.err));
+                continue;
+            }
+            const QString output = QDir(out.path()).absoluteFilePath(outputs.at(i));
+            QCOMPARE(QFileInfo(o.value("output").toString()).absoluteFilePath(), output);
+            QCOMPARE(o, (QJsonObject{{"file", files.at(i)},
+                                     {"ok", true},
+                                     {"output", o.value("output")},
+                                     {"name", QFileInfo(output).completeBaseName()}}));
+            const Theme made = makeVariant(*ThemeFiles::readAny(files.at(i)).theme, kind);
+            QCOMPARE(contents(output), ThemeFormat::write(made));
+            QCOMPARE(isLightBackground(readBack(output).color(Role::Background)), kind == VariantKind::Light);
+        }
+        for (const QString &name : before) {
+            if (!outputs.contains(name))
+                QCOMPARE(contents(out.filePath(name)), QByteArray("there before"));
+        }
+    }
+
+    void generateOutputs_data()
+    {
+        QTest::addColumn<QString>("background");
+        QTest::addColumn<QStringList>("accents");
+        QTest::addColumn<QString>("name"); // --name, or none
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<bool>("force");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("output"); // in the output folder; empty: nothing written
+        QTest::newRow("dark, into a folder") << "1E1E1E" << QStringList{"FF8800", "55AAFF"} << ""
+                                             << "OUT" << QStringList{} << false << 0 << "New Theme.xojo_theme";
+        QTest::newRow("light, three accents, named")
+            << "#FAF8F0" << QStringList{"#0044cc", "#aa2200", "#007744"} << "Harbour"
+            << "OUT" << QStringList{} << false << 0 << "Harbour.xojo_theme";
+        QTest::newRow("#RGB") << "#222" << QStringList{"#f80"} << ""
+                              << "OUT" << QStringList{} << false << 0 << "New Theme.xojo_theme";
+        QTest::newRow("-o names the file") << "1E1E1E" << QStringList{"FF8800"} << ""
+                                           << "OUT/g.xojo_theme" << QStringList{} << false << 0 << "g.xojo_theme";
+        QTest::newRow("a name made safe") << "1E1E1E" << QStringList{"FF8800"} << "A/B"
+                                          << "OUT" << QStringList{} << false << 0 << "A-B.xojo_theme";
+        QTest::newRow("mid-grey: the promises cannot be kept") << "777777" << QStringList{"FF8800"} << ""
+                                                               << "OUT" << QStringList{} << false << 1 << "";
+        QTest::newRow("nothing replaced without --force")
+            << "1E1E1E" << QStringList{"FF8800"} << ""
+            << "OUT" << QStringList{"New Theme.xojo_theme"} << false << 1 << "";
+        QTest::newRow("--force replaces what was there")
+            << "1E1E1E" << QStringList{"FF8800"} << ""
+            << "OUT" << QStringList{"New Theme.xojo_theme"} << true << 0 << "New Theme.xojo_theme";
+    }
+    void generateOutputs()
+    {
+        QFETCH(QString, background);
+        QFETCH(QStringList, accents);
+        QFETCH(QString, name);
+        QFETCH(QString, out);
+        QFETCH(QStringList, before);
+        QFETCH(bool, force);
+        QFETCH(int, status);
+        QFETCH(QString, output);
+        QTemporaryDir folder;
+        for (const QString &file : before)
+            write(folder, file, "there before");
+        QStringList arguments{QStringLiteral("generate"), QStringLiteral("--background"), background};
+        QList<Color> seeds;
+        for (const QString &accent : accents) {
+            arguments << QStringLiteral("--accent") << accent;
+            seeds << *UserColor::fromText(accent);
+        }
+        if (!name.isEmpty())
+            arguments << QStringLiteral("--name") << name;
+        if (force)
+            arguments << QStringLiteral("--force");
+        arguments << QStringLiteral("-o") << out;
+        const Run r = cli(filledIn(arguments, folder, {}));
+        QCOMPARE(r.status, status);
+        QStringList expectedFiles = before;
+        const GeneratedTheme generated = generateTheme(*UserColor::fromText(background), seeds, QString());
+        QCOMPARE(generated.promisesHold, status == 0 || !before.isEmpty());
+        if (output.isEmpty()) {
+            QVERIFY(r.out.isEmpty());
+            QVERIFY2(r.err.contains(QLatin1String("nothing was written")), qPrintable(r.err));
+        } else {
+            expectedFiles << output;
+            const QString path = folder.filePath(output);
+            QVERIFY2(r.out.startsWith(path + QStringLiteral(": a ")), qPrintable(r.out));
+            QCOMPARE(contents(path), ThemeFormat::write(generated.theme));
+            QCOMPARE(readBack(path).color(Role::Background), *UserColor::fromText(background));
+        }
+        for (const QString &file : before) {
+            if (file != output)
+                QCOMPARE(contents(folder.filePath(file)), QByteArray("there before"));
+        }
+        expectedFiles.removeDuplicates();
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), sorted(expectedFiles));
+    }
+
+    void generateJsonFollowsTheSchema_data()
+    {
+        QTest::addColumn<QString>("background");
+        QTest::addColumn<bool>("holds");
+        QTest::newRow("promises kept") << "1E1E1E" << true;
+        QTest::newRow("promises not kept") << "777777" << false;
+    }
+    void generateJsonFollowsTheSchema()
+    {
+        QFETCH(QString, background);
+        QFETCH(bool, holds);
+        QTemporaryDir folder;
+        const Run r =
+            cli({QStringLiteral("generate"), QStringLiteral("--json"), QStringLiteral("--background"), background,
+                 QStringLiteral("--accent"), QStringLiteral("FF8800"), QStringLiteral("-o"), folder.path()});
+        QCOMPARE(r.status, holds ? 0 : 1);
+        const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+        QStringList keys{"colors", "contrast", "light", "lookalike", "ok", "promisesHold", "tritanopiaSeparated",
+                         "unmet"};
+        keys << (holds ? QStringList{"name", "output"} : QStringList{"message"});
+        QCOMPARE(o.keys(), sorted(keys));
+        const GeneratedTheme generated =
+            generateTheme(*UserColor::fromText(background), {Color::rgb(0xFF, 0x88, 0x00)}, QString());
+        QCOMPARE(o.value("ok").toBool(), holds);
+        QCOMPARE(o.value("promisesHold").toBool(), holds);
+        QCOMPARE(o.value("unmet").toArray(), QJsonArray::fromStringList(generated.unmet));
+        QCOMPARE(o.value("tritanopiaSeparated").toBool(), generated.tritanopiaSeparated);
+        const QJsonObject colors = o.value("colors").toObject();
+        QCOMPARE(colors.size(), roleCount);
+        for (const RoleInfo &role : roleTable)
+            QCOMPARE(colors.value(role.prefName).toString(), HexColor::toText(generated.theme.color(role.role)));
+        const ReadabilityReport report = checkReadability(generated.theme);
+        const QJsonArray contrast = o.value("contrast").toArray();
+        QCOMPARE(contrast.size(), qsizetype(contrastRules.size()));
+        for (qsizetype i = 0; i < contrast.size(); ++i) {
+            const QJsonObject c = contrast.at(i).toObject();
+            QCOMPARE(c.keys(), (QStringList{"against", "needed", "passes", "ratio", "role"}));
+            QCOMPARE(c.value("passes").toBool(), report.contrast.at(i).passes);
+            QCOMPARE(c.value("needed").toDouble(), report.contrast.at(i).needed);
+        }
+        const QJsonArray lookAlikes = o.value("lookalike").toArray();
+        QCOMPARE(lookAlikes.size(), report.lookAlikes.size());
+        QCOMPARE(lookAlikes.isEmpty(), holds && generated.tritanopiaSeparated);
+        if (holds) {
+            QCOMPARE(o.value("output").toString(), folder.filePath(QStringLiteral("New Theme.xojo_theme")));
+            QCOMPARE(o.value("name").toString(), QStringLiteral("New Theme"));
+        } else {
+            QVERIFY(o.value("message").toString().contains(generated.unmet.first()));
+            QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        }
+    }
+
+    void diff_data()
+    {
+        QTest::addColumn<QString>("change"); // what B has that A has not
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("the same theme, another name") << "" << 0 << "";
+        QTest::newRow("a colour, the font and the size")
+            << "colour font size" << 1
+            << "Code Editor Keywords Color: 0000A000 -> 10203000\nfont: \"Menlo\" -> \"Courier New\"\nsize: 13 -> 14\n";
+        QTest::newRow("the alpha byte alone") << "alpha" << 1 << "Code Editor Keywords Color: 0000A000 -> 0000A080\n";
+        QTest::newRow("B cannot be read") << "missing" << 2 << "";
+        QTest::newRow("B is no theme") << "broken" << 2 << "";
+    }
+    void diff()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QTemporaryDir dir;
+        Theme b = readable();
+        if (change.contains(QLatin1String("colour")))
+            b.setColor(Role::Keywords, Color::rgb(0x10, 0x20, 0x30));
+        if (change.contains(QLatin1String("alpha")))
+            b.setColor(Role::Keywords, Color::rgb(0, 0, 0xA0, 0x80));
+        if (change.contains(QLatin1String("font")))
+            b.font = QStringLiteral("Courier New");
+        if (change.contains(QLatin1String("size")))
+            b.size = 14;
+        const QString first = write(dir, QStringLiteral("A.xojo_theme"), ThemeFormat::write(readable()));
+        const QString second = dir.filePath(QStringLiteral("B.xojo_theme"));
+        if (change == QLatin1String("broken"))
+            write(dir, QStringLiteral("B.xojo_theme"), "nothing\n");
+        else if (change != QLatin1String("missing"))
+            write(dir, QStringLiteral("B.xojo_theme"), ThemeFormat::write(b));
+        Run r = cli({QStringLiteral("diff"), first, second});
+        QCOMPARE(r.status, status);
+        QCOMPARE(r.out, out);
+        if (status == 2)
+            QVERIFY2(r.err.startsWith(second + QStringLiteral(": ")), qPrintable(r.err));
+        else
+            QVERIFY(r.err.isEmpty());
+
+        r = cli({QStringLiteral("diff"), QStringLiteral("--json"), first, second});
+        QCOMPARE(r.status, status);
+        if (status == 2) {
+            QVERIFY(r.out.isEmpty());
+            return;
+        }
+        QJsonArray differences;
+        for (const QString &line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const QString key = line.section(QStringLiteral(": "), 0, 0);
+            QJsonValue a = line.section(QStringLiteral(": "), 1).section(QStringLiteral(" -> "), 0, 0);
+            QJsonValue bValue = line.section(QStringLiteral(" -> "), 1);
+            if (key == QLatin1String("font")) {
+                a = a.toString().mid(1).chopped(1);
+                bValue = bValue.toString().mid(1).chopped(1);
+            } else if (key == QLatin1String("size")) {
+                a = a.toString().toInt();
+                bValue = bValue.toString().toInt();
+            }
+            differences.append(QJsonObject{{"key", key}, {"a", a}, {"b", bValue}});
+        }
+        QCOMPARE(QJsonDocument::fromJson(r.out.toUtf8()).object(),
+                 (QJsonObject{{"equal", status == 0}, {"differences", differences}}));
+    }
+
     void eachCommandHasItsHelp_data()
     {
         QTest::addColumn<QString>("command");
@@ -594,6 +1140,14 @@ private slots:
         QTest::newRow("convert") << "convert" << "Usage: diravizi-cli convert [options] FILE...\n";
         QTest::newRow("export") << "export" << "Usage: diravizi-cli export [options] FILE...\n";
         QTest::newRow("import") << "import" << "Usage: diravizi-cli import [options] FILE...\n";
+        QTest::newRow("fix") << "fix"
+                             << "Usage: diravizi-cli fix [options] FILE...\n";
+        QTest::newRow("variant") << "variant"
+                                 << "Usage: diravizi-cli variant [options] FILE...\n";
+        QTest::newRow("generate") << "generate"
+                                  << "Usage: diravizi-cli generate [options]\n";
+        QTest::newRow("diff") << "diff"
+                              << "Usage: diravizi-cli diff [options] A B\n";
     }
     void eachCommandHasItsHelp()
     {
@@ -661,6 +1215,12 @@ private slots:
         QTest::newRow("convert") << QByteArray("convert NAME")
                                  << QByteArray("Odd\\xFFName.xojo_theme -> DIR/Odd\\xFFName1.xojo_theme\n")
                                  << QByteArray("Odd\xFFName1.xojo_theme");
+        QTest::newRow("variant") << QByteArray("variant --dark NAME")
+                                 << QByteArray("Odd\\xFFName.xojo_theme -> DIR/Odd\\xFFName Dark.xojo_theme\n")
+                                 << QByteArray("Odd\xFFName Dark.xojo_theme");
+        QTest::newRow("fix") << QByteArray("fix -o . NAME")
+                             << QByteArray("Odd\\xFFName.xojo_theme -> ./Odd\\xFFName1.xojo_theme (readable already")
+                             << QByteArray("Odd\xFFName1.xojo_theme");
     }
     void fileNamesThatAreNotUtf8()
     {

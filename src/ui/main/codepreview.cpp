@@ -11,10 +11,13 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextFrame>
 #include <QToolTip>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -259,6 +262,8 @@ void CodePreview::restyle(bool wholeText)
     }
     if (wholeText || lineInEdit >= 0)
         cursor.endEditBlock();
+    if (wholeText)
+        centreText();
 
     const QColor base = toQColor(painted(Role::Background, Role::Background));
     if (wholeText || base != paintedBase) {
@@ -283,6 +288,40 @@ void CodePreview::restyle(bool wholeText)
         paintedCaret = caret;
         viewport()->update(caretRect().adjusted(-2, -2, 2, 2));
     }
+}
+
+void CodePreview::centreText()
+{
+    QTextDocument *doc = document();
+    QTextFrame *root = doc->rootFrame();
+    QTextFrameFormat format = root->frameFormat();
+    const qreal margin = doc->documentMargin();
+    // The text's own size, without the room given to it before.
+    const qreal textWidth = doc->idealWidth() - format.leftMargin() + margin;
+    const qreal textHeight = doc->size().height() - format.topMargin() + margin;
+    const qreal left = margin + std::max(0.0, std::floor((viewport()->width() - textWidth) / 2));
+    const qreal top = margin + std::max(0.0, std::floor((viewport()->height() - textHeight) / 2));
+    if (left == format.leftMargin() && top == format.topMargin())
+        return;
+    format.setLeftMargin(left);
+    format.setTopMargin(top);
+    root->setFrameFormat(format);
+}
+
+QSize CodePreview::wholeTextSize() const
+{
+    const QTextFrameFormat format = document()->rootFrame()->frameFormat();
+    const qreal margin = document()->documentMargin();
+    // Without the room centring gave it; a pixel more for rounding.
+    const int width = int(std::ceil(document()->idealWidth() - format.leftMargin() + margin)) + 1;
+    const int height = int(std::ceil(document()->size().height() - format.topMargin() + margin)) + 1;
+    return QSize(width, height) + QSize(2 * frameWidth(), 2 * frameWidth());
+}
+
+void CodePreview::resizeEvent(QResizeEvent *event)
+{
+    QTextEdit::resizeEvent(event);
+    centreText();
 }
 
 void CodePreview::markRole(Role role)

@@ -38,6 +38,9 @@ public:
     // Where a role can be seen, for tests and for pointing at it.
     static int positionOf(Role role);
 
+    // The size that shows the whole sample without scrolling.
+    QSize wholeTextSize() const;
+
     // The font a theme's font name and size stand for here.
     static QFont codeFont(const QString &name, qint64 size);
 
@@ -47,6 +50,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -60,6 +64,8 @@ private:
     // Restyles what is painted differently now, or everything with the font.
     void restyle(bool wholeText);
     QRect caretRect() const;
+    // Where the pane is larger than the text, the text sits in its middle.
+    void centreText();
     QList<QRect> markedRects() const;
 
     Theme shown;

@@ -43,7 +43,12 @@ MainMenuBar::MainMenuBar(const WindowActions &a, QWidget *parent)
     themeMenu->addSeparator();
     themeMenu->addActions({a.makeReadable, a.adjustColours, a.makeLightVersion, a.makeDarkVersion});
     themeMenu->addSeparator();
-    themeMenu->addActions({a.importTheme, a.exportTheme, a.applyToIde, a.restoreIdeColours});
+    themeMenu->addActions({a.importTheme, a.exportTheme});
+    // The same commands as File > Export As: a theme's commands are all here.
+    QMenu *themeExportAs = themeMenu->addMenu(QStringLiteral("Export &As"));
+    themeExportAs->setObjectName(QStringLiteral("themeExportAsMenu"));
+    themeExportAs->addActions(a.exportAs);
+    themeMenu->addActions({a.applyToIde, a.restoreIdeColours});
     themeMenu->addSeparator();
     themeMenu->addAction(a.deleteTheme);
 

@@ -342,6 +342,16 @@ void MainWindow::placeWindow()
     const int listWidth = std::max(themeList->minimumWidth(), 190);
     const int swatchWidth = panes->widget(1)->sizeHint().width();
     panes->setSizes({listWidth, swatchWidth, std::max(300, first.width() - listWidth - swatchWidth)});
+    // Where the screen has room, larger: the whole code sample in view, none
+    // of it behind a scroll bar.
+    layout()->activate();
+    const QSize wanted = preview->wholeTextSize() - preview->size();
+    const QSize larger = (first + wanted.expandedTo(QSize(0, 0))).boundedTo(room.size() - frame);
+    if (larger != first) {
+        const QList<int> sizes = panes->sizes();
+        resize(larger);
+        panes->setSizes({sizes[0], sizes[1], sizes[2] + larger.width() - first.width()});
+    }
     bool restored = false;
     if (settings) {
         restored = restoreGeometry(settings->value(geometryKey).toByteArray());

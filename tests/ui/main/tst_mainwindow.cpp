@@ -265,11 +265,19 @@ void TestMainWindow::windowCanBeResized()
     // The status bar is there from the start, so a notice moves nothing.
     QVERIFY(env.statusBar()->isVisible());
 
-    // The first size where the screen has room for it, and the whole window
-    // on the screen.
+    // At least the first size where the screen has room for it, more where
+    // the whole sample then shows without scrolling, and the whole window on
+    // the screen. (The suite runs this on a small, a large and a 200 % screen.)
     const QRect room = w.screen()->availableGeometry();
     const QSize first = w.centralWidget()->size();
-    QVERIFY(first.width() <= 943 || first.height() <= 491 || first == QSize(943, 491));
+    const QSize frame(24, 48);
+    const QSize atMost = room.size() - frame - (w.size() - first);
+    QVERIFY(first.width() >= std::min(943, atMost.width()));
+    QVERIFY(first.height() >= std::min(491, atMost.height()));
+    if (room.width() >= 1600 && room.height() >= 1000) {
+        QVERIFY(!env.preview()->horizontalScrollBar()->isVisible());
+        QVERIFY(!env.preview()->verticalScrollBar()->isVisible());
+    }
     QVERIFY2(room.contains(w.frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
                                                               .arg(w.frameGeometry().x())
                                                               .arg(w.frameGeometry().y())

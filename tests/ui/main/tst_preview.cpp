@@ -2,6 +2,7 @@
 
 #include "model/colourscience.h"
 #include "ui/common/qtcolor.h"
+#include "ui/main/codepreview.h"
 #include "ui/main/codesample.h"
 #include "ui/swatches/swatch.h"
 
@@ -233,6 +234,47 @@ private slots:
         QVERIFY(s.env.swatches()->swatch(Role::Keywords)->isHighlighted());
         QVERIFY(s.env.dialogs.colorPrompts.isEmpty());
         QCOMPARE(s.env.library.at(0), Theme::defaults());
+    }
+
+    // Where the pane is larger than the sample, the sample sits in its
+    // middle; where it is smaller, at the top left, scrolling.
+    void textSitsInTheMiddle_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("room");
+        QTest::newRow("large") << QSize(1700, 1000) << true;
+        QTest::newRow("small") << QSize(300, 200) << false;
+    }
+
+    void textSitsInTheMiddle()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, room);
+        CodePreview preview;
+        preview.showTheme(Theme::defaults());
+        preview.resize(size);
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        const qreal margin = preview.document()->documentMargin();
+        const QRect first = preview.cursorRect(QTextCursor(preview.document()));
+        const int left = first.left();
+        const int top = first.top();
+        const QSize whole = preview.wholeTextSize();
+        const QSize inside = preview.viewport()->size();
+        if (room) {
+            const int right = inside.width() - int(preview.document()->idealWidth() - margin);
+            const int bottom = inside.height() - int(preview.document()->size().height() - margin);
+            QVERIFY2(qAbs(left - right) <= 2, qPrintable(QStringLiteral("%1 | %2").arg(left).arg(right)));
+            QVERIFY2(qAbs(top - bottom) <= 2, qPrintable(QStringLiteral("%1 | %2").arg(top).arg(bottom)));
+            QVERIFY(left > 100 && top > 100);
+            QVERIFY(whole.width() < size.width() && whole.height() < size.height());
+        } else {
+            QVERIFY(left <= margin + 1 && top <= margin + 1);
+            QVERIFY(preview.horizontalScrollBar()->maximum() > 0);
+        }
+        // Back to its natural place once smaller again.
+        preview.resize(200, 150);
+        QTRY_VERIFY(preview.cursorRect(QTextCursor(preview.document())).left() <= margin + 1);
     }
 };
 

@@ -1,0 +1,81 @@
+#include "commands.h"
+
+#include "format/themeformat.h"
+#include "library/atomicfile.h"
+#include "library/themefiles.h"
+#include "library/themenames.h"
+#include "model/themeadjust.h"
+
+#include <QFileInfo>
+#include <QJsonDocument>
+
+namespace Cli {
+
+int variant(const QStringList &arguments, Streams &io)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Makes a light or dark version of each theme, as the editor's Make Light Version and Make "
+                       "Dark Version do, named like the new theme (\"Night\" gives \"Night Light\"). Takes theme "
+                       "files and other editors' themes, read as convert reads them. Nothing is replaced without "
+                       "--force."));
+    const QCommandLineOption light(QStringLiteral("light"), QStringLiteral("Make light versions."));
+    const QCommandLineOption dark(QStringLiteral("dark"), QStringLiteral("Make dark versions."));
+    const Outputs::Options outputOptions = Outputs::options();
+    const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print one JSON array on standard output."));
+    parser.addOptions({light, dark, outputOptions.output, outputOptions.force, json});
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Theme files."), QStringLiteral("FILE..."));
+    int status = Success;
+    const QLatin1String command("variant");
+    const auto files = fileArguments(parser, arguments, command, io, &status);
+    if (!files)
+        return status;
+    if (parser.isSet(light) == parser.isSet(dark)) {
+        io.err << program << " " << command << ": "
+               << (parser.isSet(light) ? QStringLiteral("--light and --dark cannot go together")
+                                       : QStringLiteral("--light or --dark is needed"))
+               << "\n";
+        return UsageError;
+    }
+    const VariantKind kind = parser.isSet(light) ? VariantKind::Light : VariantKind::Dark;
+    auto outputs = Outputs::make(parser, outputOptions, *files, command, io, &status);
+    if (!outputs)
+        return status;
+    QJsonArray results;
+    QJsonArray *report = parser.isSet(json) ? &results : nullptr;
+    for (const QString &file : *files) {
+        const ThemeFiles::Read read = ThemeFiles::readAny(file);
+        if (!read.theme) {
+            reportFailure(file, read.message, report, io, &status);
+            continue;
+        }
+        const Theme made = makeVariant(*read.theme, kind);
+        const QString name = ThemeNames::portable(made.name, variantName(QFileInfo(file).completeBaseName(), kind));
+        QString problem;
+        const QString target = outputs->target(name, ThemeFormat::extension, &problem);
+        QString error;
+        if (target.isEmpty()) {
+            reportFailure(file, problem, report, io, &status);
+            continue;
+        }
+        if (!AtomicFile::write(target, ThemeFormat::write(made), &error)) {
+            reportFailure(file, QStringLiteral("%1 cannot be written: %2").arg(target, error), report, io, &status);
+            continue;
+        }
+        outputs->written(target);
+        if (report)
+            // The name the written file gives the theme: numbered where taken.
+            results.append(QJsonObject{
+                {QStringLiteral("file"), shown(file)},
+                {QStringLiteral("ok"), true},
+                {QStringLiteral("output"), shown(target)},
+                {QStringLiteral("name"), shown(ThemeFormat::themeNameFromFileName(QFileInfo(target).fileName()))}});
+        else
+            io.out << shown(file) << " -> " << shown(target) << "\n";
+    }
+    if (report)
+        io.out << QJsonDocument(results).toJson(QJsonDocument::Indented);
+    return status;
+}
+
+} // namespace Cli
