@@ -28,14 +28,18 @@ QString shellWord(const QString &text)
 // Which file is at a path, whatever its name: its device and inode where the
 // system gives them, else its absolute path (folded, as Windows compares
 // names); empty when nothing is there.
-QString fileKey(const QString &path)
+QString fileKey(const QString &path, const Files::Stamp &stamp)
 {
-    const Files::Stamp stamp = Files::stampOf(path);
     if (stamp.size < 0)
         return {};
     if (stamp.hasIdentity())
         return QStringLiteral("%1:%2").arg(stamp.device).arg(stamp.inode);
     return QFileInfo(path).absoluteFilePath().toCaseFolded();
+}
+
+QString fileKey(const QString &path)
+{
+    return fileKey(path, Files::stampOf(path));
 }
 
 } // namespace
@@ -136,7 +140,7 @@ void reportFailure(const QString &file, const QString &message, QJsonArray *json
     io.err << shown(file) << ": " << shown(message) << "\n";
 }
 
-std::optional<Theme> readForCommand(const QString &file, QJsonArray *json, Streams &io, int *status, QByteArray *bytes)
+std::optional<Theme> readTheme(const QString &file, QString *message, QByteArray *bytes)
 {
     ThemeFiles::Read read = ThemeFiles::read(file);
     if (read.theme) {
@@ -144,16 +148,24 @@ std::optional<Theme> readForCommand(const QString &file, QJsonArray *json, Strea
             *bytes = std::move(read.bytes);
         return std::move(read.theme);
     }
-    QString message = read.message;
+    *message = read.message;
     const QString fileName = QFileInfo(file).fileName();
     if (!ThemeFiles::isThemeFileName(fileName) && isForeignThemeFile(fileName)) {
         // Its format, as the converter sees it (a .json file may be KDE's).
         const ThemeFiles::Read converted = ThemeFiles::readAny(file);
-        message = QStringLiteral("this is a %1; convert it with: %2 convert %3")
-                      .arg(formatLabel(converted.format), program, shellWord(shown(file)));
+        *message = QStringLiteral("this is a %1; convert it with: %2 convert %3")
+                       .arg(formatLabel(converted.format), program, shellWord(shown(file)));
     }
-    reportFailure(file, message, json, io, status);
     return std::nullopt;
+}
+
+std::optional<Theme> readForCommand(const QString &file, QJsonArray *json, Streams &io, int *status, QByteArray *bytes)
+{
+    QString message;
+    std::optional<Theme> theme = readTheme(file, &message, bytes);
+    if (!theme)
+        reportFailure(file, message, json, io, status);
+    return theme;
 }
 
 QString roleLabels(const QList<Role> &roles)
@@ -208,46 +220,152 @@ std::optional<Outputs> Outputs::build(const QCommandLineParser &parser, const Op
     return o;
 }
 
-bool Outputs::isTaken(const QString &path) const
+bool Outputs::isQueued(const QString &path)
 {
-    const QString key = fileKey(path);
-    return !key.isEmpty() && (inputs.count(key) || outputs.count(key));
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (queued.count(absolute))
+        return true;
+    const auto alike = queuedFolded.find(absolute.toCaseFolded());
+    if (alike == queuedFolded.end())
+        return false;
+    // Names that differ only in case: once the queued files are in place,
+    // the file system tells whether they are one file.
+    if (settle)
+        settle();
+    return std::any_of(alike->second.begin(), alike->second.end(),
+                       [&](const QString &other) { return Files::sameFile(other, path); });
 }
 
-QString Outputs::target(const QString &name, const QString &extension, QString *problem) const
+QString Outputs::target(const QString &name, const QString &extension, QString *problem)
 {
     const auto exists = [problem](const QString &path) {
         *problem = QStringLiteral("%1 exists; nothing was written (--force replaces it)").arg(path);
         return QString();
     };
+    // Whether an input is at the path, or this run's output (or a link to
+    // one); whether anything is.
+    auto look = [&](const QString &path, bool *there) {
+        if (isQueued(path)) {
+            *there = true;
+            return true;
+        }
+        bool link = false;
+        const std::optional<Files::Stamp> stamp = Files::entryStamp(path, &link);
+        *there = stamp.has_value();
+        // As far along a chain of links as the system follows one.
+        QFileInfo named(path);
+        for (int depth = 0; link && depth < 40 && named.isSymLink(); ++depth) {
+            if (isQueued(named.symLinkTarget()))
+                return true;
+            named.setFile(named.symLinkTarget());
+        }
+        const QString key = stamp ? fileKey(path, *stamp) : QString();
+        return !key.isEmpty() && inputs.count(key);
+    };
+    bool there = false;
     if (intoFile) {
-        if (isTaken(out)) {
+        if (look(out, &there)) {
             *problem = QStringLiteral("%1 is an input; nothing was written (inputs are never replaced)").arg(out);
             return {};
         }
-        if (Files::entryExists(out) && !force)
+        if (there && !force)
             return exists(out);
         return out;
     }
     const QDir folder(out);
     const QString path = folder.filePath(name + extension);
-    if (!isTaken(path)) {
-        if (Files::entryExists(path) && !force)
+    if (!look(path, &there)) {
+        if (there && !force)
             return exists(path);
         return path;
     }
     // Taken by this run: a free numbered name, which replaces nothing.
     for (qint64 n = 1;; ++n) {
         const QString numbered = folder.filePath(name + QString::number(n) + extension);
-        if (!Files::entryExists(numbered))
+        if (!isQueued(numbered) && !Files::entryExists(numbered))
             return numbered;
     }
 }
 
 void Outputs::written(const QString &path)
 {
-    if (const QString key = fileKey(path); !key.isEmpty())
-        outputs.insert(key);
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    queued.insert(absolute);
+    queuedFolded[absolute.toCaseFolded()].append(absolute);
+}
+
+namespace {
+// Outputs waiting to be put in place at most. Each flush is a syncfs, which
+// also writes out what other programs left unwritten on the file system: few
+// of them, but a long run still reports as it goes and a crash leaves no more
+// than this many temporary files.
+constexpr int batchSize = 4096;
+} // namespace
+
+RunWriter::RunWriter(Streams &io, QJsonArray *json, int *status, Outputs *outputs)
+    : io(io)
+    , json(json)
+    , status(status)
+    , outputs(outputs)
+{
+    if (outputs)
+        outputs->settle = [this] { flush(); };
+}
+
+RunWriter::~RunWriter()
+{
+    flush();
+    if (outputs)
+        outputs->settle = nullptr;
+}
+
+void RunWriter::failed(const QString &file, const QString &message)
+{
+    items.append({file, message, QString(), -1, nullptr});
+}
+
+void RunWriter::write(const QString &file, const QString &target, const QByteArray &bytes, bool replace,
+                      std::function<void()> done)
+{
+    QString error;
+    QString written;
+    const int entry = batch.add(target, bytes, replace, &error, &written);
+    if (entry < 0) {
+        failed(file, QStringLiteral("%1 cannot be written: %2").arg(target, error));
+        return;
+    }
+    if (outputs) {
+        outputs->written(target);
+        if (written != target)
+            outputs->written(written); // a link's file
+    }
+    items.append({file, QString(), target, entry, std::move(done)});
+    if (batch.pending() >= batchSize)
+        flush();
+}
+
+void RunWriter::say(std::function<void()> done)
+{
+    items.append({QString(), QString(), QString(), -1, std::move(done)});
+}
+
+void RunWriter::flush()
+{
+    const QStringList errors = batch.commit();
+    const QList<Item> now = std::move(items);
+    items.clear();
+    for (const Item &item : now) {
+        if (item.entry >= 0 && !errors.value(item.entry).isEmpty()) {
+            reportFailure(item.file, QStringLiteral("%1 cannot be written: %2").arg(item.target, errors.at(item.entry)),
+                          json, io, status);
+            continue;
+        }
+        if (!item.message.isEmpty()) {
+            reportFailure(item.file, item.message, json, io, status);
+            continue;
+        }
+        item.done();
+    }
 }
 
 } // namespace Cli

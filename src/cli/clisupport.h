@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/atomicfile.h"
 #include "library/files.h"
 #include "model/readability.h"
 #include "model/theme.h"
@@ -11,6 +12,8 @@
 #include <QLatin1String>
 #include <QStringList>
 #include <QTextStream>
+#include <functional>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -64,6 +67,8 @@ void reportFailure(const QString &file, const QString &message, QJsonArray *json
 // *bytes, when given, gets the file as it was read.
 std::optional<Theme> readForCommand(const QString &file, QJsonArray *json, Streams &io, int *status,
                                     QByteArray *bytes = nullptr);
+// The same, the reason it cannot be read put into *message rather than told.
+std::optional<Theme> readTheme(const QString &file, QString *message, QByteArray *bytes = nullptr);
 
 // "Keywords, Strings", in role order as given.
 QString roleLabels(const QList<Role> &roles);
@@ -95,21 +100,68 @@ public:
 
     // Where a theme named `name` is written (`extension` with its dot), or
     // an empty path and the reason in *problem.
-    QString target(const QString &name, const QString &extension, QString *problem) const;
-    // Once a target is written: later outputs of the run leave it alone.
+    QString target(const QString &name, const QString &extension, QString *problem);
+    // Once a target is to be written: later outputs of the run leave it
+    // alone, whether it is in place yet or not.
     void written(const QString &path);
+    // Puts what the run has queued in place (see RunWriter): where a name
+    // differs from a queued one only in case, only the file system can tell
+    // whether it is the same file.
+    std::function<void()> settle;
 
 private:
     static std::optional<Outputs> build(const QCommandLineParser &parser, const Options &options,
                                         const QStringList &inputs, bool single, QLatin1String command, Streams &io,
                                         int *status);
-    bool isTaken(const QString &path) const;
+    bool isQueued(const QString &path);
 
     QString out;
     bool intoFile = false;
     bool force = false;
-    std::set<QString> inputs; // identities, as fileKey gives them
-    std::set<QString> outputs;
+    std::set<QString> inputs;                    // identities, as fileKey gives them
+    std::set<QString> queued;                    // absolute paths of the outputs
+    std::map<QString, QStringList> queuedFolded; // the same by their case-folded form
+};
+
+// What a run that writes files says about each input, in the order of the
+// inputs, and its writes, which reach the disk together, a batch at a time
+// (AtomicFile::Batch): what is said about an input waits until its file is in
+// place, or says why it could not be put there.
+class RunWriter
+{
+public:
+    // `outputs`, when given, learns of each target as it is queued and placed.
+    RunWriter(Streams &io, QJsonArray *json, int *status, Outputs *outputs = nullptr);
+    ~RunWriter();
+    RunWriter(const RunWriter &) = delete;
+    RunWriter &operator=(const RunWriter &) = delete;
+
+    // An input that failed before anything was to be written for it.
+    void failed(const QString &file, const QString &message);
+    // Writes `bytes` to `target` for the input `file`, replacing a file that
+    // is there only when `replace`; `done` says so once it is in place.
+    void write(const QString &file, const QString &target, const QByteArray &bytes, bool replace,
+               std::function<void()> done);
+    // What to say about an input that needs nothing written.
+    void say(std::function<void()> done);
+    // Puts everything queued in place and says what there is to say.
+    void flush();
+
+private:
+    struct Item
+    {
+        QString file;
+        QString message;            // a failure, when not empty
+        QString target;             // the file being written, if any
+        int entry = -1;             // in the batch
+        std::function<void()> done; // for a success
+    };
+    Streams &io;
+    QJsonArray *json;
+    int *status;
+    Outputs *outputs;
+    AtomicFile::Batch batch;
+    QList<Item> items;
 };
 
 } // namespace Cli

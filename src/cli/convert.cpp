@@ -2,7 +2,6 @@
 
 #include "format/themeformat.h"
 #include "format/themeformats.h"
-#include "library/atomicfile.h"
 #include "library/themefiles.h"
 
 #include <QJsonDocument>
@@ -31,41 +30,40 @@ int convert(const QStringList &arguments, Streams &io)
         return status;
     QJsonArray results;
     QJsonArray *report = parser.isSet(json) ? &results : nullptr;
+    RunWriter writer(io, report, &status, &*outputs);
     for (const QString &file : *files) {
-        const ThemeFiles::Read read = ThemeFiles::readAny(file);
+        ThemeFiles::Read read = ThemeFiles::readAny(file);
         if (!read.theme) {
-            reportFailure(file, read.message, report, io, &status);
+            writer.failed(file, read.message);
             continue;
         }
         QString problem;
         const QString target = outputs->target(read.theme->name, ThemeFormat::extension, &problem);
-        QString error;
         if (target.isEmpty()) {
-            reportFailure(file, problem, report, io, &status);
+            writer.failed(file, problem);
             continue;
         }
-        if (!AtomicFile::write(target, read.bytes, &error)) {
-            reportFailure(file, QStringLiteral("%1 cannot be written: %2").arg(target, error), report, io, &status);
-            continue;
-        }
-        outputs->written(target);
-        if (report) {
-            QJsonObject o = themeJson(file, *read.theme);
-            o.remove(QStringLiteral("font"));
-            o.remove(QStringLiteral("size"));
-            o.insert(QStringLiteral("output"), shown(target));
-            o.insert(QStringLiteral("format"), read.format);
-            QJsonArray guessed;
-            for (const Role role : read.guessed)
-                guessed.append(QString(roleInfo(role).prefName));
-            o.insert(QStringLiteral("guessed"), guessed);
-            results.append(o);
-        } else {
-            io.out << shown(file) << " -> " << shown(target) << "\n";
-            if (!read.guessed.isEmpty())
-                io.out << "  guessed: " << roleLabels(read.guessed) << "\n";
-        }
+        const QByteArray bytes = std::move(read.bytes);
+        writer.write(file, target, bytes, parser.isSet(outputOptions.force), [&, file, target, read] {
+            if (report) {
+                QJsonObject o = themeJson(file, *read.theme);
+                o.remove(QStringLiteral("font"));
+                o.remove(QStringLiteral("size"));
+                o.insert(QStringLiteral("output"), shown(target));
+                o.insert(QStringLiteral("format"), read.format);
+                QJsonArray guessed;
+                for (const Role role : read.guessed)
+                    guessed.append(QString(roleInfo(role).prefName));
+                o.insert(QStringLiteral("guessed"), guessed);
+                results.append(o);
+            } else {
+                io.out << shown(file) << " -> " << shown(target) << "\n";
+                if (!read.guessed.isEmpty())
+                    io.out << "  guessed: " << roleLabels(read.guessed) << "\n";
+            }
+        });
     }
+    writer.flush();
     if (report)
         io.out << QJsonDocument(results).toJson(QJsonDocument::Indented);
     return status;

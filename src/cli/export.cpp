@@ -1,7 +1,6 @@
 #include "commands.h"
 
 #include "format/themeformats.h"
-#include "library/atomicfile.h"
 #include "library/themefiles.h"
 #include "library/themenames.h"
 
@@ -75,33 +74,31 @@ int exportThemes(const QStringList &arguments, Streams &io)
         return status;
     QJsonArray results;
     QJsonArray *report = parser.isSet(json) ? &results : nullptr;
+    RunWriter writer(io, report, &status, &*outputs);
     for (const QString &file : *files) {
         const ThemeFiles::Read read = ThemeFiles::readAny(file);
         if (!read.theme) {
-            reportFailure(file, read.message, report, io, &status);
+            writer.failed(file, read.message);
             continue;
         }
         const QString name = ThemeNames::portable(read.theme->name, QFileInfo(file).completeBaseName());
         QString problem;
         const QString path = outputs->target(name, QLatin1Char('.') + target->exportExtension, &problem);
-        QString error;
         if (path.isEmpty()) {
-            reportFailure(file, problem, report, io, &status);
+            writer.failed(file, problem);
             continue;
         }
-        if (!AtomicFile::write(path, target->write(*read.theme), &error)) {
-            reportFailure(file, QStringLiteral("%1 cannot be written: %2").arg(path, error), report, io, &status);
-            continue;
-        }
-        outputs->written(path);
-        if (report)
-            results.append(QJsonObject{{QStringLiteral("file"), shown(file)},
-                                       {QStringLiteral("ok"), true},
-                                       {QStringLiteral("output"), shown(path)},
-                                       {QStringLiteral("format"), QString(target->key)}});
-        else
-            io.out << shown(file) << " -> " << shown(path) << "\n";
+        writer.write(file, path, target->write(*read.theme), parser.isSet(outputOptions.force), [&, file, path] {
+            if (report)
+                results.append(QJsonObject{{QStringLiteral("file"), shown(file)},
+                                           {QStringLiteral("ok"), true},
+                                           {QStringLiteral("output"), shown(path)},
+                                           {QStringLiteral("format"), QString(target->key)}});
+            else
+                io.out << shown(file) << " -> " << shown(path) << "\n";
+        });
     }
+    writer.flush();
     if (report)
         io.out << QJsonDocument(results).toJson(QJsonDocument::Indented);
     return status;

@@ -2,10 +2,10 @@
 
 #include "format/hexcolor.h"
 #include "format/themeformat.h"
-#include "library/atomicfile.h"
 #include "model/readablefix.h"
 
 #include <QJsonDocument>
+#include <memory>
 
 namespace Cli {
 
@@ -38,16 +38,30 @@ QString unfixedText(const ReadabilityReport &report, Role role)
 void printFix(QTextStream &out, const QString &file, const QString &target, const ReadableOutcome &fixed,
               const ReadabilityReport &after)
 {
-    QString text = shown(file) + QStringLiteral(" -> ") + shown(target);
+    // Appended piece by piece: a run prints ten lines for each of thousands of themes.
+    QString text;
+    text.reserve(file.size() + target.size() + 64 * (fixed.changed.size() + 2));
+    text += shown(file);
+    text += QLatin1String(" -> ");
+    text += shown(target);
     if (fixed.changed.isEmpty() && fixed.unfixed.isEmpty() && fixed.stillAlike.isEmpty())
-        text += QStringLiteral(" (readable already: nothing changed)");
+        text += QLatin1String(" (readable already: nothing changed)");
     text += QLatin1Char('\n');
     for (const ColourChange &c : fixed.changed) {
         const bool highlight = c.role == Role::Debugger || c.role == Role::Blocks;
-        text += QStringLiteral("  changed %1: %2 -> %3 (%4%5:1)\n")
-                    .arg(roleInfo(c.role).label, UserColor::toText(c.from), UserColor::toText(c.to),
-                         highlight ? roleInfo(Role::Source).label + QStringLiteral(" on it ") : QString())
-                    .arg(c.ratio, 0, 'f', 2);
+        text += QLatin1String("  changed ");
+        text += roleInfo(c.role).label;
+        text += QLatin1String(": ");
+        text += UserColor::toText(c.from);
+        text += QLatin1String(" -> ");
+        text += UserColor::toText(c.to);
+        text += QLatin1String(" (");
+        if (highlight) {
+            text += roleInfo(Role::Source).label;
+            text += QLatin1String(" on it ");
+        }
+        text += QString::number(c.ratio, 'f', 2);
+        text += QLatin1String(":1)\n");
     }
     for (const Role role : fixed.unfixed)
         text += unfixedText(after, role);
@@ -55,6 +69,19 @@ void printFix(QTextStream &out, const QString &file, const QString &target, cons
         text +=
             QStringLiteral("  still alike: %1 and %2\n").arg(roleInfo(pair.first).label, roleInfo(pair.second).label);
     out << text;
+}
+
+// The contrast checks of a fixed theme: all a fix reports on. Look-alikes it
+// tells from what makeReadable found.
+ReadabilityReport contrastAfter(const Theme &theme)
+{
+    ReadabilityReport report;
+    report.contrast.reserve(qsizetype(contrastRules.size()));
+    for (const ContrastRule &rule : contrastRules) {
+        const double ratio = measureContrast(theme, rule);
+        report.contrast.append({rule.role, rule.against, ratio, rule.needed, ratio >= rule.needed});
+    }
+    return report;
 }
 
 QJsonObject fixJson(const QString &file, const QString &target, const ReadableOutcome &fixed)
@@ -107,6 +134,7 @@ int fix(const QStringList &arguments, Streams &io)
                << "\n";
         return UsageError;
     }
+    const bool force = parser.isSet(outputOptions.force);
     std::optional<Outputs> outputs;
     if (!replacing) {
         outputs = Outputs::make(parser, outputOptions, *files, command, io, &status);
@@ -115,40 +143,41 @@ int fix(const QStringList &arguments, Streams &io)
     }
     QJsonArray results;
     QJsonArray *report = parser.isSet(json) ? &results : nullptr;
+    RunWriter writer(io, report, &status, outputs ? &*outputs : nullptr);
     for (const QString &file : *files) {
         QByteArray bytes;
-        const auto theme = readForCommand(file, report, io, &status, &bytes);
-        if (!theme)
+        QString message;
+        const auto theme = readTheme(file, &message, &bytes);
+        if (!theme) {
+            writer.failed(file, message);
             continue;
-        const ReadableOutcome fixed = makeReadable(*theme);
-        const ReadabilityReport after = checkReadability(fixed.theme);
-        const bool changed = fixed.theme.colors != theme->colors;
+        }
         QString target = file;
         if (outputs) {
-            QString problem;
-            target = outputs->target(theme->name, ThemeFormat::extension, &problem);
+            target = outputs->target(theme->name, ThemeFormat::extension, &message);
             if (target.isEmpty()) {
-                reportFailure(file, problem, report, io, &status);
+                writer.failed(file, message);
                 continue;
             }
         }
+        auto fixed = std::make_shared<const ReadableOutcome>(makeReadable(*theme));
+        const bool changed = fixed->theme.colors != theme->colors;
+        auto done = [&, file, target, fixed] {
+            const ReadabilityReport after = contrastAfter(fixed->theme);
+            if (!after.passes() || !fixed->unfixed.isEmpty())
+                status = FileFailed;
+            if (report)
+                results.append(fixJson(file, target, *fixed));
+            else
+                printFix(io.out, file, target, *fixed, after);
+        };
         // A readable theme is copied as it is; in place it is left alone.
-        if (changed || !replacing) {
-            QString error;
-            if (!AtomicFile::write(target, changed ? ThemeFormat::write(fixed.theme) : bytes, &error)) {
-                reportFailure(file, QStringLiteral("%1 cannot be written: %2").arg(target, error), report, io, &status);
-                continue;
-            }
-        }
-        if (outputs)
-            outputs->written(target);
-        if (!after.passes() || !fixed.unfixed.isEmpty())
-            status = FileFailed;
-        if (report)
-            results.append(fixJson(file, target, fixed));
+        if (changed || !replacing)
+            writer.write(file, target, changed ? ThemeFormat::write(fixed->theme) : bytes, replacing || force, done);
         else
-            printFix(io.out, file, target, fixed, after);
+            writer.say(done);
     }
+    writer.flush();
     if (report)
         io.out << QJsonDocument(results).toJson(QJsonDocument::Indented);
     return status;

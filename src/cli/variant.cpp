@@ -1,7 +1,6 @@
 #include "commands.h"
 
 #include "format/themeformat.h"
-#include "library/atomicfile.h"
 #include "library/themefiles.h"
 #include "library/themenames.h"
 #include "model/themeadjust.h"
@@ -43,36 +42,34 @@ int variant(const QStringList &arguments, Streams &io)
         return status;
     QJsonArray results;
     QJsonArray *report = parser.isSet(json) ? &results : nullptr;
+    RunWriter writer(io, report, &status, &*outputs);
     for (const QString &file : *files) {
         const ThemeFiles::Read read = ThemeFiles::readAny(file);
         if (!read.theme) {
-            reportFailure(file, read.message, report, io, &status);
+            writer.failed(file, read.message);
             continue;
         }
         const Theme made = makeVariant(*read.theme, kind);
         const QString name = ThemeNames::portable(made.name, variantName(QFileInfo(file).completeBaseName(), kind));
         QString problem;
         const QString target = outputs->target(name, ThemeFormat::extension, &problem);
-        QString error;
         if (target.isEmpty()) {
-            reportFailure(file, problem, report, io, &status);
+            writer.failed(file, problem);
             continue;
         }
-        if (!AtomicFile::write(target, ThemeFormat::write(made), &error)) {
-            reportFailure(file, QStringLiteral("%1 cannot be written: %2").arg(target, error), report, io, &status);
-            continue;
-        }
-        outputs->written(target);
-        if (report)
-            // The name the written file gives the theme: numbered where taken.
-            results.append(QJsonObject{
-                {QStringLiteral("file"), shown(file)},
-                {QStringLiteral("ok"), true},
-                {QStringLiteral("output"), shown(target)},
-                {QStringLiteral("name"), shown(ThemeFormat::themeNameFromFileName(QFileInfo(target).fileName()))}});
-        else
-            io.out << shown(file) << " -> " << shown(target) << "\n";
+        writer.write(file, target, ThemeFormat::write(made), parser.isSet(outputOptions.force), [&, file, target] {
+            if (report)
+                // The name the written file gives the theme: numbered where taken.
+                results.append(QJsonObject{
+                    {QStringLiteral("file"), shown(file)},
+                    {QStringLiteral("ok"), true},
+                    {QStringLiteral("output"), shown(target)},
+                    {QStringLiteral("name"), shown(ThemeFormat::themeNameFromFileName(QFileInfo(target).fileName()))}});
+            else
+                io.out << shown(file) << " -> " << shown(target) << "\n";
+        });
     }
+    writer.flush();
     if (report)
         io.out << QJsonDocument(results).toJson(QJsonDocument::Indented);
     return status;

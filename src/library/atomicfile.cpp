@@ -8,6 +8,9 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cstdio>
+
 #ifdef Q_OS_WIN
 #include <QTemporaryFile>
 #else
@@ -16,6 +19,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sys/utsname.h>
 #endif
 
 namespace AtomicFile {
@@ -36,9 +42,29 @@ QString temporaryPath(const QString &target)
     return sidePath(target, leftoverMark + suffix);
 }
 
-// What is actually replaced: the file a link names, or the path itself.
-bool resolveTarget(const QString &path, QString *target, QString *error)
+// What resolveTarget found at the target, where one look told: whether a
+// regular file is there, and its permissions.
+struct Found
 {
+    bool known = false;
+    bool exists = false;
+    int mode = 0;
+};
+
+// What is actually replaced: the file a link names, or the path itself.
+bool resolveTarget(const QString &path, QString *target, QString *error, Found *found = nullptr)
+{
+#ifndef Q_OS_WIN
+    // Most targets are a plain file or nothing: one look tells.
+    struct stat st;
+    const bool there = ::lstat(Files::encodePath(path).constData(), &st) == 0;
+    if ((there && S_ISREG(st.st_mode)) || (!there && errno == ENOENT)) {
+        *target = path;
+        if (found)
+            *found = {true, there, there ? int(st.st_mode & 07777) : 0};
+        return true;
+    }
+#endif
     QFileInfo info(path);
     *target = path;
     if (info.isSymLink()) {
@@ -59,18 +85,25 @@ bool resolveTarget(const QString &path, QString *target, QString *error)
 }
 
 #ifndef Q_OS_WIN
+// `flush`: to disk before it returns, as a file must be before it replaces
+// another (a batch flushes all of its files at once instead).
 bool writeTemporary(const QString &temp, const QString &target, const QByteArray &bytes, QString *error,
-                    const QString &permissionsOf)
+                    const QString &permissionsOf, bool flush = true, const Found &found = {})
 {
     // 0666 under the umask, as a new file made by any editor; a replaced file
     // keeps its own permissions.
     mode_t mode = 0666;
     struct stat st;
-    const bool replacing
-        = ::stat(Files::encodePath(target).constData(), &st) == 0
-          || (!permissionsOf.isEmpty() && ::stat(Files::encodePath(permissionsOf).constData(), &st) == 0);
-    if (replacing)
-        mode = st.st_mode & 07777;
+    bool replacing = false;
+    if (found.known && (found.exists || permissionsOf.isEmpty())) {
+        replacing = found.exists;
+        mode = found.exists ? mode_t(found.mode) : mode;
+    } else {
+        replacing = ::stat(Files::encodePath(target).constData(), &st) == 0
+                    || (!permissionsOf.isEmpty() && ::stat(Files::encodePath(permissionsOf).constData(), &st) == 0);
+        if (replacing)
+            mode = st.st_mode & 07777;
+    }
     const int fd = ::open(Files::encodePath(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0) {
         *error = QString::fromLocal8Bit(std::strerror(errno));
@@ -94,7 +127,7 @@ bool writeTemporary(const QString &temp, const QString &target, const QByteArray
     }
     // A full disk may only show at the flush; a file that was not all written
     // must never replace the old one.
-    if (!failure && ::fsync(fd) != 0)
+    if (!failure && flush && ::fsync(fd) != 0)
         failure = errno;
     if (::close(fd) != 0 && !failure)
         failure = errno;
@@ -107,7 +140,7 @@ bool writeTemporary(const QString &temp, const QString &target, const QByteArray
 }
 #else
 bool writeTemporary(const QString &temp, const QString &target, const QByteArray &bytes, QString *error,
-                    const QString &permissionsOf)
+                    const QString &permissionsOf, bool = true, const Found & = {})
 {
     QFile file(temp);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
@@ -162,13 +195,14 @@ bool write(const QString &path, const QByteArray &bytes, QString *error, const Q
         }
     }
     QString target;
-    if (!resolveTarget(path, &target, &reason)) {
+    Found found;
+    if (!resolveTarget(path, &target, &reason, &found)) {
         if (error)
             *error = reason;
         return false;
     }
     const QString temp = temporaryPath(target);
-    if (!writeTemporary(temp, target, bytes, &reason, permissionsOf)) {
+    if (!writeTemporary(temp, target, bytes, &reason, permissionsOf, true, found)) {
         if (error)
             *error = reason;
         return false;
@@ -180,6 +214,175 @@ bool write(const QString &path, const QByteArray &bytes, QString *error, const Q
         return false;
     }
     return true;
+}
+
+namespace {
+
+// syncfs reports the errors of writing back a file system's data from Linux
+// 5.8 on; before, it said nothing of them, and a batch flushes each file.
+bool syncfsReportsErrors()
+{
+#ifdef Q_OS_LINUX
+    utsname name{};
+    if (::uname(&name) != 0)
+        return false;
+    int major = 0;
+    int minor = 0;
+    if (std::sscanf(name.release, "%d.%d", &major, &minor) != 2)
+        return false;
+    return major > 5 || (major == 5 && minor >= 8);
+#else
+    return false;
+#endif
+}
+
+void removeTemporary(const QString &temp)
+{
+#ifdef Q_OS_WIN
+    QFile::remove(temp);
+#else
+    ::unlink(Files::encodePath(temp).constData());
+#endif
+}
+
+#ifndef Q_OS_WIN
+QString systemError(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+#endif
+
+} // namespace
+
+struct Batch::Entry
+{
+    QString target;
+    QString temp;
+    size_t folder; // in folders
+    bool replace;
+    QString error;
+};
+
+// A folder that entries go to, open while they wait: syncfs needs a file on
+// the file system, an error in writing back is only told to files opened
+// before it happened, and the folder itself is flushed after the renames.
+struct Batch::Folder
+{
+    QString path;
+    int fd = -1; // -1 where it cannot be opened (and on Windows): its files are flushed one by one
+    quint64 device = 0;
+    bool renamed = false;
+};
+
+Batch::Batch()
+    : flushEach(!syncfsReportsErrors())
+{}
+
+Batch::~Batch()
+{
+    for (const Entry &e : entries)
+        removeTemporary(e.temp);
+#ifndef Q_OS_WIN
+    for (const Folder &f : folders) {
+        if (f.fd >= 0)
+            ::close(f.fd);
+    }
+#endif
+}
+
+int Batch::pending() const
+{
+    return int(entries.size());
+}
+
+int Batch::add(const QString &path, const QByteArray &bytes, bool replace, QString *error, QString *written)
+{
+    QString reason;
+    if (failureHook) {
+        reason = failureHook(path);
+        if (!reason.isEmpty()) {
+            *error = reason;
+            return -1;
+        }
+    }
+    QString target;
+    Found found;
+    if (!resolveTarget(path, &target, &reason, &found)) {
+        *error = reason;
+        return -1;
+    }
+    const QString folderPath = QFileInfo(target).path();
+    size_t folder = 0;
+    while (folder < folders.size() && folders[folder].path != folderPath)
+        ++folder;
+    if (folder == folders.size()) {
+        Folder f;
+        f.path = folderPath;
+#ifndef Q_OS_WIN
+        f.fd = ::open(Files::encodePath(folderPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        struct stat st;
+        if (f.fd >= 0 && ::fstat(f.fd, &st) == 0)
+            f.device = quint64(st.st_dev);
+#endif
+        folders.push_back(f);
+    }
+    const QString temp = temporaryPath(target);
+    if (!writeTemporary(temp, target, bytes, &reason, QString(), flushEach || folders[folder].fd < 0, found)) {
+        *error = reason;
+        return -1;
+    }
+    entries.push_back({target, temp, folder, replace, QString()});
+    if (written)
+        *written = target;
+    return int(entries.size()) - 1;
+}
+
+QStringList Batch::commit()
+{
+#ifdef Q_OS_LINUX
+    // Every temporary file on disk: one syncfs per file system.
+    std::vector<quint64> synced;
+    for (const Folder &f : folders) {
+        if (f.fd < 0 || std::find(synced.begin(), synced.end(), f.device) != synced.end())
+            continue;
+        synced.push_back(f.device);
+        if (::syncfs(f.fd) != 0) {
+            const QString reason = systemError(errno);
+            for (Entry &e : entries) {
+                if (folders[e.folder].fd >= 0 && folders[e.folder].device == f.device)
+                    e.error = reason;
+            }
+        }
+    }
+#endif
+    for (Entry &e : entries) {
+        if (e.error.isEmpty()
+            && (e.replace ? Files::replace(e.temp, e.target, &e.error) : Files::placeNew(e.temp, e.target, &e.error)))
+            folders[e.folder].renamed = true;
+        else
+            removeTemporary(e.temp);
+    }
+#ifndef Q_OS_WIN
+    // The renames on disk too.
+    for (Folder &f : folders) {
+        if (f.renamed && f.fd >= 0 && ::fsync(f.fd) != 0) {
+            const QString reason =
+                QStringLiteral("in place, but its folder could not be flushed to disk (%1)").arg(systemError(errno));
+            for (Entry &e : entries) {
+                if (e.error.isEmpty() && &folders[e.folder] == &f)
+                    e.error = reason;
+            }
+        }
+        if (f.fd >= 0)
+            ::close(f.fd);
+    }
+#endif
+    QStringList errors;
+    for (const Entry &e : entries)
+        errors << e.error;
+    entries.clear();
+    folders.clear();
+    return errors;
 }
 
 bool isLeftover(const QString &fileName)

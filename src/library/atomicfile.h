@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <vector>
 
 namespace AtomicFile {
 
@@ -14,6 +16,47 @@ namespace AtomicFile {
 // `permissionsOf` when given (a file being renamed), else the usual ones.
 // On failure, *error gets the reason.
 bool write(const QString &path, const QByteArray &bytes, QString *error, const QString &permissionsOf = QString());
+
+// Many files written as safely as write() writes one, with one flush to disk
+// for all of them rather than one each: add() writes each file's bytes to a
+// temporary file beside its target; commit() flushes them to disk (on Linux
+// with one syncfs per file system, elsewhere each file is flushed as it is
+// added), renames each over its target and flushes each folder once. Until
+// commit() no target changes; a crash at any point leaves each target as it
+// was or wholly new. Whatever is not committed is removed when the batch goes.
+class Batch
+{
+public:
+    Batch();
+    ~Batch();
+    Batch(const Batch &) = delete;
+    Batch &operator=(const Batch &) = delete;
+
+    // Writes the temporary file for `path`; a link is written through and
+    // anything that is not a regular file refused, as write() does. With
+    // `replace` false a file found at the target when it is put in place is
+    // left alone and the entry fails. Returns the entry's place among those
+    // added since the last commit, or -1 with the reason in *error when the
+    // temporary file cannot be written (then nothing of it is left).
+    // *written, when given, gets the file that will be replaced: `path`, or
+    // the file a link there names.
+    int add(const QString &path, const QByteArray &bytes, bool replace, QString *error, QString *written = nullptr);
+
+    // How many entries wait for commit().
+    int pending() const;
+
+    // Puts every waiting entry in place. For each, in the order they were
+    // added: an empty text when it is in place, else why not; a target that
+    // failed is as it was, and no temporary file is left.
+    QStringList commit();
+
+private:
+    struct Entry;
+    struct Folder;
+    std::vector<Entry> entries;
+    std::vector<Folder> folders;
+    bool flushEach; // no syncfs to rely on: each file is flushed as it is added
+};
 
 // A hidden name beside `target` made of its name and `suffix`
 // ("<folder>/.<name><suffix>"), the name shortened where the whole would be

@@ -251,6 +251,42 @@ bool replace(const QString &from, const QString &to, QString *error)
     return true;
 }
 
+bool placeNew(const QString &from, const QString &to, QString *error)
+{
+    const QByteArray source = encodePath(from);
+    const QByteArray target = encodePath(to);
+    auto exists = [error] {
+        *error = QStringLiteral("a file is there now");
+        return false;
+    };
+#ifdef Q_OS_LINUX
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno == EEXIST)
+        return exists();
+    // EINVAL: a file system that cannot do it; try the link below.
+    if (errno != EINVAL && errno != ENOSYS) {
+        *error = systemError(errno);
+        return false;
+    }
+#endif
+    // A link is never made over an existing name; then the old name goes.
+    if (::link(source.constData(), target.constData()) == 0) {
+        ::unlink(source.constData());
+        return true;
+    }
+    if (errno == EEXIST)
+        return exists();
+    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != ENOSYS) {
+        *error = systemError(errno);
+        return false;
+    }
+    // No links on this file system either: look, then rename.
+    if (entryExists(to))
+        return exists();
+    return replace(from, to, error);
+}
+
 bool entryExists(const QString &path)
 {
     struct stat st;
@@ -263,6 +299,16 @@ Stamp stampOf(const QString &path)
     if (::stat(encodePath(path).constData(), &st) != 0)
         return {};
     return stampFrom(st);
+}
+
+std::optional<Stamp> entryStamp(const QString &path, bool *link)
+{
+    struct stat st;
+    if (::lstat(encodePath(path).constData(), &st) != 0)
+        return std::nullopt;
+    if (link)
+        *link = S_ISLNK(st.st_mode);
+    return S_ISLNK(st.st_mode) ? stampOf(path) : stampFrom(st);
 }
 
 QList<Entry> listFiles(const QString &folder, bool withStamps)
@@ -361,6 +407,19 @@ bool replace(const QString &from, const QString &to, QString *error)
     return true;
 }
 
+bool placeNew(const QString &from, const QString &to, QString *error)
+{
+    // Without MOVEFILE_REPLACE_EXISTING the move refuses an existing name.
+    if (!MoveFileExW(reinterpret_cast<const wchar_t *>(from.utf16()), reinterpret_cast<const wchar_t *>(to.utf16()),
+                     MOVEFILE_WRITE_THROUGH)) {
+        const DWORD code = GetLastError();
+        *error = code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS
+                     ? QStringLiteral("a file is there now")
+                     : QStringLiteral("the file cannot be put in place (error %1)").arg(code);
+        return false;
+    }
+    return true;
+}
 
 Stamp stampOf(const QString &path)
 {
@@ -385,6 +444,15 @@ bool entryExists(const QString &path)
 {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
+}
+
+std::optional<Stamp> entryStamp(const QString &path, bool *link)
+{
+    if (!entryExists(path))
+        return std::nullopt;
+    if (link)
+        *link = QFileInfo(path).isSymLink();
+    return stampOf(path);
 }
 
 #endif

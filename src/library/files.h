@@ -49,6 +49,10 @@ Stamp stampOf(const QString &path);
 
 // Whether something (a file, a folder, even a dangling link) is at the path.
 bool entryExists(const QString &path);
+// Both at once, with one look where the path is no link: none when nothing
+// is at the path, else the stamp of what it names (size -1 for a link to
+// nothing). *link, when given, says whether the path is a link.
+std::optional<Stamp> entryStamp(const QString &path, bool *link = nullptr);
 
 // A folder's entries that are not folders (files, links to them, special
 // files, dangling links), hidden ones too, in no particular order; with their
@@ -77,5 +81,9 @@ bool isWritable(const QString &path);
 // Renames `from` to `to`, replacing whatever regular file is at `to` in one
 // step (unlike QFile::rename, which refuses an existing target).
 bool replace(const QString &from, const QString &to, QString *error);
+// Renames `from` to `to` only where nothing is at `to`, in one step where the
+// system allows (renameat2's RENAME_NOREPLACE, or a hard link), so that a
+// file that turns up at `to` meanwhile is never replaced.
+bool placeNew(const QString &from, const QString &to, QString *error);
 
 } // namespace Files

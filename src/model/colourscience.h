@@ -35,6 +35,11 @@ struct OkLab
     double b;
 };
 OkLab toOkLab(Color c);
+// Quick stand-ins for screening before the exact value is worked out, and for
+// guesses: a cube root good to about 1e-12 of itself (Newton's steps from a
+// guess made of the double's bits), and toOkLab with it, a few times quicker.
+double quickCubeRoot(double v);
+OkLab quickOkLab(Color c);
 double okLabDistance(const OkLab &x, const OkLab &y);
 // White to black is 1.0; under 0.05 two text colours are easily confused.
 double okLabDistance(Color x, Color y);
@@ -84,6 +89,39 @@ OkLch inGamut(const OkLch &lch);
 Color fromOkLch(const OkLch &lch, quint8 alpha = 0);
 // The same for an OKLab colour: its chroma is reduced, never its channels clipped.
 Color fromOkLab(const OkLab &lab, quint8 alpha = 0);
+
+// What a hue contributes to the edge of sRGB. On the ray of chroma C from the
+// grey of lightness L, each linear channel is L³·q(C/L), q a cubic that
+// depends on the hue alone: (L + k·C)³ = L³·(1 + k·C/L)³ in each of l, m, s.
+struct HueTerms
+{
+    double ca; // cosine and sine of the hue
+    double sb;
+    std::array<std::array<double, 4>, 3> q;       // per channel, q0 + q1 t + q2 t² + q3 t³
+    std::array<std::array<double, 2>, 3> turns;   // per channel, where q turns for t > 0, ascending; +inf for none
+    std::array<std::array<double, 2>, 3> atTurns; // q there
+};
+
+// fromOkLch along one line of lightness: one chroma and hue, any lightness.
+// Searches over lightness try hundreds of colours on one line; what the hue
+// adds is worked out once. at(L) is fromOkLch({L, C, h}) to the bit.
+class LightnessLine
+{
+public:
+    LightnessLine(double C, double h);
+    Color at(double L, quint8 alpha = 0) const;
+
+    // Whether between lightnesses a and b (either order) the colours keep
+    // the line's full chroma and each of their linear channels only rises or
+    // only falls: then every colour rounded there has each channel between
+    // those of the colours at a and b.
+    bool steadyBetween(double a, double b) const;
+
+private:
+    double chroma;
+    HueTerms hue;
+    std::array<double, 6> turns; // lightnesses at which a channel at full chroma turns
+};
 
 enum class Vision { Normal, Protanopia, Deuteranopia, Tritanopia, Achromatopsia };
 inline constexpr std::array<Vision, 5> visions{Vision::Normal, Vision::Protanopia, Vision::Deuteranopia,

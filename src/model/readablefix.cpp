@@ -1,6 +1,7 @@
 #include "readablefix.h"
 
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
@@ -131,6 +132,309 @@ QString cannotText(const ContrastRule &rule)
         .arg(label(rule.against), label(rule.role), neededText(rule.needed));
 }
 
+// Whether two colours differ in one channel by one step.
+bool oneStepApart(Color a, Color b)
+{
+    const int dr = std::abs(int(a.red) - int(b.red));
+    const int dg = std::abs(int(a.green) - int(b.green));
+    const int db = std::abs(int(a.blue) - int(b.blue));
+    return dr + dg + db == 1;
+}
+
+struct Found
+{
+    Color colour;
+    double distance; // of its lightness from the start's
+};
+
+// One side of a search: the lightnesses start.L ± k steps, k = 1 to last,
+// clamped to black and white; the last is where black or white is reached, or
+// the reach is passed.
+class Side
+{
+public:
+    Side(const OkLch &start, const ColourScience::LightnessLine &line, double direction, double reach)
+        : start(start)
+        , line(line)
+        , direction(direction)
+    {
+        // The first step the reach does not allow, and the first at black or white.
+        int beyond = std::clamp(int(reach / lightnessStep), 1, 1 << 20);
+        while (!(beyond * lightnessStep > reach + lightnessStep))
+            ++beyond;
+        while (beyond > 1 && (beyond - 1) * lightnessStep > reach + lightnessStep)
+            --beyond;
+        int end = std::clamp(int((direction < 0 ? start.L : 1 - start.L) / lightnessStep) - 1, 1, beyond);
+        while (end < beyond && !atEnd(end))
+            ++end;
+        last = std::min(beyond - 1, end);
+    }
+
+    int lastStep() const { return last; }
+    // -1 towards black, 1 towards white.
+    double towards() const { return direction; }
+
+    double lightness(int k) const
+    {
+        return k == 0 ? start.L : std::clamp(start.L + direction * k * lightnessStep, 0.0, 1.0);
+    }
+    Color colour(int k) const { return line.at(lightness(k)); }
+
+    // Between step k, the first whose colour `accept` takes, and the step
+    // before it: the nearest lightness at which the rounding is taken.
+    // `turnedDown`, when known, is the colour of step k - 1, which `accept`
+    // does not take.
+    template <typename Accept>
+    Found refine(int k, Color taken, const Accept &accept, std::optional<Color> turnedDown = std::nullopt) const
+    {
+        Color best = taken;
+        double lo = lightness(k - 1);
+        double hi = lightness(k);
+        for (int i = 0; i < refinements; ++i) {
+            // Where the two ends are a single 8-bit step apart and nothing
+            // turns between them, every colour between is one of the two: the
+            // rest of the bisection would only move the ends and keep best.
+            if (turnedDown && oneStepApart(*turnedDown, best) && line.steadyBetween(lo, hi))
+                break;
+            const double mid = (lo + hi) / 2;
+            const Color m = line.at(mid);
+            if (m == best || accept(m)) {
+                hi = mid;
+                best = m;
+            } else {
+                lo = mid;
+                turnedDown = m;
+            }
+        }
+        return Found{best, std::abs(ColourScience::toOkLab(best).L - start.L)};
+    }
+
+    // Every step in turn from `from`, for a test of any kind.
+    template <typename Accept>
+    std::optional<Found> scan(const Accept &accept, int from = 1) const
+    {
+        std::optional<Color> previous;
+        for (int k = from; k <= last; ++k) {
+            const Color c = colour(k);
+            // Neighbouring lightnesses often round to the same colour, and
+            // that one was turned down already.
+            if (c != previous && accept(c))
+                return refine(k, c, accept, previous);
+            previous = c;
+        }
+        return std::nullopt;
+    }
+
+private:
+    bool atEnd(int k) const
+    {
+        const double L = lightness(k);
+        return L <= 0 || L >= 1;
+    }
+
+    const OkLch &start;
+    const ColourScience::LightnessLine &line;
+    double direction;
+    int last = 0;
+};
+
+template <typename SearchSide>
+std::optional<Color> nearestOnEitherSide(const OkLch &start, LightnessSide side, const SearchSide &search)
+{
+    if (!std::isfinite(start.L) || !std::isfinite(start.C) || !std::isfinite(start.h))
+        return std::nullopt;
+    const ColourScience::LightnessLine line(start.C, start.h);
+    std::optional<Found> darker;
+    std::optional<Found> lighter;
+    if (side != LightnessSide::Lighter)
+        darker = search(Side(start, line, -1, 1.0));
+    // No further than the darker answer (and a step for rounding): beyond it
+    // a lighter one could not win.
+    if (side != LightnessSide::Darker)
+        lighter = search(Side(start, line, 1, darker ? darker->distance + 2 * lightnessStep : 1.0));
+    if (darker && (!lighter || darker->distance <= lighter->distance))
+        return darker->colour;
+    if (lighter)
+        return lighter->colour;
+    return std::nullopt;
+}
+
+// nearestLightness for any test: one step after another.
+template <typename Accept>
+std::optional<Color> nearestScanning(const OkLch &start, const Accept &accept,
+                                     LightnessSide side = LightnessSide::Either)
+{
+    return nearestOnEitherSide(start, side, [&](const Side &s) { return s.scan(accept); });
+}
+
+// Contrast with fixed colours depends on a colour's luminance alone: the
+// needs turn into stretches of luminance where some need fails.
+class ContrastTest
+{
+public:
+    explicit ContrastTest(const QList<ContrastNeed> &needs)
+    {
+        for (const ContrastNeed &n : needs) {
+            const double y = ColourScience::relativeLuminance(n.against);
+            against.append({y, n.needed});
+            // The need fails between the luminance that gives its ratio
+            // below the colour it is against and the one that gives it above.
+            failing.append({(y + 0.05) / n.needed - 0.05, (y + 0.05) * n.needed - 0.05});
+        }
+        std::sort(failing.begin(), failing.end(), [](const Gap &a, const Gap &b) { return a.from < b.from; });
+        QVarLengthArray<Gap, 4> merged;
+        for (const Gap &g : std::as_const(failing)) {
+            if (!merged.isEmpty() && g.from <= merged.back().to)
+                merged.back().to = std::max(merged.back().to, g.to);
+            else
+                merged.append(g);
+        }
+        failing = merged;
+    }
+
+    // contrastRatio(c, against) >= needed for each need, as contrastRatio
+    // works it out.
+    bool operator()(Color c) const { return passesAt(ColourScience::relativeLuminance(c)); }
+    bool passesAt(double y) const
+    {
+        return std::all_of(against.begin(), against.end(), [&](const Need &n) {
+            return (std::max(y, n.luminance) + 0.05) / (std::min(y, n.luminance) + 0.05) >= n.needed;
+        });
+    }
+
+    struct Gap
+    {
+        double from;
+        double to;
+    };
+    // The stretch of failing luminance that holds y; none where y passes.
+    std::optional<Gap> gapAround(double y) const
+    {
+        for (const Gap &g : failing) {
+            if (y > g.from && y < g.to)
+                return g;
+        }
+        return std::nullopt;
+    }
+
+private:
+    struct Need
+    {
+        double luminance;
+        double needed;
+    };
+    QVarLengthArray<Need, 4> against;
+    QVarLengthArray<Gap, 4> failing;
+};
+
+// The search of one side for colours that must pass a test of contrast and
+// `also` another test. Along the line a colour's luminance rises with its
+// lightness, so rather than trying every step that fails the contrast it
+// looks for the first step out of the failing stretch it is in, by luminance:
+// a few tries. Steps that pass the contrast but not `also` are tried in turn,
+// and the step found is bisected as the scan does. Where sRGB's edge takes
+// chroma away the luminance may dip by a little; a step found that fails
+// after all goes on from there.
+template<typename Also>
+std::optional<Found> searchByLuminance(const Side &side, const ContrastTest &test, const Also &also)
+{
+    auto accept = [&](Color c) { return test(c) && also(c); };
+    const double direction = side.towards();
+    int k = 1;
+    Color c = side.colour(k);
+    std::optional<Color> below; // the colour of step k - 1, when known
+    for (;;) {
+        if (test(c)) {
+            if (also(c))
+                break;
+            if (k >= side.lastStep())
+                return std::nullopt;
+            below = c;
+            c = side.colour(++k);
+            continue;
+        }
+        const std::optional<ContrastTest::Gap> gap = test.gapAround(ColourScience::relativeLuminance(c));
+        if (!gap)
+            return side.scan(accept, k + 1); // on the very edge of a need: step by step
+        const double edge = direction > 0 ? gap->to : gap->from;
+        // Luminance runs from 0 (black) to 1 (white).
+        if (direction > 0 ? edge > 1 : edge < 0)
+            return std::nullopt;
+        auto beyond = [&](double y) { return direction > 0 ? y >= edge : y <= edge; };
+        // Guesses go by the cube root: luminance is nearly the cube of
+        // lightness, so there the steps are nearly evenly spaced.
+        const double target = ColourScience::quickCubeRoot(edge);
+        // A bracket: lo short of the gap's edge, hi beyond it.
+        int lo = k;
+        Color loColour = c;
+        double loLevel = ColourScience::quickCubeRoot(ColourScience::relativeLuminance(c));
+        int hi = side.lastStep();
+        if (hi <= lo)
+            return std::nullopt;
+        Color hiColour = side.colour(hi);
+        double hiY = ColourScience::relativeLuminance(hiColour);
+        if (!beyond(hiY))
+            return std::nullopt;
+        double hiLevel = ColourScience::quickCubeRoot(hiY);
+        auto take = [&](int at, Color colour) {
+            const double y = ColourScience::relativeLuminance(colour);
+            const bool over = beyond(y);
+            if (over) {
+                hi = at;
+                hiColour = colour;
+                hiLevel = ColourScience::quickCubeRoot(y);
+            } else {
+                lo = at;
+                loColour = colour;
+                loLevel = ColourScience::quickCubeRoot(y);
+            }
+            return over;
+        };
+        bool bisect = false;
+        while (hi - lo > 1) {
+            const int width = hi - lo;
+            const double share = (target - loLevel) / (hiLevel - loLevel);
+            int guess = bisect || !std::isfinite(share) ? lo + width / 2 : lo + int(std::lround(share * width));
+            guess = std::clamp(guess, lo + 1, hi - 1);
+            // Most guesses land on the step or next to it: try the neighbour
+            // that would close the bracket.
+            const int next = take(guess, side.colour(guess)) ? guess - 1 : guess + 1;
+            if (hi - lo > 1 && next > lo && next < hi)
+                take(next, side.colour(next));
+            // Where the line bends too much for a straight guess, halve.
+            bisect = (hi - lo) * 2 > width;
+        }
+        k = hi;
+        c = hiColour;
+        below = loColour;
+    }
+    // Turned down by its luminance or by `also`, but for a rounding at the
+    // very edge of a need.
+    if (below && accept(*below))
+        below.reset();
+    return side.refine(k, c, accept, below);
+}
+
+// What the rules compare an opaque colour of the mover with, where that stays
+// the same whatever the mover's colour: all but a translucent role drawn on a
+// highlight that moves, which the highlight shows through.
+std::optional<QList<ContrastNeed>> fixedNeeds(const Theme &theme, Role mover, const QList<ContrastRule> &rules)
+{
+    const Color background = painted(theme.color(Role::Background));
+    QList<ContrastNeed> needs;
+    for (const ContrastRule &r : rules) {
+        if (r.role == mover) {
+            needs.append({ColourScience::blendOver(theme.color(r.against), background), r.needed});
+        } else {
+            const Color on = theme.color(r.role);
+            if (on.alpha != 0)
+                return std::nullopt;
+            needs.append({on, r.needed});
+        }
+    }
+    return needs;
+}
+
 // Moves the mover of a failing rule to the nearest lightness at which the rule
 // passes. Of its other checks, those that pass must keep passing if any
 // lightness allows, and those that fail are made to pass too where they can,
@@ -149,6 +453,8 @@ bool moveToPass(Theme &theme, const ContrastRule &rule)
     const OkLch start = ColourScience::toOkLch(shownColour(theme, mover));
     Theme trial = theme;
     auto search = [&](const QList<ContrastRule> &rules) {
+        if (const std::optional<QList<ContrastNeed>> needs = fixedNeeds(theme, mover, rules))
+            return nearestContrasting(start, *needs);
         return nearestLightness(start, [&](Color c) {
             trial.setColor(mover, c);
             return std::all_of(rules.begin(), rules.end(), [&](const ContrastRule &r) { return passes(trial, r); });
@@ -183,7 +489,12 @@ bool fixInPlace(Theme &theme, const ContrastRule &rule, QString *why)
         *why = cannotText(rule);
         return false;
     }
+    // Only the checks of the role that moved can have changed, and a
+    // highlight moved for one of them is in no other.
+    const Role mover = moverOf(rule);
     for (const ContrastRule &r : contrastRules) {
+        if (!involves(r, mover))
+            continue;
         if (passes(theme, r) && !passes(work, r) && !moveToPass(work, r)) {
             *why = QStringLiteral("%1 cannot reach %2 without %3 failing on %4.")
                        .arg(label(rule.role), neededText(rule.needed), label(r.role), label(r.against));
@@ -224,12 +535,33 @@ Role partnerIn(const RolePair &pair, Role role)
     return pair.first == role ? pair.second : pair.first;
 }
 
-bool alike(const Theme &theme, const RolePair &pair)
+// Which pairs look alike with normal vision, in a theme that changes one role
+// at a time: each role's place in OKLab worked out once per colour.
+class LookAlikes
 {
-    return ColourScience::okLabDistance(seenAs(theme, pair.first, Vision::Normal),
-                                        seenAs(theme, pair.second, Vision::Normal))
-           < lookAlikeDistance;
-}
+public:
+    explicit LookAlikes(const Theme &theme)
+        : theme(theme)
+    {}
+
+    bool alike(const RolePair &pair)
+    {
+        return ColourScience::okLabDistance(seen(pair.first), seen(pair.second)) < lookAlikeDistance;
+    }
+    void moved(Role role) { labs[size_t(role)].reset(); }
+
+private:
+    ColourScience::OkLab seen(Role role)
+    {
+        std::optional<ColourScience::OkLab> &lab = labs[size_t(role)];
+        if (!lab)
+            lab = seenAs(theme, role, Vision::Normal);
+        return *lab;
+    }
+
+    const Theme &theme;
+    std::array<std::optional<ColourScience::OkLab>, roleCount> labs;
+};
 
 // Moves `role` in lightness until it is clear of every role it pairs with, its
 // passing checks still passing. False, and nothing moved, when it cannot.
@@ -245,17 +577,38 @@ bool separate(Theme &theme, Role role)
         if (inPair(pair, role))
             partners.append(seenAs(theme, partnerIn(pair, role), Vision::Normal));
     }
-    Theme trial = theme;
-    auto accept = [&](Color c) {
-        trial.setColor(role, c);
-        if (!std::all_of(keep.begin(), keep.end(), [&](const ContrastRule &r) { return passes(trial, r); }))
-            return false;
-        const ColourScience::OkLab lab = seenAs(trial, role, Vision::Normal);
+    auto apart = [&](const ColourScience::OkLab &lab) {
         return std::all_of(partners.begin(), partners.end(), [&](const ColourScience::OkLab &p) {
             return ColourScience::okLabDistance(lab, p) >= lookAlikeDistance;
         });
     };
-    const std::optional<Color> to = nearestLightness(ColourScience::toOkLch(shownColour(theme, role)), accept);
+    // Most colours are clearly apart or clearly alike: the quick OKLab tells
+    // them, and the exact one is worked out only near the limit.
+    auto apartFromColour = [&](Color c) {
+        const ColourScience::OkLab quick = ColourScience::quickOkLab(c);
+        bool clear = true;
+        const bool quickly = std::all_of(partners.begin(), partners.end(), [&](const ColourScience::OkLab &p) {
+            const double d = ColourScience::okLabDistance(quick, p);
+            clear = clear && std::abs(d - lookAlikeDistance) > 1e-9;
+            return d >= lookAlikeDistance;
+        });
+        return clear ? quickly : apart(ColourScience::toOkLab(c));
+    };
+    const OkLch start = ColourScience::toOkLch(shownColour(theme, role));
+    std::optional<Color> to;
+    if (const std::optional<QList<ContrastNeed>> needs = fixedNeeds(theme, role, keep)) {
+        // An opaque colour shows on the background as it is.
+        const ContrastTest test(*needs);
+        to = nearestOnEitherSide(start, LightnessSide::Either,
+                                 [&](const Side &s) { return searchByLuminance(s, test, apartFromColour); });
+    } else {
+        Theme trial = theme;
+        to = nearestScanning(start, [&](Color c) {
+            trial.setColor(role, c);
+            return std::all_of(keep.begin(), keep.end(), [&](const ContrastRule &r) { return passes(trial, r); })
+                   && apart(seenAs(trial, role, Vision::Normal));
+        });
+    }
     if (!to)
         return false;
     theme.setColor(role, *to);
@@ -266,56 +619,14 @@ bool separate(Theme &theme, Role role)
 
 std::optional<Color> nearestLightness(const OkLch &start, const std::function<bool(Color)> &accept, LightnessSide side)
 {
-    struct Found
-    {
-        Color colour;
-        double distance;
-    };
-    auto search = [&](double direction, double reach) -> std::optional<Found> {
-        double rejected = start.L;
-        std::optional<Color> last;
-        for (int k = 1;; ++k) {
-            if (k * lightnessStep > reach + lightnessStep)
-                return std::nullopt;
-            const double L = std::clamp(start.L + direction * k * lightnessStep, 0.0, 1.0);
-            const Color c = ColourScience::fromOkLch({L, start.C, start.h});
-            // Neighbouring lightnesses often round to the same colour, and
-            // that one was turned down already.
-            if (c != last && accept(c)) {
-                Color best = c;
-                double lo = rejected;
-                double hi = L;
-                for (int i = 0; i < refinements; ++i) {
-                    const double mid = (lo + hi) / 2;
-                    const Color m = ColourScience::fromOkLch({mid, start.C, start.h});
-                    if (m == best || accept(m)) {
-                        hi = mid;
-                        best = m;
-                    } else {
-                        lo = mid;
-                    }
-                }
-                return Found{best, std::abs(ColourScience::toOkLab(best).L - start.L)};
-            }
-            last = c;
-            rejected = L;
-            if (L <= 0 || L >= 1)
-                return std::nullopt;
-        }
-    };
-    std::optional<Found> darker;
-    std::optional<Found> lighter;
-    if (side != LightnessSide::Lighter)
-        darker = search(-1, 1.0);
-    // No further than the darker answer (and a step for rounding): beyond it
-    // a lighter one could not win.
-    if (side != LightnessSide::Darker)
-        lighter = search(1, darker ? darker->distance + 2 * lightnessStep : 1.0);
-    if (darker && (!lighter || darker->distance <= lighter->distance))
-        return darker->colour;
-    if (lighter)
-        return lighter->colour;
-    return std::nullopt;
+    return nearestScanning(start, accept, side);
+}
+
+std::optional<Color> nearestContrasting(const OkLch &start, const QList<ContrastNeed> &needs, LightnessSide side)
+{
+    const ContrastTest test(needs);
+    return nearestOnEitherSide(start, side,
+                               [&](const Side &s) { return searchByLuminance(s, test, [](Color) { return true; }); });
 }
 
 std::optional<Color> nearestReadable(Color colour, Color against, double needed)
@@ -324,8 +635,7 @@ std::optional<Color> nearestReadable(Color colour, Color against, double needed)
     const Color shown = ColourScience::blendOver(colour, under);
     if (ColourScience::contrastRatio(shown, under) >= needed)
         return colour;
-    return nearestLightness(ColourScience::toOkLch(shown),
-                            [&](Color c) { return ColourScience::contrastRatio(c, under) >= needed; });
+    return nearestContrasting(ColourScience::toOkLch(shown), {{under, needed}});
 }
 
 FixOutcome fixCheck(const Theme &theme, const ContrastRule &rule)
@@ -463,18 +773,19 @@ ReadableOutcome makeReadable(const Theme &theme)
         }
     }
 
+    LookAlikes seen(work);
     for (Role role : separationOrder) {
         const bool needed = std::any_of(lookAlikeRules.begin(), lookAlikeRules.end(), [&](const RolePair &p) {
-            return inPair(p, role) && lessCentral(p) == role && alike(work, p);
+            return inPair(p, role) && lessCentral(p) == role && seen.alike(p);
         });
-        if (needed)
-            separate(work, role);
+        if (needed && separate(work, role))
+            seen.moved(role);
     }
     // The less central role had no room: the other one may, except Source Code,
     // the colour everything else is read against.
     for (const RolePair &pair : lookAlikeRules) {
-        if (alike(work, pair) && moreCentral(pair) != Role::Source)
-            separate(work, moreCentral(pair));
+        if (seen.alike(pair) && moreCentral(pair) != Role::Source && separate(work, moreCentral(pair)))
+            seen.moved(moreCentral(pair));
     }
 
     out.theme = work;
@@ -484,7 +795,7 @@ ReadableOutcome makeReadable(const Theme &theme)
             out.unfixed.append(info.role);
     }
     for (const RolePair &pair : lookAlikeRules) {
-        if (alike(work, pair))
+        if (seen.alike(pair))
             out.stillAlike.append(pair);
     }
 

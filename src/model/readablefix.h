@@ -24,6 +24,21 @@ enum class LightnessSide { Either, Darker, Lighter };
 std::optional<Color> nearestLightness(const ColourScience::OkLch &start, const std::function<bool(Color)> &accept,
                                       LightnessSide side = LightnessSide::Either);
 
+// A contrast a colour must have with a fixed colour (its alpha byte unread).
+struct ContrastNeed
+{
+    Color against;
+    double needed;
+};
+
+// nearestLightness for a test of contrast alone: the colour must have each
+// need's contrast. Found from the luminance the needs ask for, with a handful
+// of tries rather than one per step: the same answer wherever luminance rises
+// with lightness along the line, which it does but for dips of a fraction of
+// a percent where sRGB's edge takes chroma away.
+std::optional<Color> nearestContrasting(const ColourScience::OkLch &start, const QList<ContrastNeed> &needs,
+                                        LightnessSide side = LightnessSide::Either);
+
 // `colour` at the nearest lightness at which it has at least `needed`:1 on
 // `against` (taken as opaque, as the editor paints it) after rounding to 8
 // bits. A translucent colour is blended over `against` first and the answer
