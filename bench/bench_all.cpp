@@ -452,6 +452,22 @@ int main(int argc, char **argv)
     startRow("1b start-up, 1,000 themes (median)", cases[1], true);
     startRow("   start-up, no theme files (median)", cases[2], false);
     startRow("   start-up, 10,000 themes (median)", cases[3], false);
+    // The start-up targets as ratios of this run: the window alone against
+    // the bare window, 1,000 themes against the window alone, 10,000 themes
+    // against reading them bare plus the window alone.
+    const double alone = Bench::median(cases[2].wall);
+    const double thousand = Bench::median(cases[1].wall), tenThousand = Bench::median(cases[3].wall);
+    const double bareRead10k = read;
+    auto ratioRow = [&](const char *label, double value, double base, const QString &baseName, double target) {
+        const double ratio = value / base;
+        rows.push_back({QLatin1String(label), ms(value), ms(base) + baseName,
+                        QString::number(ratio, 'f', 2) + QStringLiteral("x"),
+                        QStringLiteral("<= %1x").arg(target, 0, 'f', 2), verdict(ratio <= target)});
+    };
+    ratioRow("1w window alone (median)", alone, bareWall, QStringLiteral(" (bare window)"), 1.30);
+    ratioRow("1t 1,000 themes (median)", thousand, alone, QStringLiteral(" (window alone)"), 1.15);
+    ratioRow("1m 10,000 themes (median)", tenThousand, bareRead10k + alone,
+             QStringLiteral(" (bare read + window alone)"), 1.30);
     rows.push_back({QStringLiteral("2  load 10,000 themes (median)"), ms(load),
                     ms(read) + QStringLiteral(" (bare read)"),
                     QString::number(load / read, 'f', 2) + QStringLiteral("x"), QStringLiteral("<= 1.50x"),

@@ -65,3 +65,4 @@ diravizi_gui_test(tst_meanwhile ${CMAKE_CURRENT_LIST_DIR}/ui/main/tst_meanwhile.
 diravizi_gui_test(tst_feedback ${CMAKE_CURRENT_LIST_DIR}/ui/main/tst_feedback.cpp)
 diravizi_gui_test(tst_themetools ${CMAKE_CURRENT_LIST_DIR}/ui/main/tst_themetools.cpp)
 diravizi_gui_test(tst_compare ${CMAKE_CURRENT_LIST_DIR}/ui/main/tst_compare.cpp)
+diravizi_gui_test(tst_palettestrip ${CMAKE_CURRENT_LIST_DIR}/ui/swatches/tst_palettestrip.cpp)

@@ -238,6 +238,11 @@ QString ThemeEditor::colorCaption(Role role)
     return QStringLiteral("%1 Colour").arg(roleInfo(role).label);
 }
 
+QString ThemeEditor::paletteCaption()
+{
+    return QStringLiteral("Palette Colour");
+}
+
 Result ThemeEditor::change(quint64 id, const Theme &values, const QString &caption, int mergeKey)
 {
     const int i = themes.indexOfId(id);
@@ -262,6 +267,17 @@ Result ThemeEditor::setColor(quint64 id, Role role, Color color)
     Theme after = themes.at(i);
     after.setColor(role, color);
     return change(id, after, colorCaption(role));
+}
+
+Result ThemeEditor::setPaletteColour(quint64 id, const QList<Role> &roles, Color color)
+{
+    const int i = themes.indexOfId(id);
+    if (i < 0)
+        return report(gone(id));
+    Theme after = themes.at(i);
+    for (Role role : roles)
+        after.setColor(role, color);
+    return change(id, after, paletteCaption());
 }
 
 Result ThemeEditor::setFont(quint64 id, const QString &font)

@@ -36,6 +36,9 @@ public:
     // A change of one value, with its caption ("Keywords Colour", "Font",
     // "Font Size"; sizes typed digit by digit are one step).
     Result setColor(quint64 id, Role role, Color color);
+    // A palette colour: every role given takes the colour, as one step
+    // ("Palette Colour").
+    Result setPaletteColour(quint64 id, const QList<Role> &roles, Color color);
     Result setFont(quint64 id, const QString &font);
     Result setSize(quint64 id, qint64 size);
 
@@ -67,6 +70,7 @@ public:
 
     // "Keywords Colour": how a colour's step is named.
     static QString colorCaption(Role role);
+    static QString paletteCaption();
 
 signals:
     // After an undo or a redo: the theme it changed, to be shown.

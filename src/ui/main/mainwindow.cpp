@@ -23,6 +23,7 @@
 #include "ui/common/dialogs.h"
 #include "ui/common/links.h"
 #include "ui/swatches/coloureditor.h"
+#include "ui/swatches/palettestrip.h"
 #include "ui/swatches/swatch.h"
 #include "ui/swatches/swatchpanel.h"
 #include "ui/themetools/adjustcoloursdialog.h"
@@ -33,6 +34,8 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QScreen>
+#include <QShowEvent>
 #include <QDialog>
 #include <QComboBox>
 #include <QDir>
@@ -227,6 +230,8 @@ void MainWindow::buildLayout()
     swatchesPane->layout()->addWidget(colourEditor);
     connect(swatches, &SwatchPanel::roleSelected, colourEditor, &ColourEditor::selectRole);
     connect(colourEditor, &ColourEditor::roleSelected, swatches, &SwatchPanel::markEditedRole);
+    connect(swatches, &SwatchPanel::paletteColourSelected, colourEditor, &ColourEditor::selectPaletteColour);
+    connect(colourEditor, &ColourEditor::paletteColourSelected, swatches, &SwatchPanel::markEditedPalette);
     swatches->markEditedRole(colourEditor->role());
 
     QWidget *previewPane = pane("previewPane", heading(QStringLiteral("Example"), "previewHeading", this), panes);
@@ -255,7 +260,8 @@ void MainWindow::buildLayout()
     panes->setStretchFactor(2, 3);
 
     setTabOrder(filterField, themeList);
-    setTabOrder(themeList, swatches->swatch(Role::Keywords));
+    setTabOrder(themeList, swatches->paletteStrip());
+    setTabOrder(swatches->paletteStrip(), swatches->swatch(Role::Keywords));
 }
 
 void MainWindow::connectActions()
@@ -331,30 +337,23 @@ void MainWindow::placeWindow()
     // The first size where the screen has room for it, never more than the
     // screen (less the window's frame): the title bar stays on the screen.
     const QSize frame(24, 48);
-    const QSize extra = size() - centralWidget()->size();
+    // Menu bar, toolbar and status bar, from their hints: nothing is laid out yet.
+    const QSize extra = sizeHint() - centralWidget()->sizeHint();
     QSize first = (firstContentSize + QSize(0, extra.height())).expandedTo(minimumSizeHint());
     first = first.boundedTo(room.size() - frame);
     resize(first);
     const int listWidth = std::max(themeList->minimumWidth(), 190);
     const int swatchWidth = panes->widget(1)->sizeHint().width();
     panes->setSizes({listWidth, swatchWidth, std::max(300, first.width() - listWidth - swatchWidth)});
-    // Where the screen has room, larger: the whole code sample in view, none
-    // of it behind a scroll bar.
-    layout()->activate();
-    const QSize wanted = preview->wholeTextSize() - preview->size();
-    const QSize larger = (first + wanted.expandedTo(QSize(0, 0))).boundedTo(room.size() - frame);
-    if (larger != first) {
-        const QList<int> sizes = panes->sizes();
-        resize(larger);
-        panes->setSizes({sizes[0], sizes[1], sizes[2] + larger.width() - first.width()});
-    }
     bool restored = false;
     if (settings) {
         restored = restoreGeometry(settings->value(geometryKey).toByteArray());
         panes->restoreState(settings->value(panesKey).toByteArray());
     }
-    if (!restored)
+    if (!restored) {
         move(room.center() - rect().center());
+        growToContent = true;
+    }
     // Wherever it was remembered, the title bar comes back onto a screen.
     const QRect frameNow = frameGeometry();
     if (!room.contains(frameNow.topLeft()))
@@ -909,6 +908,29 @@ void MainWindow::stopComparing()
 }
 
 // ---- Window --------------------------------------------------------------
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    // Only now are the panes laid out; the window is not on the screen yet.
+    if (growToContent && !isMaximized() && !isFullScreen()) {
+        growToContent = false;
+        const QRect room = screen()->availableGeometry();
+        const QSize frame(24, 48);
+        // The whole code sample, and every swatch without scrolling.
+        QSize wanted = (preview->wholeTextSize() - preview->size()).expandedTo(QSize(0, 0));
+        const auto *scroller = findChild<QScrollArea *>(QStringLiteral("swatchScroller"));
+        wanted.setHeight(std::max(wanted.height(), swatches->sizeHint().height() - scroller->viewport()->height()));
+        const QSize larger = (size() + wanted).boundedTo(room.size() - frame);
+        if (larger != size()) {
+            QList<int> sizes = panes->sizes();
+            sizes[2] += larger.width() - width();
+            resize(larger);
+            panes->setSizes(sizes);
+            move(room.center() - rect().center());
+        }
+    }
+    QMainWindow::showEvent(event);
+}
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {

@@ -91,6 +91,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -101,6 +102,9 @@ private:
     void connectActions();
     void addSimulations();
     void placeWindow();
+    // At the first size, where the screen has room: larger, so that every
+    // swatch and the whole code sample show without scrolling.
+    bool growToContent = false;
     // New and Duplicate: a copy of the selected theme, its name to be typed.
     void copySelected(const QString &caption);
     void selectionChanged(quint64 id);

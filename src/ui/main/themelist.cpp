@@ -5,6 +5,7 @@
 #include "library/themelibrary.h"
 #include "library/themenames.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QHelpEvent>
@@ -60,8 +61,17 @@ public:
         if (!index.data(ThemeListModel::OutsideRole).toString().isEmpty())
             plain.font.setItalic(true);
         const bool marked = index.data(ThemeListModel::HardToReadRole).toBool();
-        if (marked)
-            plain.rect.setRight(plain.rect.right() - 2 * markInset); // the name stops before the mark
+        if (marked) {
+            // The selection spans the whole row, the mark included; the name
+            // stops before the mark.
+            QStyleOptionViewItem whole(plain);
+            initStyleOption(&whole, index);
+            whole.text.clear();
+            const QWidget *view = option.widget;
+            (view ? view->style() : QApplication::style())
+                ->drawPrimitive(QStyle::PE_PanelItemViewItem, &whole, painter, view);
+            plain.rect.setRight(plain.rect.right() - 2 * markInset);
+        }
         QStyledItemDelegate::paint(painter, plain, index);
         if (marked) {
             // Quiet: a small dot in the text's own colour, not an alarm.
@@ -186,6 +196,8 @@ ThemeList::ThemeList(ThemeEditor &editor, QWidget *parent)
     setAttribute(Qt::WA_MacShowFocusRect, false);
     // Rows of one height: the view never measures thousands of rows.
     setUniformItemSizes(true);
+    // Rows as wide as the list whatever its width was when they were laid out.
+    setResizeMode(QListView::Adjust);
     delegate = new ThemeListDelegate(this);
     setItemDelegate(delegate);
     // After the view's own connection, so the editor is gone when this runs.

@@ -5,6 +5,7 @@
 #include "editing/showntheme.h"
 #include "editing/themeeditor.h"
 #include "format/hexcolor.h"
+#include "model/palette.h"
 #include "model/readability.h"
 #include "ui/common/dialogs.h"
 #include "ui/common/qtcolor.h"
@@ -59,6 +60,34 @@ QList<ContrastRule> checksOf(Role role)
             rules.append(rule);
     }
     return rules;
+}
+
+bool isTextRole(Role role)
+{
+    return std::any_of(contrastRules.cbegin(), contrastRules.cend(), [role](const ContrastRule &rule) {
+        return rule.role == role && rule.needed == NeededContrast::text;
+    });
+}
+
+// The guides (the readable marks, the contrast line, the chips' painting)
+// show one role of a palette colour. A colour the background holds is
+// measured as the background, since everything is measured against it;
+// otherwise the first text role, which needs the most contrast and is most
+// of what a palette colour is about; otherwise the first role.
+Role guideRole(const QList<Role> &roles)
+{
+    if (roles.contains(Role::Background))
+        return Role::Background;
+    const auto text = std::find_if(roles.cbegin(), roles.cend(), isTextRole);
+    return text != roles.cend() ? *text : roles.first();
+}
+
+QString rolesText(const QList<Role> &roles)
+{
+    QStringList names;
+    for (Role role : roles)
+        names << QString(roleInfo(role).label);
+    return names.join(QLatin1String(", "));
 }
 
 } // namespace
@@ -182,6 +211,10 @@ ColourEditor::ColourEditor(ShownTheme &shown, Dialogs &dialogs, QWidget *parent)
     QFont bold = roles->font();
     bold.setBold(true);
     roles->setFont(bold);
+    // A palette colour is named where a role would be, and reads like one.
+    QPalette rolesPalette = roles->palette();
+    rolesPalette.setColor(QPalette::PlaceholderText, rolesPalette.color(QPalette::ButtonText));
+    roles->setPalette(rolesPalette);
     grid->addWidget(roles, 0, 0, 1, 3);
 
     auto *valueRow = new QHBoxLayout;
@@ -293,11 +326,52 @@ void ColourEditor::setColorView(std::function<Color(Color)> colorView)
 void ColourEditor::selectRole(Role role)
 {
     finishGesture();
-    if (role != editedRole) {
+    if (role != editedRole || paletteLead) {
         editedRole = role;
+        paletteLead.reset();
         refresh();
     }
     emit roleSelected(role);
+}
+
+void ColourEditor::selectPaletteColour(Role role)
+{
+    finishGesture();
+    paletteLead = role;
+    refresh();
+    emit paletteColourSelected(role);
+}
+
+QList<Role> ColourEditor::editedRoles() const
+{
+    if (gesture)
+        return gesture->roles;
+    if (!paletteLead)
+        return {editedRole};
+    if (!shown.isEmpty()) {
+        for (const PaletteColour &colour : paletteOf(shown.theme())) {
+            if (colour.roles.contains(*paletteLead))
+                return colour.roles;
+        }
+    }
+    return {*paletteLead};
+}
+
+void ColourEditor::write(quint64 id, const QList<Role> &roles, bool palette, Color c)
+{
+    if (palette)
+        shown.editor().setPaletteColour(id, roles, c);
+    else
+        shown.editor().setColor(id, roles.first(), c);
+}
+
+void ColourEditor::showTitle()
+{
+    // Shortened to the pop-up's width; its tooltip names every role.
+    const int room = std::max(40, roles->width() - 36);
+    const QString text = roles->fontMetrics().elidedText(paletteTitle, Qt::ElideRight, room);
+    if (roles->placeholderText() != text)
+        roles->setPlaceholderText(text);
 }
 
 void ColourEditor::follow()
@@ -332,19 +406,31 @@ void ColourEditor::refresh()
     const bool empty = shown.isEmpty();
     const bool canEdit = editable();
     const Theme &theme = shown.theme();
+    const QList<Role> edited = editedRoles();
+    if (paletteLead)
+        editedRole = guideRole(edited);
     const Color now = empty ? Color() : theme.color(editedRole);
     if (!gesture)
         takeColour(now);
-    if (shown.id() != beforeId || beforeRole != editedRole) {
+    if (shown.id() != beforeId || beforeRole != editedRole || beforeLead != paletteLead) {
         beforeId = shown.id();
         beforeRole = editedRole;
+        beforeLead = paletteLead;
         before = now;
     }
 
-    if (roles->currentIndex() != int(editedRole)) {
+    const int rolesIndex = paletteLead ? -1 : int(editedRole);
+    if (roles->currentIndex() != rolesIndex) {
         const QSignalBlocker blocker(roles);
-        roles->setCurrentIndex(int(editedRole));
+        roles->setCurrentIndex(rolesIndex);
     }
+    if (paletteLead) {
+        paletteTitle = QStringLiteral("Palette colour: ") + rolesText(edited);
+        showTitle();
+    }
+    const QString rolesTip = paletteLead ? paletteTitle : QString();
+    if (roles->toolTip() != rolesTip)
+        roles->setToolTip(rolesTip);
     const QString text = empty ? QString() : UserColor::toText(now);
     if (!(value->hasFocus() && value->isModified()) || value->isReadOnly()) {
         const QSignalBlocker blocker(value);
@@ -442,7 +528,8 @@ void ColourEditor::refreshReadable()
     // The marks hang on everything but the role's own lightness.
     Inputs key{editedRole, intent, shown.theme().colors, 0};
     key.intent.L = 0;
-    key.colours[size_t(editedRole)] = Color();
+    for (Role role : editedRoles())
+        key.colours[size_t(role)] = Color();
     if (readableFrom && *readableFrom == key)
         return;
     readableFrom = key;
@@ -498,7 +585,7 @@ void ColourEditor::edited(Channel channel, double v)
         return;
     }
     if (!gesture)
-        gesture = Gesture{shown.id(), editedRole, intent, colourOf(intent)};
+        gesture = Gesture{shown.id(), editedRoles(), paletteLead.has_value(), intent, colourOf(intent)};
     switch (channel) {
     case Channel::Lightness:
         intent.L = v;
@@ -522,7 +609,8 @@ void ColourEditor::edited(Channel channel, double v)
     }
     gesture->now = c;
     Theme live = shown.stored();
-    live.setColor(gesture->role, c);
+    for (Role role : std::as_const(gesture->roles))
+        live.setColor(role, c);
     shown.editor().showLive(gesture->id, live); // comes back through follow()
 }
 
@@ -533,7 +621,7 @@ void ColourEditor::finishGesture()
     const Gesture g = *std::exchange(gesture, std::nullopt);
     // Written before the live values end, so that nothing shows the old
     // colour in between; the same colour as stored writes nothing.
-    shown.editor().setColor(g.id, g.role, g.now);
+    write(g.id, g.roles, g.palette, g.now);
     const bool shownLive = shown.editor().liveValues(g.id).has_value();
     shown.editor().endLive(g.id); // refreshes through follow() when it was shown
     if (!shownLive)
@@ -568,7 +656,7 @@ void ColourEditor::valueTyped()
         value->setText(UserColor::toText(*typed));
     }
     if (*typed != current)
-        shown.editor().setColor(shown.id(), editedRole, *typed);
+        write(shown.id(), editedRoles(), paletteLead.has_value(), *typed);
     refresh();
 }
 
@@ -579,12 +667,13 @@ void ColourEditor::pickColour()
     finishGesture();
     // The answer belongs to the theme and role the picker was opened for.
     const quint64 pickedFor = shown.id();
-    const Role role = editedRole;
-    const Color initial = shown.theme().color(role);
+    const QList<Role> edited = editedRoles();
+    const bool palette = paletteLead.has_value();
+    const Color initial = shown.theme().color(editedRole);
     const std::optional<Color> picked =
-        dialogs.pickColor(initial, QStringLiteral("Select a color for %1").arg(roleInfo(role).label));
+        dialogs.pickColor(initial, QStringLiteral("Select a color for %1").arg(rolesText(edited)));
     if (picked && *picked != initial)
-        shown.editor().setColor(pickedFor, role, *picked);
+        write(pickedFor, edited, palette, *picked);
 }
 
 void ColourEditor::hideEvent(QHideEvent *event)
@@ -601,6 +690,8 @@ bool ColourEditor::eventFilter(QObject *watched, QEvent *event)
         event->ignore();
         return true;
     }
+    if (watched == roles && event->type() == QEvent::Resize && paletteLead)
+        showTitle();
     if (watched == value && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
         // Escape puts back the stored colour.

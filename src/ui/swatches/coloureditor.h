@@ -29,6 +29,9 @@ class ShownTheme;
 // goes and writes nothing; letting go, Return, or moving to another role or
 // theme writes it once, as one step of the history, to the theme it began on.
 // Escape puts back the colour it started from and writes nothing.
+//
+// It edits a palette colour the same way: every role that holds the colour
+// follows the gesture, which is written as one step ("Palette Colour").
 class ColourEditor : public QWidget
 {
     Q_OBJECT
@@ -39,7 +42,15 @@ public:
 
     // Edits this role from now on; a gesture under way is written first.
     void selectRole(Role role);
+    // Edits the palette colour `role` holds from now on: every role that
+    // holds the same value, whichever they are as the theme changes.
+    void selectPaletteColour(Role role);
+    // The role edited; for a palette colour, the one its guides measure.
     Role role() const { return editedRole; }
+    // The role that names the palette colour edited, if one is.
+    std::optional<Role> paletteRole() const { return paletteLead; }
+    // Every role the next change goes to.
+    QList<Role> editedRoles() const;
 
     // How colours are drawn (a colour-vision simulation); values stay real.
     void setColorView(std::function<Color(Color)> view);
@@ -65,6 +76,8 @@ signals:
     // A role was chosen here or handed over by selectRole, even the same one
     // again: the swatch panel marks it, the preview shows where it paints.
     void roleSelected(Role role);
+    // A palette colour was chosen, named by a role that holds it.
+    void paletteColourSelected(Role role);
 
 protected:
     void hideEvent(QHideEvent *event) override;
@@ -84,13 +97,17 @@ private:
     struct Gesture
     {
         quint64 id;
-        Role role;
+        QList<Role> roles; // as the gesture began
+        bool palette;
         Intent started;
         Color now;
     };
 
     static Color colourOf(const Intent &intent);
     void takeColour(Color c);
+    // Writes a colour to the roles, as the step its mode names.
+    void write(quint64 id, const QList<Role> &roles, bool palette, Color c);
+    void showTitle();
     bool editable() const;
     void follow();
     void refresh();
@@ -108,6 +125,9 @@ private:
     ShownTheme &shown;
     Dialogs &dialogs;
     Role editedRole = Role::Keywords;
+    std::optional<Role> paletteLead;
+    // What the role pop-up says for a palette colour, before it is shortened.
+    QString paletteTitle;
     Intent intent;
     std::optional<Gesture> gesture;
     std::function<Color(Color)> view;
@@ -117,6 +137,7 @@ private:
     Color before;
     quint64 beforeId = 0;
     std::optional<Role> beforeRole;
+    std::optional<Role> beforeLead;
 
     // What each track and the readable strip were last made from.
     struct Inputs

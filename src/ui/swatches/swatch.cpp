@@ -1,8 +1,12 @@
 #include "swatch.h"
 
+#include "colourdrag.h"
+
 #include "ui/common/qtcolor.h"
 
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -69,11 +73,11 @@ void Swatch::paintEvent(QPaintEvent *)
         outer.setStyle(Qt::DotLine);
         inner.setColor(QColor(0x99, 0x99, 0x99));
     }
-    if (highlighted)
+    if (highlighted || dropping)
         outer = QPen(palette().color(QPalette::Highlight), 0);
     p.setPen(outer);
     p.drawRect(0, 0, w - 1, h - 1);
-    if (highlighted)
+    if (highlighted || dropping)
         p.drawRect(1, 1, w - 3, h - 3);
     p.setPen(inner);
     p.drawRect(5, 5, w - 11, h - 11);
@@ -166,5 +170,40 @@ void Swatch::contextMenuEvent(QContextMenuEvent *event)
     menu.addAction(QStringLiteral("Copy Colour"), this, &Swatch::copyRequested);
     QAction *paste = menu.addAction(QStringLiteral("Paste Colour"), this, &Swatch::pasteRequested);
     paste->setEnabled(!readOnly);
+    emit menuOpening(&menu);
     menu.exec(event->globalPos());
+}
+
+void Swatch::dragEnterEvent(QDragEnterEvent *event)
+{
+    // Refused while read-only, so that the pointer says so before the drop.
+    if (readOnly || !ColourDrag::colour(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    dropping = true;
+    update();
+}
+
+void Swatch::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    dropping = false;
+    update();
+    QWidget::dragLeaveEvent(event);
+}
+
+void Swatch::dropEvent(QDropEvent *event)
+{
+    dropping = false;
+    update();
+    const std::optional<Color> c = ColourDrag::colour(event->mimeData());
+    if (readOnly || !c) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    emit colourDropped(*c);
 }

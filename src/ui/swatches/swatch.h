@@ -5,10 +5,13 @@
 #include <QWidget>
 #include <optional>
 
+class QMenu;
+
 // One colour swatch: the colour inside two thin frames. It takes the keyboard
 // focus; a click selects it for the colour editor; a double-click, Space or
 // Return asks for the picker; Ctrl+C and Ctrl+V (and its context menu) copy
-// and paste the colour as text.
+// and paste the colour as text. Where it accepts drops (setAcceptDrops), a
+// colour dragged from the palette can be dropped on it.
 class Swatch : public QWidget
 {
     Q_OBJECT
@@ -42,6 +45,10 @@ signals:
     void refused();
     void copyRequested();
     void pasteRequested();
+    // A palette colour was dropped on it (never while read-only).
+    void colourDropped(Color color);
+    // Its context menu is about to open, with its own items: others may add theirs.
+    void menuOpening(QMenu *menu);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -50,11 +57,15 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     Color shown;
     bool readOnly = false;
     bool highlighted = false;
     bool clickActivates = false;
+    bool dropping = false; // a colour held over it
     std::optional<Color> marked;
 };

@@ -1,13 +1,16 @@
 #include "swatchpanel.h"
 
+#include "palettestrip.h"
 #include "swatch.h"
 
 #include "editing/showntheme.h"
 #include "editing/themeeditor.h"
 #include "format/hexcolor.h"
+#include "model/palette.h"
 #include "model/readability.h"
 #include "model/readablefix.h"
 #include "ui/common/dialogs.h"
+#include "ui/common/qtcolor.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -19,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -181,15 +185,28 @@ SwatchPanel::SwatchPanel(ShownTheme &shown, Dialogs &dialogs, QWidget *parent)
     noticeRow->addWidget(duplicate);
     notice->hide();
     grid->addWidget(notice, 0, 0, 1, columns);
-    constexpr int firstRow = 1;
 
-    QWidget *previous = nullptr;
+    // The chips start where the swatches do and end with the rows.
+    auto *paletteLabel = new QLabel(QStringLiteral("Palette"), frame);
+    paletteLabel->setObjectName(QStringLiteral("paletteLabel"));
+    strip = new PaletteStrip(frame);
+    strip->setObjectName(QStringLiteral("paletteStrip"));
+    strip->setToolTip(QStringLiteral("The theme's colours, each once. Click one to edit every colour that uses it; "
+                                     "drag one onto a swatch to give it that colour."));
+    paletteLabel->setBuddy(strip);
+    grid->addWidget(paletteLabel, 1, 0);
+    grid->addWidget(strip, 1, 1, 1, columns - 1);
+    connect(strip, &PaletteStrip::chipSelected, this, &SwatchPanel::paletteColourSelected);
+    constexpr int firstRow = 2;
+
+    QWidget *previous = strip;
     for (const RoleInfo &info : roleTable) {
         const int r = int(info.role);
         Row &row = rows[size_t(r)];
         row.label = new RowLabel(info.label, frame);
         row.swatch = new Swatch(frame);
         row.swatch->setObjectName(QStringLiteral("swatch%1").arg(r));
+        row.swatch->setAcceptDrops(true); // palette chips
         row.label->setBuddy(row.swatch);
         row.value = new QLineEdit(frame);
         row.value->setObjectName(QStringLiteral("value%1").arg(r));
@@ -231,6 +248,8 @@ SwatchPanel::SwatchPanel(ShownTheme &shown, Dialogs &dialogs, QWidget *parent)
         connect(row.swatch, &Swatch::refused, this, &SwatchPanel::pointAtNotice);
         connect(row.swatch, &Swatch::copyRequested, this, [this, role] { copyColor(role); });
         connect(row.swatch, &Swatch::pasteRequested, this, [this, role] { pasteColor(role); });
+        connect(row.swatch, &Swatch::colourDropped, this, [this, role](Color c) { usePaletteColour(role, c); });
+        connect(row.swatch, &Swatch::menuOpening, this, [this, role](QMenu *menu) { addPaletteMenu(menu, role); });
         connect(row.value, &QLineEdit::editingFinished, this, [this, role] { valueTyped(role); });
         // Down the rows: swatch, then its value.
         if (previous)
@@ -320,6 +339,7 @@ void SwatchPanel::fillFonts()
 void SwatchPanel::setColorView(std::function<Color(Color)> colorView)
 {
     view = std::move(colorView);
+    strip->setColorView(view);
     refresh();
 }
 
@@ -359,6 +379,8 @@ void SwatchPanel::refresh()
                                            "Duplicate it to make your own.")
                                 .arg(theme.name));
     notice->setVisible(builtIn);
+    strip->setColours(shown.isEmpty() ? QList<PaletteColour>() : paletteOf(theme));
+    refreshMarks();
     refreshFont();
     refreshReadability();
     refreshComparison();
@@ -518,8 +540,75 @@ void SwatchPanel::highlightRole(Role role)
 
 void SwatchPanel::markEditedRole(Role role)
 {
+    markedRole = role;
+    paletteLead.reset();
+    refreshMarks();
+}
+
+void SwatchPanel::markEditedPalette(Role role)
+{
+    markedRole.reset();
+    paletteLead = role;
+    refreshMarks();
+}
+
+void SwatchPanel::refreshMarks()
+{
+    strip->setMarked(paletteLead);
+    QList<Role> marked;
+    if (const auto chip = strip->markedChip())
+        marked = strip->chip(*chip).roles;
+    else if (paletteLead)
+        marked = {*paletteLead};
+    else if (markedRole)
+        marked = {*markedRole};
     for (const RoleInfo &info : roleTable)
-        rows[size_t(info.role)].swatch->setHighlighted(info.role == role);
+        rows[size_t(info.role)].swatch->setHighlighted(marked.contains(info.role));
+}
+
+// ---- The palette ------------------------------------------------------------
+
+void SwatchPanel::usePaletteColour(Role role, Color color)
+{
+    if (!editable()) {
+        pointAtNotice();
+        return;
+    }
+    if (shown.stored().color(role) != color)
+        shown.editor().setColor(shown.id(), role, color);
+}
+
+void SwatchPanel::addPaletteMenu(QMenu *menu, Role role)
+{
+    menu->addSeparator();
+    QMenu *use = menu->addMenu(QStringLiteral("Use Palette Colour"));
+    use->setObjectName(QStringLiteral("usePaletteColour"));
+    use->setToolTipsVisible(true);
+    use->setEnabled(editable());
+    if (shown.isEmpty())
+        return;
+    const Color own = shown.theme().color(role);
+    for (int i = 0; i < strip->count(); ++i) {
+        const PaletteColour &chip = strip->chip(i);
+        const Color seen = view ? view(chip.color) : chip.color;
+        QPixmap picture(14, 14);
+        picture.fill(toQColor(seen));
+        {
+            QPainter p(&picture);
+            p.setPen(QPen(QColor(0x66, 0x66, 0x66), 0));
+            p.drawRect(picture.rect().adjusted(0, 0, -1, -1));
+        }
+        QAction *item = use->addAction(QIcon(picture), UserColor::toText(chip.color));
+        QStringList names;
+        for (Role r : chip.roles)
+            names << QString(roleInfo(r).label);
+        item->setToolTip(names.join(QLatin1String(", ")));
+        // The role's own colour is ticked; choosing it changes nothing.
+        item->setCheckable(true);
+        item->setChecked(chip.color == own);
+        const Color color = chip.color;
+        connect(item, &QAction::triggered, this, [this, role, color] { usePaletteColour(role, color); });
+    }
 }
 
 void SwatchPanel::fixRole(Role role)

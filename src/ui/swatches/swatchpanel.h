@@ -13,7 +13,9 @@ class QAbstractButton;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
+class PaletteStrip;
 class ShownTheme;
 class Swatch;
 
@@ -22,6 +24,9 @@ class Swatch;
 // for. It shows what the shown theme holds and keeps nothing of its own.
 // Each row has its caption (marked when its colour looks like another), its
 // swatch, its value, its contrast badge and, where the badge fails, a Fix.
+// Above the rows the palette strip shows the theme's distinct colours; one
+// can be selected for editing, dropped on a swatch or chosen from a swatch's
+// context menu ("Use Palette Colour").
 class SwatchPanel : public QWidget
 {
     Q_OBJECT
@@ -39,6 +44,12 @@ public:
     void highlightRole(Role role);
     // Marks the swatch of the role being edited, and only that.
     void markEditedRole(Role role);
+    // Marks the palette colour being edited, the one `role` holds: its chip
+    // and the swatches of every role that holds it, as the theme changes.
+    void markEditedPalette(Role role);
+    // A palette colour dropped on a role's swatch or chosen from its menu:
+    // the role takes it, as one step of the history.
+    void usePaletteColour(Role role, Color color);
     // The badge's Fix: the role moves to the nearest readable lightness, as
     // one step of the history; where none is readable, says so.
     void fixRole(Role role);
@@ -59,6 +70,7 @@ public:
     QComboBox *fontBox() const { return fonts; }
     QComboBox *sizeBox() const { return sizes; }
     QLabel *summaryLabel() const { return summary; }
+    PaletteStrip *paletteStrip() const { return strip; }
     QWidget *builtInNotice() const { return notice; }
 
 signals:
@@ -66,6 +78,9 @@ signals:
     void duplicateRequested();
     // A swatch was clicked (or the preview asked): the colour editor takes it.
     void roleSelected(Role role);
+    // A palette chip was selected (named by a role that holds its colour):
+    // the colour editor takes it.
+    void paletteColourSelected(Role role);
     // What a fix did, for the status bar.
     void told(const QString &note);
 
@@ -83,6 +98,8 @@ private:
     };
 
     void refresh();
+    void refreshMarks();
+    void addPaletteMenu(QMenu *menu, Role role);
     void refreshFont();
     void refreshReadability();
     void fillFonts();
@@ -100,6 +117,10 @@ private:
     Dialogs &dialogs;
     std::function<Color(Color)> view;
     std::array<Row, roleCount> rows;
+    PaletteStrip *strip = nullptr;
+    // What the colour editor edits: one role, or the palette colour a role holds.
+    std::optional<Role> markedRole;
+    std::optional<Role> paletteLead;
     QFrame *notice = nullptr;
     QLabel *noticeText = nullptr;
     QLabel *fontLabel = nullptr;

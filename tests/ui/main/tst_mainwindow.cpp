@@ -277,6 +277,9 @@ void TestMainWindow::windowCanBeResized()
     if (room.width() >= 1600 && room.height() >= 1000) {
         QVERIFY(!env.preview()->horizontalScrollBar()->isVisible());
         QVERIFY(!env.preview()->verticalScrollBar()->isVisible());
+        QVERIFY(!env.find<QScrollArea>("swatchScroller")->verticalScrollBar()->isVisible());
+        // Not larger than that, though.
+        QVERIFY(w.height() < room.height() - 100);
     }
     QVERIFY2(room.contains(w.frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
                                                               .arg(w.frameGeometry().x())

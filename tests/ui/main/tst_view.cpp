@@ -135,6 +135,12 @@ private slots:
         QVERIFY2(summary.startsWith(QStringLiteral("1 colour below AA")), qPrintable(summary));
         QVERIFY2(!summary.contains(QStringLiteral("below 3:1")), qPrintable(summary));
         QVERIFY(isMarked(env, 1));
+        // Selected, the row is highlighted to its end, so its mark shows.
+        const QModelIndex selected = env.list()->viewIndexOf(env.library.idAt(1));
+        const QRect row = env.list()->visualRect(selected);
+        const QImage drawn = env.list()->viewport()->grab().toImage();
+        const QColor highlight = env.list()->palette().color(QPalette::Active, QPalette::Highlight);
+        QCOMPARE(drawn.pixelColor(row.right() - 1, row.top() + 1).rgb(), highlight.rgb());
         // The fixture's other themes draw text in their background's colour.
         QVERIFY(isMarked(env, 2));
         QVERIFY(!isMarked(env, 0));
