@@ -370,6 +370,26 @@ struct RayEdges
     }
 };
 
+// The stretches of channel j's cubic, up to tMax, on which it only rises or
+// only falls: their bounds and the cubic's values there; returns how many
+// bounds.
+size_t monotoneStretches(const HueTerms &terms, size_t j, double tMax, std::array<double, 4> *bounds,
+                         std::array<double, 4> *values)
+{
+    *bounds = {0, 0, 0, 0};
+    *values = {terms.q[j][0], 0, 0, 0};
+    size_t n = 1;
+    for (size_t k = 0; k < 2; ++k) {
+        if (terms.turns[j][k] < tMax) {
+            (*bounds)[n] = terms.turns[j][k];
+            (*values)[n++] = terms.atTurns[j][k];
+        }
+    }
+    (*bounds)[n] = tMax;
+    (*values)[n++] = cubic(terms.q[j], tMax);
+    return n;
+}
+
 bool rayEdges(double L, const HueTerms &terms, double upTo, RayEdges *edges)
 {
     const double cubeL = L * L * L;
@@ -379,18 +399,9 @@ bool rayEdges(double L, const HueTerms &terms, double upTo, RayEdges *edges)
     e.count = 0;
     for (size_t j = 0; j < 3; ++j) {
         const std::array<double, 4> &q = terms.q[j];
-        // The stretches on which q only rises or only falls, and q at their ends.
-        std::array<double, 4> bounds{0, 0, 0, 0};
-        std::array<double, 4> values{q[0], 0, 0, 0};
-        size_t n = 1;
-        for (size_t k = 0; k < 2; ++k) {
-            if (terms.turns[j][k] < tMax) {
-                bounds[n] = terms.turns[j][k];
-                values[n++] = terms.atTurns[j][k];
-            }
-        }
-        bounds[n] = tMax;
-        values[n++] = cubic(q, tMax);
+        std::array<double, 4> bounds{};
+        std::array<double, 4> values{};
+        const size_t n = monotoneStretches(terms, j, tMax, &bounds, &values);
         for (size_t p = 0; p + 1 < n; ++p) {
             const double qa = values[p];
             const double qb = values[p + 1];
@@ -457,18 +468,9 @@ bool firstEdge(double L, const HueTerms &terms, double upTo, RayEdges::Crossing 
     std::array<Candidate, 18> found;
     size_t count = 0;
     for (size_t j = 0; j < 3; ++j) {
-        const std::array<double, 4> &q = terms.q[j];
-        std::array<double, 4> bounds{0, 0, 0, 0};
-        std::array<double, 4> values{q[0], 0, 0, 0};
-        size_t n = 1;
-        for (size_t k = 0; k < 2; ++k) {
-            if (terms.turns[j][k] < tMax) {
-                bounds[n] = terms.turns[j][k];
-                values[n++] = terms.atTurns[j][k];
-            }
-        }
-        bounds[n] = tMax;
-        values[n++] = cubic(q, tMax);
+        std::array<double, 4> bounds{};
+        std::array<double, 4> values{};
+        const size_t n = monotoneStretches(terms, j, tMax, &bounds, &values);
         for (size_t p = 0; p + 1 < n; ++p) {
             for (double v : levels) {
                 const double near = 1e-9 * std::abs(v);
