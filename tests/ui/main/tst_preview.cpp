@@ -34,18 +34,6 @@ struct Setup
 
     CodePreview *preview() { return env.preview(); }
 
-    // A point of the viewport inside the character at a text position.
-    QPoint pointAt(int position)
-    {
-        QTextCursor at(preview()->document());
-        at.setPosition(position);
-        const QRect left = preview()->cursorRect(at);
-        at.setPosition(position + 1);
-        const QRect right = preview()->cursorRect(at);
-        const int x = right.top() == left.top() ? (left.left() + right.left()) / 2 : left.left() + 2;
-        return QPoint(x, left.center().y());
-    }
-
     // Where a role can be pointed at: on its first character (`offset` further
     // where that one is a blank), at the caret, or in the empty end of a line.
     QPoint pointFor(Role role, int offset)
@@ -57,10 +45,10 @@ struct Setup
         }
         if (role == Role::Background) {
             const QTextBlock blank = preview()->document()->findBlockByNumber(3);
-            const QPoint start = pointAt(blank.position());
+            const QPoint start = env.previewPointAt(blank.position());
             return QPoint(preview()->viewport()->width() - 20, start.y());
         }
-        return pointAt(CodePreview::positionOf(role) + offset);
+        return env.previewPointAt(CodePreview::positionOf(role) + offset);
     }
 
     WindowFixture env;

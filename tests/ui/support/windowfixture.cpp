@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolBar>
 
 QByteArray themeBytes(const Theme &theme)
@@ -110,6 +111,17 @@ QPoint WindowFixture::rowCenter(int row)
     const QModelIndex at = list()->viewIndexOf(library.idAt(row));
     list()->scrollTo(at);
     return list()->visualRect(at).center();
+}
+
+QPoint WindowFixture::previewPointAt(int position) const
+{
+    QTextCursor at(preview()->document());
+    at.setPosition(position);
+    const QRect left = preview()->cursorRect(at);
+    at.setPosition(position + 1);
+    const QRect right = preview()->cursorRect(at);
+    const int x = right.top() == left.top() ? (left.left() + right.left()) / 2 : left.left() + 2;
+    return QPoint(x, left.center().y());
 }
 
 void WindowFixture::clickRow(int row, Qt::KeyboardModifiers modifiers, Qt::MouseButton button)

@@ -87,6 +87,9 @@ public:
     void selectRow(int row) { window->selectTheme(library.idAt(row)); }
     QStringList rowTexts() const; // the names the list shows, in order
     QPoint rowCenter(int row);
+    // A point of the preview's viewport inside the character at a text
+    // position (a character's left edge may hit the one before it).
+    QPoint previewPointAt(int position) const;
     void clickRow(int row, Qt::KeyboardModifiers modifiers = {}, Qt::MouseButton button = Qt::LeftButton);
     QLineEdit *nameEditor(int row = -1); // the open name editor (-1: on whichever row)
     // Double-clicks the row and types a new name into its editor.

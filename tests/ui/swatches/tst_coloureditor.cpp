@@ -259,9 +259,7 @@ private slots:
             QTest::mouseClick(s.env.swatches()->swatch(Role::Strings), Qt::LeftButton);
             QCOMPARE(s.editor()->role(), Role::Strings);
         } else if (move == QLatin1String("preview")) {
-            QTextCursor c(s.env.preview()->document());
-            c.setPosition(CodePreview::positionOf(Role::Comments) + 4);
-            const QPoint where = s.env.preview()->cursorRect(c).center();
+            const QPoint where = s.env.previewPointAt(CodePreview::positionOf(Role::Comments) + 5);
             QTest::mouseClick(s.env.preview()->viewport(), Qt::LeftButton, {}, where);
             QCOMPARE(s.editor()->role(), Role::Comments);
         } else {
