@@ -10,10 +10,10 @@
 
 #include "editing/showntheme.h"
 #include "editing/themeeditor.h"
-#include "format/themeformats.h"
 #include "format/themeformat.h"
-#include "ide/idesettings.h"
+#include "format/themeformats.h"
 #include "ide/idebackups.h"
+#include "ide/idesettings.h"
 #include "library/themefiles.h"
 #include "library/themelibrary.h"
 #include "library/themenames.h"
@@ -34,31 +34,30 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QScreen>
-#include <QShowEvent>
-#include <QDialog>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFutureWatcher>
-#include <QProgressDialog>
-#include <QtConcurrent/QtConcurrentMap>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentMap>
 #include <numeric>
 
 namespace {
@@ -113,6 +112,14 @@ void openBelowLeft(QMainWindow *window, QDialog *dialog)
     dialog->open();
 }
 
+// How colours are drawn under a colour-vision simulation; none for normal vision.
+std::function<Color(Color)> colourView(ColourScience::Vision vision)
+{
+    if (vision == ColourScience::Vision::Normal)
+        return {};
+    return [vision](Color c) { return ColourScience::simulate(c, vision); };
+}
+
 } // namespace
 
 MainWindow::MainWindow(ThemeEditor &editor, Dialogs &dialogs, Pictures &pictures, QSettings *settings, QWidget *parent)
@@ -139,7 +146,6 @@ MainWindow::MainWindow(ThemeEditor &editor, Dialogs &dialogs, Pictures &pictures
     statusBar()->setSizeGripEnabled(true);
 
     buildLayout();
-    buildComparison();
     connectActions();
     connectThemeTools();
     addSimulations();
@@ -371,13 +377,12 @@ void MainWindow::simulate(ColourScience::Vision vision)
     for (QAction *item : menus->simulateMenu->actions())
         item->setChecked(item->data().toString() == ColourScience::visionKey(vision));
     const bool on = vision != ColourScience::Vision::Normal;
-    std::function<Color(Color)> view;
-    if (on)
-        view = [vision](Color c) { return ColourScience::simulate(c, vision); };
+    const std::function<Color(Color)> view = colourView(vision);
     swatches->setColorView(view);
     colourEditor->setColorView(view);
     preview->setColorView(view);
-    comparison->setColorView(view);
+    if (comparison)
+        comparison->setColorView(view);
     simulationNote->setText(QStringLiteral("Simulating %1: the colours are shown as seen with it. The theme keeps its "
                                            "real colours.")
                                 .arg(ColourScience::visionLabel(vision).toLower()));
@@ -652,8 +657,7 @@ void MainWindow::applyToIde()
     if (!openIdeSettings || index < 0)
         return;
     const std::unique_ptr<IdeSettings> ide = openIdeSettings();
-    const IdeBackups::Outcome done =
-        IdeBackups::apply(library.at(index), *ide, IdeBackups::folderIn(library.folder()));
+    const IdeBackups::Outcome done = IdeBackups::apply(library.at(index), *ide, IdeBackups::folderIn(library.folder()));
     if (done.ok)
         tell(done.message);
     else
@@ -723,10 +727,20 @@ void MainWindow::openHelp()
 
 // ---- Whole-theme tools and comparing --------------------------------------
 
+ComparePane &MainWindow::comparePane()
+{
+    // Built on first use: few sessions compare, and the first paint is
+    // quicker without a second preview laid out behind the scenes.
+    if (!comparison)
+        buildComparison();
+    return *comparison;
+}
+
 void MainWindow::buildComparison()
 {
     // A pane of its own after the preview, there only while comparing.
     comparison = new ComparePane(library, *shown, *swatches, panes);
+    comparison->setColorView(colourView(shownVision));
     comparison->setObjectName(QStringLiteral("comparePane"));
     comparison->hide();
     panes->addWidget(comparison);
@@ -876,7 +890,7 @@ void MainWindow::compareWith()
     themeList->commitName();
     auto *chooser = new CompareChooser(library, selectedId(), this);
     chooser->setAttribute(Qt::WA_DeleteOnClose);
-    if (comparison->comparedId() != 0)
+    if (comparison && comparison->comparedId() != 0)
         chooser->choose(comparison->comparedId());
     connect(chooser, &QDialog::finished, this, [this, chooser](int result) {
         if (result == QDialog::Accepted) {
@@ -892,19 +906,20 @@ void MainWindow::compareWith()
 
 void MainWindow::compareWithTheme(quint64 id)
 {
-    comparison->compareWithTheme(id);
+    comparePane().compareWithTheme(id);
 }
 
 void MainWindow::compareWithFile(const QString &path)
 {
-    const Result r = comparison->compareWithFile(path);
+    const Result r = comparePane().compareWithFile(path);
     if (!r)
         dialogs.message(r.message);
 }
 
 void MainWindow::stopComparing()
 {
-    comparison->stop();
+    if (comparison)
+        comparison->stop();
 }
 
 // ---- Window --------------------------------------------------------------

@@ -96,6 +96,7 @@ protected:
 
 private:
     void buildLayout();
+    ComparePane &comparePane();
     void buildComparison();
     void showComparison(bool on);
     void connectThemeTools();

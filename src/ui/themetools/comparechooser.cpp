@@ -1,18 +1,39 @@
 #include "comparechooser.h"
 
+#include "editing/themelistmodel.h"
 #include "library/themelibrary.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 #include <QVBoxLayout>
 
 namespace {
-constexpr int idRole = Qt::UserRole;
-}
 
-CompareChooser::CompareChooser(const ThemeLibrary &library, quint64 shownId, QWidget *parent)
+// The library's themes but one.
+class AllBut : public QSortFilterProxyModel
+{
+public:
+    AllBut(quint64 leftOut, QObject *parent)
+        : QSortFilterProxyModel(parent)
+        , leftOut(leftOut)
+    {}
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex &parent) const override
+    {
+        return sourceModel()->index(row, 0, parent).data(ThemeListModel::IdRole).toULongLong() != leftOut;
+    }
+
+private:
+    quint64 leftOut;
+};
+
+} // namespace
+
+CompareChooser::CompareChooser(ThemeLibrary &library, quint64 shownId, QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("compareChooser"));
@@ -23,15 +44,14 @@ CompareChooser::CompareChooser(const ThemeLibrary &library, quint64 shownId, QWi
                                         : QStringLiteral("Compare with:"),
                              this);
     column->addWidget(intro);
-    themes = new QListWidget(this);
+    others = new AllBut(shownId, this);
+    others->setSourceModel(new ThemeListModel(library, this));
+    themes = new QListView(this);
     themes->setObjectName(QStringLiteral("compareThemes"));
-    for (int i = 0; i < library.count(); ++i) {
-        if (i == shown)
-            continue;
-        auto *item = new QListWidgetItem(library.at(i).name, themes);
-        item->setData(idRole, library.idAt(i));
-    }
-    themes->setCurrentRow(0);
+    themes->setModel(others);
+    themes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    themes->setUniformItemSizes(true);
+    themes->setCurrentIndex(others->index(0, 0));
     intro->setBuddy(themes);
     column->addWidget(themes);
 
@@ -39,7 +59,16 @@ CompareChooser::CompareChooser(const ThemeLibrary &library, quint64 shownId, QWi
     QPushButton *compare = buttons->addButton(QStringLiteral("Compare"), QDialogButtonBox::AcceptRole);
     compare->setObjectName(QStringLiteral("compareButton"));
     compare->setDefault(true);
-    compare->setEnabled(themes->count() > 0);
+    compare->setEnabled(others->rowCount() > 0);
+    // Themes may come and go while the dialog is open.
+    const auto updateCompare = [this, compare] {
+        compare->setEnabled(others->rowCount() > 0);
+        if (!themes->currentIndex().isValid())
+            themes->setCurrentIndex(others->index(0, 0));
+    };
+    connect(others, &QAbstractItemModel::rowsInserted, this, updateCompare);
+    connect(others, &QAbstractItemModel::rowsRemoved, this, updateCompare);
+    connect(others, &QAbstractItemModel::modelReset, this, updateCompare);
     QPushButton *file = buttons->addButton(QStringLiteral("Theme File\u2026"), QDialogButtonBox::ActionRole);
     file->setObjectName(QStringLiteral("compareFileButton"));
     file->setToolTip(QStringLiteral("Compare with a theme file (or another editor's theme) without importing it"));
@@ -48,20 +77,20 @@ CompareChooser::CompareChooser(const ThemeLibrary &library, quint64 shownId, QWi
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(file, &QPushButton::clicked, this, [this] { done(ChooseFile); });
-    connect(themes, &QListWidget::itemActivated, this, &QDialog::accept);
+    connect(themes, &QListView::activated, this, &QDialog::accept);
     column->addWidget(buttons);
 }
 
 quint64 CompareChooser::chosenId() const
 {
-    const QListWidgetItem *item = themes->currentItem();
-    return item ? item->data(idRole).toULongLong() : 0;
+    return themes->currentIndex().data(ThemeListModel::IdRole).toULongLong();
 }
 
 void CompareChooser::choose(quint64 id)
 {
-    for (int row = 0; row < themes->count(); ++row) {
-        if (themes->item(row)->data(idRole).toULongLong() == id)
-            themes->setCurrentRow(row);
+    for (int row = 0; row < others->rowCount(); ++row) {
+        const QModelIndex at = others->index(row, 0);
+        if (at.data(ThemeListModel::IdRole).toULongLong() == id)
+            themes->setCurrentIndex(at);
     }
 }

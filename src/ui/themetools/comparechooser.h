@@ -2,7 +2,8 @@
 
 #include <QDialog>
 
-class QListWidget;
+class QListView;
+class QSortFilterProxyModel;
 class ThemeLibrary;
 
 // View ▸ Compare With: which theme of the library to compare the shown one
@@ -14,14 +15,15 @@ class CompareChooser : public QDialog
 public:
     enum { ChooseFile = 2 };
 
-    // Every theme of the library but the one shown, in the library's order;
-    // the first of them is chosen.
-    CompareChooser(const ThemeLibrary &library, quint64 shownId, QWidget *parent = nullptr);
+    // Every theme of the library but the one shown, in the library's order
+    // and following its changes while open; the first of them is chosen.
+    CompareChooser(ThemeLibrary &library, quint64 shownId, QWidget *parent = nullptr);
 
     // The theme chosen, or 0.
     quint64 chosenId() const;
     void choose(quint64 id);
 
 private:
-    QListWidget *themes = nullptr;
+    QSortFilterProxyModel *others = nullptr;
+    QListView *themes = nullptr;
 };

@@ -7,7 +7,7 @@
 #include "ui/themetools/comparechooser.h"
 
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -25,6 +25,13 @@ QColor colourAt(QTextEdit *text, Role role)
 ComparePane *pane(WindowFixture &env)
 {
     return env.find<ComparePane>("comparePane");
+}
+
+// The pane is built on first use.
+bool paneShown(WindowFixture &env)
+{
+    const auto *shown = env.window->findChild<ComparePane *>(QStringLiteral("comparePane"));
+    return shown && shown->isVisible();
 }
 
 CodePreview *otherPreview(WindowFixture &env)
@@ -56,7 +63,7 @@ bool compareWithRow(WindowFixture &env, int row)
         return false;
     chooser->choose(env.library.idAt(row));
     press(chooser, "compareButton");
-    return pane(env)->isVisible();
+    return paneShown(env);
 }
 
 // The roles whose swatch carries a mark.
@@ -106,14 +113,36 @@ private slots:
         CompareChooser *chooser = openChooser(env);
         QVERIFY(chooser);
         QVERIFY(chooser->isModal());
-        const auto *list = chooser->findChild<QListWidget *>(QStringLiteral("compareThemes"));
+        const auto *list = chooser->findChild<QListView *>(QStringLiteral("compareThemes"));
         QStringList names;
-        for (int i = 0; i < list->count(); ++i)
-            names << list->item(i)->text();
+        for (int i = 0; i < list->model()->rowCount(); ++i)
+            names << list->model()->index(i, 0).data().toString();
         QCOMPARE(names, (QStringList{QStringLiteral("Xojo Default"), QStringLiteral("Beta"), QStringLiteral("Gamma")}));
         press(chooser, "cancelButton");
-        QVERIFY(!pane(env)->isVisible());
+        QVERIFY(!paneShown(env));
         QVERIFY(!env.action("stopComparing")->isEnabled());
+    }
+
+    // Another program may remove the chosen theme while the dialog is open:
+    // the list follows, and what is chosen is always a theme that is there.
+    void chooserFollowsTheLibrary()
+    {
+        WindowFixture env;
+        env.clickRow(1);
+        CompareChooser *chooser = openChooser(env);
+        QVERIFY(chooser);
+        const auto *list = chooser->findChild<QListView *>(QStringLiteral("compareThemes"));
+        const quint64 betaId = env.library.idAt(2);
+        chooser->choose(betaId);
+        QCOMPARE(chooser->chosenId(), betaId);
+        QVERIFY(env.library.remove(2));
+        QCOMPARE(list->model()->rowCount(), 2);
+        QVERIFY(chooser->chosenId() != betaId);
+        const quint64 chosen = chooser->chosenId();
+        QVERIFY(env.library.indexOfId(chosen) >= 0);
+        press(chooser, "compareButton");
+        QVERIFY(paneShown(env));
+        QCOMPARE(pane(env)->comparedId(), chosen);
     }
 
     void comparesWithAThemeOfTheList()
@@ -148,7 +177,7 @@ private slots:
         const Theme beta = env.library.at(2);
 
         env.clickRow(3); // Gamma: every colour differs
-        QVERIFY(pane(env)->isVisible());
+        QVERIFY(paneShown(env));
         QCOMPARE(env.find<QLabel>("compareHeading")->text(), QStringLiteral("Compared with Beta"));
         QCOMPARE(env.find<QLabel>("compareSummary")->text(), QStringLiteral("Gamma and Beta differ in 14 colours."));
         QCOMPARE(markedRoles(env).size(), roleCount);
@@ -182,7 +211,7 @@ private slots:
 
         env.clickRow(1);
         QVERIFY(env.library.remove(env.library.indexOfId(betaId)));
-        QVERIFY(!pane(env)->isVisible());
+        QVERIFY(!paneShown(env));
         QVERIFY(!pane(env)->isComparing());
         QCOMPARE(env.statusBar()->currentMessage(),
                  QStringLiteral("Bravo is no longer in the library, so the comparison ended."));
@@ -224,7 +253,7 @@ private slots:
         // Read, never added to the library.
         QCOMPARE(env.library.count(), count);
         QCOMPARE(env.snapshot(), files);
-        QCOMPARE(pane(env)->isVisible(), !heading.isEmpty());
+        QCOMPARE(paneShown(env), !heading.isEmpty());
         if (heading.isEmpty()) {
             QCOMPARE(env.dialogs.messages.size(), 1);
             QVERIFY(!env.action("stopComparing")->isEnabled());
@@ -255,7 +284,7 @@ private slots:
             QTest::mouseClick(env.find<QToolButton>("compareClose"), Qt::LeftButton);
         else
             env.action("stopComparing")->trigger();
-        QVERIFY(!pane(env)->isVisible());
+        QVERIFY(!paneShown(env));
         for (const RoleInfo &info : roleTable) {
             QVERIFY(!env.swatches()->swatch(info.role)->mark());
             QVERIFY(!env.swatches()->swatch(info.role)->toolTip().contains(QStringLiteral("Beta")));
