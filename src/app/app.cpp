@@ -1,8 +1,8 @@
 #include "app.h"
 
+#include "editing/themeeditor.h"
 #include "ide/idesettings.h"
 #include "instance/singleinstance.h"
-#include "editing/themeeditor.h"
 #include "library/files.h"
 #include "library/startup.h"
 #include "library/themelibrary.h"
@@ -17,9 +17,9 @@
 #include <QFileOpenEvent>
 #include <QLibraryInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
-#include <QStandardPaths>
 
 App::App(int &argc, char **argv)
     : QApplication(argc, argv)
@@ -30,7 +30,14 @@ App::App(int &argc, char **argv)
     setApplicationVersion(QLatin1String(Version::text));
     setOrganizationName(QStringLiteral("Zododade"));
     setDesktopFileName(QStringLiteral("com.zododade.diravizi"));
-    setWindowIcon(QIcon(resourcesBesideExecutable() + QStringLiteral("/icons/hicolor/256x256/apps/diravizi.png")));
+    // Title bars and window switchers take small sizes; docks show the
+    // installed icon the desktop entry names. Decoding the 256 px picture here
+    // cost more than all the window's other pictures together.
+    QIcon icon;
+    for (const int side : {16, 32, 48, 64})
+        icon.addFile(resourcesBesideExecutable() + QStringLiteral("/icons/hicolor/%1x%1/apps/diravizi.png").arg(side),
+                     QSize(side, side));
+    setWindowIcon(icon);
     pictures = std::make_unique<Pictures>(resourcesBesideExecutable());
     // The program's own settings (the window's size and place), apart from
     // the library's preferences file, whose content stays as it is. Qt reads

@@ -139,7 +139,7 @@ CodePreview::CodePreview(QWidget *parent)
     p.setColor(QPalette::Base, Qt::white);
     p.setColor(QPalette::Text, Qt::black);
     setPalette(p);
-    setPlainText(CodeSample::text.toString() + CodeSample::extraText.toString());
+    // The text comes with the first theme, in its font: laid out once.
     paintedText.resize(textStretches().size());
     paintedBehind.resize(CodeSample::backgroundRuns.size());
     markTimer.setSingleShot(true);
@@ -223,8 +223,12 @@ void CodePreview::restyle(bool wholeText)
         cursor.beginEditBlock();
         QTextCharFormat whole;
         whole.setFont(codeFont(shown.font, shown.size), QTextCharFormat::FontPropertiesAll);
-        cursor.select(QTextCursor::Document);
-        cursor.mergeCharFormat(whole);
+        if (document()->isEmpty()) {
+            cursor.insertText(CodeSample::text.toString() + CodeSample::extraText.toString(), whole);
+        } else {
+            cursor.select(QTextCursor::Document);
+            cursor.mergeCharFormat(whole);
+        }
     }
     const auto apply = [&](int start, int length, const QTextCharFormat &format) {
         if (!wholeText) {
@@ -292,6 +296,10 @@ void CodePreview::restyle(bool wholeText)
 
 void CodePreview::centreText()
 {
+    // Each new margin lays the text out again; a hidden preview is centred
+    // once it is shown, at the size it is shown at.
+    if (!isVisible())
+        return;
     QTextDocument *doc = document();
     QTextFrame *root = doc->rootFrame();
     QTextFrameFormat format = root->frameFormat();
@@ -321,6 +329,12 @@ QSize CodePreview::wholeTextSize() const
 void CodePreview::resizeEvent(QResizeEvent *event)
 {
     QTextEdit::resizeEvent(event);
+    centreText();
+}
+
+void CodePreview::showEvent(QShowEvent *event)
+{
+    QTextEdit::showEvent(event);
     centreText();
 }
 

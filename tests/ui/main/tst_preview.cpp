@@ -7,8 +7,8 @@
 #include "ui/swatches/swatch.h"
 
 #include <QScrollBar>
-#include <QTextBlock>
 #include <QTest>
+#include <QTextBlock>
 #include <QToolTip>
 
 Q_DECLARE_METATYPE(Role)
@@ -151,8 +151,8 @@ private slots:
         QTest::newRow("strings, nearly clear") << Role::Strings << Color::rgb(120, 0, 0, 0xE0) << 294 << 20 << true;
         QTest::newRow("debugger line") << Role::Debugger << Color::rgb(255, 160, 0, 0x40)
                                        << CodeSample::debuggerLine + 2 << 1 << false;
-        QTest::newRow("block highlight") << Role::Blocks << Color::rgb(0, 120, 255, 0xA0)
-                                         << CodeSample::endIfLine + 5 << 1 << false;
+        QTest::newRow("block highlight") << Role::Blocks << Color::rgb(0, 120, 255, 0xA0) << CodeSample::endIfLine + 5
+                                         << 1 << false;
     }
     void translucentColoursAreBlended()
     {

@@ -41,7 +41,7 @@ class WindowFixture : public LibraryFixture
 {
 public:
     explicit WindowFixture(const QStringList &themes = {QStringLiteral("Alpha"), QStringLiteral("Beta"),
-                                                         QStringLiteral("Gamma")},
+                                                        QStringLiteral("Gamma")},
                            bool show = true, const QString &libraryFolder = QString());
     ~WindowFixture();
 
@@ -61,7 +61,8 @@ public:
     QString outsideFile(const QString &fileName, const QByteArray &bytes) const;
 
     MainWindow &w() { return *window; }
-    template<class T> T *find(const char *name) const
+    template <class T>
+    T *find(const char *name) const
     {
         T *found = window->findChild<T *>(QLatin1String(name));
         if (!found)
