@@ -219,11 +219,13 @@ void CodePreview::restyle(bool wholeText)
     // a colour is on are laid out and painted again, not every line from the
     // first change to the last. Only what is painted differently is touched.
     int lineInEdit = -1;
+    bool inserted = false;
     if (wholeText) {
         cursor.beginEditBlock();
         QTextCharFormat whole;
         whole.setFont(codeFont(shown.font, shown.size), QTextCharFormat::FontPropertiesAll);
         if (document()->isEmpty()) {
+            inserted = true;
             cursor.insertText(CodeSample::text.toString() + CodeSample::extraText.toString(), whole);
         } else {
             cursor.select(QTextCursor::Document);
@@ -266,6 +268,10 @@ void CodePreview::restyle(bool wholeText)
     }
     if (wholeText || lineInEdit >= 0)
         cursor.endEditBlock();
+    // The text cursor was pushed past the text inserted before it; the view
+    // starts at the beginning.
+    if (inserted)
+        setTextCursor(QTextCursor(document()));
     if (wholeText)
         centreText();
 

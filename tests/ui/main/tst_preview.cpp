@@ -234,6 +234,23 @@ private slots:
         QTest::newRow("small") << QSize(300, 200) << false;
     }
 
+    // A theme whose text is larger than the preview is shown from its start.
+    void largeTextStartsAtTheBeginning()
+    {
+        CodePreview preview;
+        Theme large = Theme::defaults();
+        large.size = 30;
+        preview.showTheme(large);
+        preview.resize(300, 200);
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        QVERIFY(preview.horizontalScrollBar()->maximum() > 0);
+        QVERIFY(preview.verticalScrollBar()->maximum() > 0);
+        QCOMPARE(preview.horizontalScrollBar()->value(), 0);
+        QCOMPARE(preview.verticalScrollBar()->value(), 0);
+        QCOMPARE(preview.textCursor().position(), 0);
+    }
+
     void textSitsInTheMiddle()
     {
         QFETCH(QSize, size);
