@@ -5,7 +5,9 @@
 #include "model/readablefix.h"
 
 #include <QJsonDocument>
+#include <QtConcurrent/QtConcurrentMap>
 #include <memory>
+#include <vector>
 
 namespace Cli {
 
@@ -144,38 +146,61 @@ int fix(const QStringList &arguments, Streams &io)
     QJsonArray results;
     QJsonArray *report = parser.isSet(json) ? &results : nullptr;
     RunWriter writer(io, report, &status, outputs ? &*outputs : nullptr);
-    for (const QString &file : *files) {
+    // Reading a theme and making it readable are most of a run and need
+    // nothing but the file: a slice of inputs is read and made readable on
+    // every core, then named, written and reported in order, as one at a time
+    // would be.
+    struct Input
+    {
+        QString file;
+        QString message; // why it could not be read
         QByteArray bytes;
-        QString message;
-        const auto theme = readTheme(file, &message, &bytes);
-        if (!theme) {
-            writer.failed(file, message);
-            continue;
-        }
-        QString target = file;
-        if (outputs) {
-            target = outputs->target(theme->name, ThemeFormat::extension, &message);
-            if (target.isEmpty()) {
-                writer.failed(file, message);
+        std::optional<Theme> theme;
+        std::shared_ptr<const ReadableOutcome> fixed;
+    };
+    constexpr qsizetype slice = 1024;
+    std::vector<Input> inputs;
+    for (qsizetype first = 0; first < files->size(); first += slice) {
+        inputs.clear();
+        for (qsizetype i = first; i < std::min(files->size(), first + slice); ++i)
+            inputs.push_back({files->at(i), {}, {}, {}, {}});
+        QtConcurrent::blockingMap(inputs, [](Input &in) {
+            in.theme = readTheme(in.file, &in.message, &in.bytes);
+            if (in.theme)
+                in.fixed = std::make_shared<const ReadableOutcome>(makeReadable(*in.theme));
+        });
+        for (Input &in : inputs) {
+            const QString &file = in.file;
+            if (!in.theme) {
+                writer.failed(file, in.message);
                 continue;
             }
-        }
-        auto fixed = std::make_shared<const ReadableOutcome>(makeReadable(*theme));
-        const bool changed = fixed->theme.colors != theme->colors;
-        auto done = [&, file, target, fixed] {
-            const ReadabilityReport after = contrastAfter(fixed->theme);
-            if (!after.passes() || !fixed->unfixed.isEmpty())
-                status = FileFailed;
-            if (report)
-                results.append(fixJson(file, target, *fixed));
+            QString target = file;
+            if (outputs) {
+                target = outputs->target(in.theme->name, ThemeFormat::extension, &in.message);
+                if (target.isEmpty()) {
+                    writer.failed(file, in.message);
+                    continue;
+                }
+            }
+            const auto fixed = in.fixed;
+            const bool changed = fixed->theme.colors != in.theme->colors;
+            auto done = [&, file, target, fixed] {
+                const ReadabilityReport after = contrastAfter(fixed->theme);
+                if (!after.passes() || !fixed->unfixed.isEmpty())
+                    status = FileFailed;
+                if (report)
+                    results.append(fixJson(file, target, *fixed));
+                else
+                    printFix(io.out, file, target, *fixed, after);
+            };
+            // A readable theme is copied as it is; in place it is left alone.
+            if (changed || !replacing)
+                writer.write(file, target, changed ? ThemeFormat::write(fixed->theme) : in.bytes, replacing || force,
+                             done);
             else
-                printFix(io.out, file, target, *fixed, after);
-        };
-        // A readable theme is copied as it is; in place it is left alone.
-        if (changed || !replacing)
-            writer.write(file, target, changed ? ThemeFormat::write(fixed->theme) : bytes, replacing || force, done);
-        else
-            writer.say(done);
+                writer.say(done);
+        }
     }
     writer.flush();
     if (report)
