@@ -100,7 +100,7 @@ Theme readBack(const QString &path)
 QByteArray namedTheme(const char *name, const char *background)
 {
     return QByteArray(R"({"name": ")") + name + R"(", "colors": {"editor.background": ")" + background
-           + R"(", "editor.foreground": "#E0E0E0"}})";
+        + R"(", "editor.foreground": "#E0E0E0"}})";
 }
 
 QByteArray contents(const QString &path)
@@ -411,8 +411,7 @@ private slots:
         QTemporaryDir in, out;
         const QString good = write(in, QStringLiteral("harbour.json"), vscodeTheme);
         const QString bad = write(in, QStringLiteral("broken.json"), "{\n  \"name\": \"x\"\n  \"colors\": {}\n}\n");
-        const Run r =
-            cli({QStringLiteral("convert"), QStringLiteral("--json"), QStringLiteral("-o"), out.path(), good, bad});
+        const Run r = cli({QStringLiteral("convert"), QStringLiteral("--json"), QStringLiteral("-o"), out.path(), good, bad});
         QCOMPARE(r.status, 1);
         const QJsonArray all = QJsonDocument::fromJson(r.out.toUtf8()).array();
         QCOMPARE(all.size(), 2);
@@ -529,8 +528,8 @@ private slots:
         QTest::addColumn<QStringList>("arguments"); // "IN/" stands for the input folder
         QTest::addColumn<int>("status");
         QTest::addColumn<QStringList>("written"); // files the run made in the input folder
-        QTest::newRow("convert -o the input")
-            << QStringList{"convert", "-o", "IN/Night.json", "IN/Night.json"} << 1 << QStringList{};
+        QTest::newRow("convert -o the input") << QStringList{"convert", "-o", "IN/Night.json", "IN/Night.json"} << 1
+                                              << QStringList{};
         QTest::newRow("export -o the input")
             << QStringList{"export", "--to", "textmate", "-o", "IN/Night.xojo_theme", "IN/Night.xojo_theme"} << 1
             << QStringList{};
@@ -568,14 +567,10 @@ private slots:
     {
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("extension");
-        QTest::newRow("vscode") << "vscode"
-                                << ".json";
-        QTest::newRow("textmate") << "textmate"
-                                  << ".tmTheme";
-        QTest::newRow("kde") << "kde"
-                             << ".theme";
-        QTest::newRow("base16") << "base16"
-                                << ".yaml";
+        QTest::newRow("vscode") << "vscode" << ".json";
+        QTest::newRow("textmate") << "textmate" << ".tmTheme";
+        QTest::newRow("kde") << "kde" << ".theme";
+        QTest::newRow("base16") << "base16" << ".yaml";
     }
     void exportWritesEachFormat()
     {
@@ -592,8 +587,8 @@ private slots:
         QCOMPARE(all.size(), 3);
         // The file name made safe as for a converted theme; the name inside is the theme's.
         const QString output = out.filePath(QStringLiteral("Night- -Owl-") + extension);
-        QCOMPARE(all.at(0).toObject(),
-                 (QJsonObject{{"file", good}, {"ok", true}, {"output", output}, {"format", format}}));
+        QCOMPARE(all.at(0).toObject(), (QJsonObject{{"file", good}, {"ok", true}, {"output", output},
+                                                   {"format", format}}));
         const Conversion c = readForeign(output);
         QVERIFY2(c.ok, qPrintable(c.error));
         QCOMPARE(c.format, format);
@@ -621,9 +616,9 @@ private slots:
         QTest::addColumn<QString>("says");
         QTest::newRow("no format") << QStringList{"export", "a.xojo_theme"}
                                    << "diravizi-cli export: --to is needed (vscode, textmate, base16, kde)";
-        QTest::newRow("unknown format") << QStringList{
-            "export", "--to", "vim",
-            "a.xojo_theme"} << "diravizi-cli export: unknown format \"vim\" (vscode, textmate, base16, kde)";
+        QTest::newRow("unknown format")
+            << QStringList{"export", "--to", "vim", "a.xojo_theme"}
+            << "diravizi-cli export: unknown format \"vim\" (vscode, textmate, base16, kde)";
         QTest::newRow("no files") << QStringList{"export", "--to", "kde"} << "diravizi-cli export: no theme file given";
         QTest::newRow("no folder") << QStringList{"export", "--to", "kde", "-o", "/nonexistent/x", "a", "b"}
                                    << "diravizi-cli export: /nonexistent/x: there is no such folder";
@@ -1179,18 +1174,12 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("usage");
-        QTest::newRow("show") << "show"
-                              << "Usage: diravizi-cli show [options] FILE...\n";
-        QTest::newRow("check") << "check"
-                               << "Usage: diravizi-cli check [options] FILE...\n";
-        QTest::newRow("list") << "list"
-                              << "Usage: diravizi-cli list [options]\n";
-        QTest::newRow("convert") << "convert"
-                                 << "Usage: diravizi-cli convert [options] FILE...\n";
-        QTest::newRow("export") << "export"
-                                << "Usage: diravizi-cli export [options] FILE...\n";
-        QTest::newRow("import") << "import"
-                                << "Usage: diravizi-cli import [options] FILE...\n";
+        QTest::newRow("show") << "show" << "Usage: diravizi-cli show [options] FILE...\n";
+        QTest::newRow("check") << "check" << "Usage: diravizi-cli check [options] FILE...\n";
+        QTest::newRow("list") << "list" << "Usage: diravizi-cli list [options]\n";
+        QTest::newRow("convert") << "convert" << "Usage: diravizi-cli convert [options] FILE...\n";
+        QTest::newRow("export") << "export" << "Usage: diravizi-cli export [options] FILE...\n";
+        QTest::newRow("import") << "import" << "Usage: diravizi-cli import [options] FILE...\n";
         QTest::newRow("fix") << "fix"
                              << "Usage: diravizi-cli fix [options] FILE...\n";
         QTest::newRow("variant") << "variant"
@@ -1245,9 +1234,8 @@ private slots:
         const Run r = cli({command, file});
         QCOMPARE(r.status, 1);
         const QString word = fileName.contains(QLatin1Char(' ')) ? QLatin1Char('\'') + file + QLatin1Char('\'') : file;
-        QCOMPARE(
-            r.err,
-            QStringLiteral("%1: this is a %2; convert it with: diravizi-cli convert %3\n").arg(file, format, word));
+        QCOMPARE(r.err, QStringLiteral("%1: this is a %2; convert it with: diravizi-cli convert %3\n")
+                            .arg(file, format, word));
     }
 
     // File names are the system's bytes; ones that are not UTF-8 are read,
