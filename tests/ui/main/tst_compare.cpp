@@ -295,12 +295,24 @@ private slots:
         QCOMPARE(env.find<QLabel>("compareHeading")->text(), QStringLiteral("Compared with Gamma"));
     }
 
+    // The pane is built on first use: a simulation chosen before it exists
+    // reaches it too.
+    void simulationReachesTheComparison_data()
+    {
+        QTest::addColumn<bool>("simulateFirst");
+        QTest::newRow("simulation chosen while comparing") << false;
+        QTest::newRow("simulation chosen before comparing") << true;
+    }
     void simulationReachesTheComparison()
     {
+        QFETCH(bool, simulateFirst);
         WindowFixture env;
         env.clickRow(1);
+        if (simulateFirst)
+            env.w().simulate(ColourScience::Vision::Achromatopsia);
         QVERIFY(compareWithRow(env, 0));
-        env.w().simulate(ColourScience::Vision::Achromatopsia);
+        if (!simulateFirst)
+            env.w().simulate(ColourScience::Vision::Achromatopsia);
         const Color keywords = env.library.at(0).color(Role::Keywords);
         QCOMPARE(colourAt(otherPreview(env), Role::Keywords),
                  toQColor(ColourScience::simulate(keywords, ColourScience::Vision::Achromatopsia)));
