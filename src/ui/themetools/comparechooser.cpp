@@ -45,7 +45,8 @@ CompareChooser::CompareChooser(ThemeLibrary &library, quint64 shownId, QWidget *
                              this);
     column->addWidget(intro);
     others = new AllBut(shownId, this);
-    others->setSourceModel(new ThemeListModel(library, this));
+    themeRows = new ThemeListModel(library, this);
+    others->setSourceModel(themeRows);
     themes = new QListView(this);
     themes->setObjectName(QStringLiteral("compareThemes"));
     themes->setModel(others);
@@ -88,9 +89,7 @@ quint64 CompareChooser::chosenId() const
 
 void CompareChooser::choose(quint64 id)
 {
-    for (int row = 0; row < others->rowCount(); ++row) {
-        const QModelIndex at = others->index(row, 0);
-        if (at.data(ThemeListModel::IdRole).toULongLong() == id)
-            themes->setCurrentIndex(at);
-    }
+    const QModelIndex at = others->mapFromSource(themeRows->indexOfId(id));
+    if (at.isValid())
+        themes->setCurrentIndex(at);
 }

@@ -5,6 +5,7 @@
 class QListView;
 class QSortFilterProxyModel;
 class ThemeLibrary;
+class ThemeListModel;
 
 // View ▸ Compare With: which theme of the library to compare the shown one
 // with, or a theme file. Accepted with a theme chosen (chosenId()), or closed
@@ -24,6 +25,7 @@ public:
     void choose(quint64 id);
 
 private:
+    ThemeListModel *themeRows = nullptr;
     QSortFilterProxyModel *others = nullptr;
     QListView *themes = nullptr;
 };
