@@ -148,8 +148,8 @@ int fix(const QStringList &arguments, Streams &io)
     RunWriter writer(io, report, &status, outputs ? &*outputs : nullptr);
     // Reading a theme and making it readable are most of a run and need
     // nothing but the file: a slice of inputs is read and made readable on
-    // every core, then named, written and reported in order, as one at a time
-    // would be.
+    // every core while the slice before it is named, written and reported
+    // here, in order, as one at a time would be.
     struct Input
     {
         QString file;
@@ -158,18 +158,24 @@ int fix(const QStringList &arguments, Streams &io)
         std::optional<Theme> theme;
         std::shared_ptr<const ReadableOutcome> fixed;
     };
+    const auto prepare = [](Input &in) {
+        in.theme = readTheme(in.file, &in.message, &in.bytes);
+        if (in.theme)
+            in.fixed = std::make_shared<const ReadableOutcome>(makeReadable(*in.theme));
+    };
     constexpr qsizetype slice = 1024;
-    std::vector<Input> inputs;
-    for (qsizetype first = 0; first < files->size(); first += slice) {
-        inputs.clear();
+    const auto sliceFrom = [&](qsizetype first) {
+        std::vector<Input> inputs;
         for (qsizetype i = first; i < std::min(files->size(), first + slice); ++i)
             inputs.push_back({files->at(i), {}, {}, {}, {}});
-        QtConcurrent::blockingMap(inputs, [](Input &in) {
-            in.theme = readTheme(in.file, &in.message, &in.bytes);
-            if (in.theme)
-                in.fixed = std::make_shared<const ReadableOutcome>(makeReadable(*in.theme));
-        });
-        for (Input &in : inputs) {
+        return inputs;
+    };
+    std::vector<Input> ready = sliceFrom(0);
+    QtConcurrent::blockingMap(ready, prepare);
+    for (qsizetype first = 0; first < files->size(); first += slice) {
+        std::vector<Input> coming = sliceFrom(first + slice);
+        QFuture<void> preparing = QtConcurrent::map(coming, prepare);
+        for (Input &in : ready) {
             const QString &file = in.file;
             if (!in.theme) {
                 writer.failed(file, in.message);
@@ -201,6 +207,8 @@ int fix(const QStringList &arguments, Streams &io)
             else
                 writer.say(done);
         }
+        preparing.waitForFinished();
+        ready = std::move(coming);
     }
     writer.flush();
     if (report)
