@@ -194,8 +194,10 @@ std::optional<QByteArray> readRegular(const QString &path, qint64 maxBytes, QStr
     // Taken before reading, so a change made while reading shows as a change later.
     if (stamp)
         *stamp = stampFrom(st);
+    // A byte more than the size: the read that finds the end needs no larger
+    // buffer, and the bytes kept are no larger than the file.
     QByteArray bytes;
-    bytes.resize(qsizetype(st.st_size));
+    bytes.resize(qsizetype(st.st_size) + 1);
     qsizetype done = 0;
     for (;;) {
         if (done == bytes.size())
