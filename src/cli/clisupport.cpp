@@ -287,6 +287,11 @@ QString Outputs::target(const QString &name, const QString &extension, QString *
     }
 }
 
+QString Outputs::likelyTarget(const QString &name, const QString &extension) const
+{
+    return intoFile ? out : QDir(out).filePath(name + extension);
+}
+
 void Outputs::written(const QString &path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
@@ -330,6 +335,21 @@ void RunWriter::write(const QString &file, const QString &target, const QByteArr
     QString error;
     QString written;
     const int entry = batch.add(target, bytes, replace, &error, &written);
+    added(entry, file, target, error, written, std::move(done));
+}
+
+void RunWriter::write(const QString &file, const QString &target, AtomicFile::Prepared &&prepared, bool replace,
+                      std::function<void()> done)
+{
+    QString error;
+    QString written;
+    const int entry = batch.add(target, std::move(prepared), replace, &error, &written);
+    added(entry, file, target, error, written, std::move(done));
+}
+
+void RunWriter::added(int entry, const QString &file, const QString &target, const QString &error,
+                      const QString &written, std::function<void()> done)
+{
     if (entry < 0) {
         failed(file, QStringLiteral("%1 cannot be written: %2").arg(target, error));
         return;

@@ -101,6 +101,11 @@ public:
     // Where a theme named `name` is written (`extension` with its dot), or
     // an empty path and the reason in *problem.
     QString target(const QString &name, const QString &extension, QString *problem);
+    // Where the output of a theme named `name` goes unless the run has taken
+    // that name: beside it, that output may be written ahead
+    // (AtomicFile::prepare) before target() names it. Reads only what make()
+    // fixed, so any thread may ask.
+    QString likelyTarget(const QString &name, const QString &extension) const;
     // Once a target is to be written: later outputs of the run leave it
     // alone, whether it is in place yet or not.
     void written(const QString &path);
@@ -142,12 +147,19 @@ public:
     // is there only when `replace`; `done` says so once it is in place.
     void write(const QString &file, const QString &target, const QByteArray &bytes, bool replace,
                std::function<void()> done);
+    // The same with the bytes written ahead.
+    void write(const QString &file, const QString &target, AtomicFile::Prepared &&prepared, bool replace,
+               std::function<void()> done);
     // What to say about an input that needs nothing written.
     void say(std::function<void()> done);
     // Puts everything queued in place and says what there is to say.
     void flush();
 
 private:
+    // What is said of an entry the batch took (entry >= 0) or refused.
+    void added(int entry, const QString &file, const QString &target, const QString &error, const QString &written,
+               std::function<void()> done);
+
     struct Item
     {
         QString file;

@@ -2,6 +2,7 @@
 
 #include "format/hexcolor.h"
 #include "format/themeformat.h"
+#include "library/atomicfile.h"
 #include "model/readablefix.h"
 
 #include <QJsonDocument>
@@ -150,24 +151,34 @@ int fix(const QStringList &arguments, Streams &io)
     // nothing but the file: a slice of inputs is read and made readable on
     // every core while the slice before it is named, written and reported
     // here, in order, as one at a time would be.
+    // Its output is written ahead there too, beside where it will be named.
     struct Input
     {
         QString file;
         QString message; // why it could not be read
-        QByteArray bytes;
         std::optional<Theme> theme;
         std::shared_ptr<const ReadableOutcome> fixed;
+        bool changed = false;
+        std::optional<AtomicFile::Prepared> output; // none where a theme fixed in place needed nothing
     };
-    const auto prepare = [](Input &in) {
-        in.theme = readTheme(in.file, &in.message, &in.bytes);
-        if (in.theme)
-            in.fixed = std::make_shared<const ReadableOutcome>(makeReadable(*in.theme));
+    const Outputs *into = outputs ? &*outputs : nullptr;
+    const auto prepare = [into, replacing](Input &in) {
+        QByteArray bytes;
+        in.theme = readTheme(in.file, &in.message, &bytes);
+        if (!in.theme)
+            return;
+        in.fixed = std::make_shared<const ReadableOutcome>(makeReadable(*in.theme));
+        in.changed = in.fixed->theme.colors != in.theme->colors;
+        // A readable theme is copied as it is; in place it is left alone.
+        if (in.changed || !replacing)
+            in.output = AtomicFile::prepare(into ? into->likelyTarget(in.theme->name, ThemeFormat::extension) : in.file,
+                                            in.changed ? ThemeFormat::write(in.fixed->theme) : bytes);
     };
     constexpr qsizetype slice = 1024;
     const auto sliceFrom = [&](qsizetype first) {
         std::vector<Input> inputs;
         for (qsizetype i = first; i < std::min(files->size(), first + slice); ++i)
-            inputs.push_back({files->at(i), {}, {}, {}, {}});
+            inputs.push_back({files->at(i), {}, {}, {}, false, {}});
         return inputs;
     };
     std::vector<Input> ready = sliceFrom(0);
@@ -190,7 +201,6 @@ int fix(const QStringList &arguments, Streams &io)
                 }
             }
             const auto fixed = in.fixed;
-            const bool changed = fixed->theme.colors != in.theme->colors;
             auto done = [&, file, target, fixed] {
                 const ReadabilityReport after = contrastAfter(fixed->theme);
                 if (!after.passes() || !fixed->unfixed.isEmpty())
@@ -200,10 +210,8 @@ int fix(const QStringList &arguments, Streams &io)
                 else
                     printFix(io.out, file, target, *fixed, after);
             };
-            // A readable theme is copied as it is; in place it is left alone.
-            if (changed || !replacing)
-                writer.write(file, target, changed ? ThemeFormat::write(fixed->theme) : in.bytes, replacing || force,
-                             done);
+            if (in.output)
+                writer.write(file, target, std::move(*in.output), replacing || force, done);
             else
                 writer.say(done);
         }

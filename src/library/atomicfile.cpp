@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #ifdef Q_OS_WIN
 #include <QTemporaryFile>
@@ -295,8 +296,72 @@ int Batch::pending() const
     return int(entries.size());
 }
 
+Prepared::Prepared(Prepared &&other) noexcept
+    : folder(std::move(other.folder))
+    , temp(std::exchange(other.temp, QString()))
+    , error(std::move(other.error))
+    , bytes(std::move(other.bytes))
+    , flushed(other.flushed)
+    , mode(other.mode)
+{}
+
+Prepared &Prepared::operator=(Prepared &&other) noexcept
+{
+    if (this != &other) {
+        drop();
+        folder = std::move(other.folder);
+        temp = std::exchange(other.temp, QString());
+        error = std::move(other.error);
+        bytes = std::move(other.bytes);
+        flushed = other.flushed;
+        mode = other.mode;
+    }
+    return *this;
+}
+
+Prepared::~Prepared()
+{
+    drop();
+}
+
+void Prepared::drop()
+{
+    if (!temp.isEmpty())
+        removeTemporary(std::exchange(temp, QString()));
+}
+
+Prepared prepare(const QString &beside, const QByteArray &bytes)
+{
+    Prepared ahead;
+    ahead.folder = QFileInfo(beside).path();
+    ahead.bytes = bytes;
+#ifndef Q_OS_WIN
+    static const bool flushEach = !syncfsReportsErrors();
+    // With the permissions of the file there, which it most likely replaces:
+    // a private file's new bytes are never readable by others for a moment.
+    struct stat st;
+    const bool there = ::stat(Files::encodePath(beside).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    ahead.mode = there ? int(st.st_mode & 07777) : -1;
+    const QString temp = temporaryPath(beside);
+    if (writeTemporary(temp, beside, bytes, &ahead.error, QString(), flushEach, Found{true, there, ahead.mode})) {
+        ahead.temp = temp;
+        ahead.flushed = flushEach;
+    }
+#endif
+    return ahead;
+}
+
 int Batch::add(const QString &path, const QByteArray &bytes, bool replace, QString *error, QString *written)
 {
+    Prepared none;
+    none.bytes = bytes;
+    return add(path, std::move(none), replace, error, written);
+}
+
+int Batch::add(const QString &path, Prepared &&prepared, bool replace, QString *error, QString *written)
+{
+    // Its temporary file is removed on every way out but the one that takes it.
+    Prepared ahead = std::move(prepared);
     QString reason;
     if (failureHook) {
         reason = failureHook(path);
@@ -326,10 +391,35 @@ int Batch::add(const QString &path, const QByteArray &bytes, bool replace, QStri
 #endif
         folders.push_back(f);
     }
-    const QString temp = temporaryPath(target);
-    if (!writeTemporary(temp, target, bytes, &reason, QString(), flushEach || folders[folder].fd < 0, found)) {
-        *error = reason;
+    const bool flush = flushEach || folders[folder].fd < 0;
+    const bool sameFolder = ahead.folder == folderPath; // else a link led elsewhere: written again there
+    QString temp;
+    if (sameFolder && !ahead.error.isEmpty()) {
+        *error = ahead.error;
         return -1;
+    }
+    bool usable = sameFolder && !ahead.temp.isEmpty() && (ahead.flushed || !flush);
+#ifndef Q_OS_WIN
+    if (usable) {
+        // A replaced file keeps its permissions; a new one has those it was
+        // made with only when nothing was where it was made.
+        int mode = found.known && found.exists ? found.mode : -1;
+        struct stat st;
+        if (!found.known && ::stat(Files::encodePath(target).constData(), &st) == 0)
+            mode = int(st.st_mode & 07777);
+        if (mode != ahead.mode)
+            usable = mode >= 0 && ::chmod(Files::encodePath(ahead.temp).constData(), mode_t(mode)) == 0;
+    }
+#endif
+    if (usable) {
+        temp = std::exchange(ahead.temp, QString());
+    } else {
+        ahead.drop();
+        temp = temporaryPath(target);
+        if (!writeTemporary(temp, target, ahead.bytes, &reason, QString(), flush, found)) {
+            *error = reason;
+            return -1;
+        }
     }
     entries.push_back({target, temp, folder, replace, QString()});
     if (written)

@@ -17,6 +17,36 @@ namespace AtomicFile {
 // On failure, *error gets the reason.
 bool write(const QString &path, const QByteArray &bytes, QString *error, const QString &permissionsOf = QString());
 
+// A file's bytes written ahead to a temporary file in the folder its target
+// will be in, before the target is named (on another thread, say); a Batch
+// puts it in place. One that no batch takes is removed when it goes.
+class Prepared
+{
+public:
+    Prepared() = default;
+    Prepared(Prepared &&other) noexcept;
+    Prepared &operator=(Prepared &&other) noexcept;
+    ~Prepared();
+    Prepared(const Prepared &) = delete;
+    Prepared &operator=(const Prepared &) = delete;
+
+private:
+    friend Prepared prepare(const QString &beside, const QByteArray &bytes);
+    friend class Batch;
+    void drop();
+    QString folder; // as QFileInfo::path() gives it
+    QString temp;   // empty where it could not be written, or is not written ahead here
+    QString error;  // why it could not be written
+    QByteArray bytes;
+    bool flushed = false;
+    int mode = -1; // the permissions it was made with, or -1: those of a new file
+};
+
+// Writes `bytes` to a temporary file in the folder of the path `beside`,
+// named after it. Safe on any thread. Where it cannot be written, the reason
+// waits for Batch::add.
+Prepared prepare(const QString &beside, const QByteArray &bytes);
+
 // Many files written as safely as write() writes one, with one flush to disk
 // for all of them rather than one each: add() writes each file's bytes to a
 // temporary file beside its target; commit() flushes them to disk (on Linux
@@ -41,6 +71,9 @@ public:
     // *written, when given, gets the file that will be replaced: `path`, or
     // the file a link there names.
     int add(const QString &path, const QByteArray &bytes, bool replace, QString *error, QString *written = nullptr);
+    // The same with the bytes written ahead: they are written again here
+    // only where the target turns out to be in another folder (a link there).
+    int add(const QString &path, Prepared &&prepared, bool replace, QString *error, QString *written = nullptr);
 
     // How many entries wait for commit().
     int pending() const;

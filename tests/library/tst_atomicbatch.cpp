@@ -131,6 +131,76 @@ private slots:
         QCOMPARE(leftovers(dir.path()), QStringList());
     }
 
+    // Bytes written ahead, before their target is named: put in place as if
+    // added with their bytes, and never left behind.
+    void writtenAhead_data()
+    {
+        QTest::addColumn<QString>("there");  // at the target: "nothing", "a file", "a link elsewhere", "a folder"
+        QTest::addColumn<QString>("beside"); // the name it was written ahead beside ("b": nothing there)
+        QTest::addColumn<bool>("added");     // or the prepared file goes without a batch
+        QTest::addColumn<bool>("placed");    // whether add() takes it
+        QTest::newRow("a new file") << "nothing" << "a" << true << true;
+        QTest::newRow("a file replaced keeps its permissions") << "a file" << "a" << true << true;
+        QTest::newRow("written beside another name") << "a file" << "b" << true << true;
+        QTest::newRow("a link elsewhere is written through") << "a link elsewhere" << "a" << true << true;
+        QTest::newRow("a folder is refused") << "a folder" << "a" << true << false;
+        QTest::newRow("never added") << "a file" << "a" << false << false;
+    }
+    void writtenAhead()
+    {
+        QFETCH(QString, there);
+        QFETCH(QString, beside);
+        QFETCH(bool, added);
+        QFETCH(bool, placed);
+        QTemporaryDir dir, elsewhere;
+        const QString target = QDir(dir.path()).filePath(QStringLiteral("a"));
+        const QString linked = QDir(elsewhere.path()).filePath(QStringLiteral("a"));
+        if (there == QLatin1String("a file")) {
+            put(target, "old a");
+            QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner));
+        } else if (there == QLatin1String("a link elsewhere")) {
+            put(linked, "old a");
+            QVERIFY(QFile::link(linked, target));
+        } else if (there == QLatin1String("a folder")) {
+            QVERIFY(QDir().mkdir(target));
+        }
+        {
+            AtomicFile::Prepared ahead = AtomicFile::prepare(QDir(dir.path()).filePath(beside), "new a");
+            QCOMPARE(leftovers(dir.path()).size(), 1);
+            if (added) {
+                AtomicFile::Batch batch;
+                QString error;
+                QCOMPARE(batch.add(target, std::move(ahead), true, &error) >= 0, placed);
+                QCOMPARE(error.isEmpty(), placed);
+                QCOMPARE(batch.commit(), placed ? QStringList{QString()} : QStringList());
+            }
+        }
+        const QString written = there == QLatin1String("a link elsewhere") ? linked : target;
+        if (there != QLatin1String("a folder"))
+            QCOMPARE(contents(written), placed ? QByteArray("new a") : QByteArray("old a"));
+        if (there == QLatin1String("a file"))
+            QCOMPARE(QFile::permissions(target),
+                     QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+        QCOMPARE(QFileInfo(target).isSymLink(), there == QLatin1String("a link elsewhere"));
+        QCOMPARE(leftovers(dir.path()), QStringList());
+        QCOMPARE(leftovers(elsewhere.path()), QStringList());
+    }
+
+    // Bytes that cannot be written ahead say why when they are added.
+    void writtenAheadFails()
+    {
+        QTemporaryDir dir;
+        const QString target = QDir(dir.path()).filePath(QStringLiteral("gone/a"));
+        AtomicFile::Prepared ahead = AtomicFile::prepare(target, "new a");
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("gone"))); // too late for the bytes written ahead
+        AtomicFile::Batch batch;
+        QString error;
+        QCOMPARE(batch.add(target, std::move(ahead), true, &error), -1);
+        QVERIFY2(error.contains(QLatin1String("No such file")), qPrintable(error));
+        QCOMPARE(batch.commit(), QStringList());
+        QVERIFY(!QFileInfo::exists(target));
+    }
+
     // What is not a regular file is refused when it is added, as write() refuses it.
     void aFolderIsNeverReplaced()
     {
