@@ -147,18 +147,17 @@ int fix(const QStringList &arguments, Streams &io)
     QJsonArray results;
     QJsonArray *report = parser.isSet(json) ? &results : nullptr;
     RunWriter writer(io, report, &status, outputs ? &*outputs : nullptr);
-    // Reading a theme and making it readable are most of a run and need
-    // nothing but the file: a slice of inputs is read and made readable on
-    // every core while the slice before it is named, written and reported
-    // here, in order, as one at a time would be.
-    // Its output is written ahead there too, beside where it will be named.
+    // Reading a theme, making it readable and writing its temporary file are
+    // most of a run and need nothing but the file: a slice of inputs goes
+    // through them on every core while the slice before it is named, put in
+    // place and reported here, in order, as one at a time would be. (So a
+    // crash may leave two slices' temporary files besides the batch's.)
     struct Input
     {
         QString file;
         QString message; // why it could not be read
         std::optional<Theme> theme;
         std::shared_ptr<const ReadableOutcome> fixed;
-        bool changed = false;
         std::optional<AtomicFile::Prepared> output; // none where a theme fixed in place needed nothing
     };
     const Outputs *into = outputs ? &*outputs : nullptr;
@@ -168,17 +167,17 @@ int fix(const QStringList &arguments, Streams &io)
         if (!in.theme)
             return;
         in.fixed = std::make_shared<const ReadableOutcome>(makeReadable(*in.theme));
-        in.changed = in.fixed->theme.colors != in.theme->colors;
+        const bool changed = in.fixed->theme.colors != in.theme->colors;
         // A readable theme is copied as it is; in place it is left alone.
-        if (in.changed || !replacing)
+        if (changed || !replacing)
             in.output = AtomicFile::prepare(into ? into->likelyTarget(in.theme->name, ThemeFormat::extension) : in.file,
-                                            in.changed ? ThemeFormat::write(in.fixed->theme) : bytes);
+                                            changed ? ThemeFormat::write(in.fixed->theme) : bytes);
     };
     constexpr qsizetype slice = 1024;
     const auto sliceFrom = [&](qsizetype first) {
         std::vector<Input> inputs;
         for (qsizetype i = first; i < std::min(files->size(), first + slice); ++i)
-            inputs.push_back({files->at(i), {}, {}, {}, false, {}});
+            inputs.push_back({files->at(i), {}, {}, {}, {}});
         return inputs;
     };
     std::vector<Input> ready = sliceFrom(0);
