@@ -43,8 +43,9 @@ private:
 };
 
 // Writes `bytes` to a temporary file in the folder of the path `beside`,
-// named after it. Safe on any thread. Where it cannot be written, the reason
-// waits for Batch::add.
+// named after it, with the permissions of the file there if there is one.
+// Safe on any thread. Where it cannot be written, the reason waits for
+// Batch::add.
 Prepared prepare(const QString &beside, const QByteArray &bytes);
 
 // Many files written as safely as write() writes one, with one flush to disk
@@ -71,8 +72,10 @@ public:
     // *written, when given, gets the file that will be replaced: `path`, or
     // the file a link there names.
     int add(const QString &path, const QByteArray &bytes, bool replace, QString *error, QString *written = nullptr);
-    // The same with the bytes written ahead: they are written again here
-    // only where the target turns out to be in another folder (a link there).
+    // The same with the bytes written ahead, given the permissions of the
+    // file replaced. They are written again here only where that cannot be
+    // done: the target is in another folder (a link there), or the file
+    // whose permissions they took is gone and a new file's are wanted.
     int add(const QString &path, Prepared &&prepared, bool replace, QString *error, QString *written = nullptr);
 
     // How many entries wait for commit().
