@@ -86,6 +86,16 @@ bool resolveTarget(const QString &path, QString *target, QString *error, Found *
 }
 
 #ifndef Q_OS_WIN
+// The permissions of what is at `path`, or -1 where nothing is: what
+// resolveTarget found there, where it looked.
+int permissionsAt(const QString &path, const Found &found = {})
+{
+    if (found.known)
+        return found.exists ? found.mode : -1;
+    struct stat st;
+    return ::stat(Files::encodePath(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
 // `flush`: to disk before it returns, as a file must be before it replaces
 // another (a batch flushes all of its files at once instead).
 bool writeTemporary(const QString &temp, const QString &target, const QByteArray &bytes, QString *error,
@@ -93,18 +103,11 @@ bool writeTemporary(const QString &temp, const QString &target, const QByteArray
 {
     // 0666 under the umask, as a new file made by any editor; a replaced file
     // keeps its own permissions.
-    mode_t mode = 0666;
-    struct stat st;
-    bool replacing = false;
-    if (found.known && (found.exists || permissionsOf.isEmpty())) {
-        replacing = found.exists;
-        mode = found.exists ? mode_t(found.mode) : mode;
-    } else {
-        replacing = ::stat(Files::encodePath(target).constData(), &st) == 0
-                    || (!permissionsOf.isEmpty() && ::stat(Files::encodePath(permissionsOf).constData(), &st) == 0);
-        if (replacing)
-            mode = st.st_mode & 07777;
-    }
+    int kept = permissionsAt(target, found);
+    if (kept < 0 && !permissionsOf.isEmpty())
+        kept = permissionsAt(permissionsOf);
+    const bool replacing = kept >= 0;
+    const mode_t mode = replacing ? mode_t(kept) : 0666;
     const int fd = ::open(Files::encodePath(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0) {
         *error = QString::fromLocal8Bit(std::strerror(errno));
@@ -223,18 +226,22 @@ namespace {
 // 5.8 on; before, it said nothing of them, and a batch flushes each file.
 bool syncfsReportsErrors()
 {
+    // The kernel does not change while we run: asked once.
+    static const bool reports = [] {
 #ifdef Q_OS_LINUX
-    utsname name{};
-    if (::uname(&name) != 0)
-        return false;
-    int major = 0;
-    int minor = 0;
-    if (std::sscanf(name.release, "%d.%d", &major, &minor) != 2)
-        return false;
-    return major > 5 || (major == 5 && minor >= 8);
+        utsname name{};
+        if (::uname(&name) != 0)
+            return false;
+        int major = 0;
+        int minor = 0;
+        if (std::sscanf(name.release, "%d.%d", &major, &minor) != 2)
+            return false;
+        return major > 5 || (major == 5 && minor >= 8);
 #else
-    return false;
+        return false;
 #endif
+    }();
+    return reports;
 }
 
 void removeTemporary(const QString &temp)
@@ -336,14 +343,13 @@ Prepared prepare(const QString &beside, const QByteArray &bytes)
     ahead.folder = QFileInfo(beside).path();
     ahead.bytes = bytes;
 #ifndef Q_OS_WIN
-    static const bool flushEach = !syncfsReportsErrors();
+    const bool flushEach = !syncfsReportsErrors();
     // With the permissions of the file there, which it most likely replaces:
     // a private file's new bytes are never readable by others for a moment.
-    struct stat st;
-    const bool there = ::stat(Files::encodePath(beside).constData(), &st) == 0 && S_ISREG(st.st_mode);
-    ahead.mode = there ? int(st.st_mode & 07777) : -1;
+    ahead.mode = permissionsAt(beside);
     const QString temp = temporaryPath(beside);
-    if (writeTemporary(temp, beside, bytes, &ahead.error, QString(), flushEach, Found{true, there, ahead.mode})) {
+    if (writeTemporary(temp, beside, bytes, &ahead.error, QString(), flushEach,
+                       Found{true, ahead.mode >= 0, ahead.mode})) {
         ahead.temp = temp;
         ahead.flushed = flushEach;
     }
@@ -403,10 +409,7 @@ int Batch::add(const QString &path, Prepared &&prepared, bool replace, QString *
     if (usable) {
         // A replaced file keeps its permissions; a new one has those it was
         // made with only when nothing was where it was made.
-        int mode = found.known && found.exists ? found.mode : -1;
-        struct stat st;
-        if (!found.known && ::stat(Files::encodePath(target).constData(), &st) == 0)
-            mode = int(st.st_mode & 07777);
+        const int mode = permissionsAt(target, found);
         if (mode != ahead.mode)
             usable = mode >= 0 && ::chmod(Files::encodePath(ahead.temp).constData(), mode_t(mode)) == 0;
     }
