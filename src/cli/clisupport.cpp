@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QtConcurrent/QtConcurrentMap>
 #include <cmath>
 
 namespace Cli {
@@ -213,8 +214,11 @@ std::optional<Outputs> Outputs::build(const QCommandLineParser &parser, const Op
         *status = UsageError;
         return std::nullopt;
     }
-    for (const QString &input : inputs) {
-        if (const QString key = fileKey(input); !key.isEmpty())
+    // A look at each input, on every core: a run may name thousands.
+    const QList<QString> keys =
+        QtConcurrent::blockingMapped<QList<QString>>(inputs, [](const QString &input) { return fileKey(input); });
+    for (const QString &key : keys) {
+        if (!key.isEmpty())
             o.inputs.insert(key);
     }
     return o;
@@ -279,11 +283,16 @@ QString Outputs::target(const QString &name, const QString &extension, QString *
             return exists(path);
         return path;
     }
-    // Taken by this run: a free numbered name, which replaces nothing.
-    for (qint64 n = 1;; ++n) {
+    // Taken by this run: a free numbered name, which replaces nothing. The
+    // numbers this run gave a name stay taken: the search goes on from the
+    // last, or thousands of inputs of one name would take ages.
+    qint64 &last = lastNumber[path];
+    for (qint64 n = last + 1;; ++n) {
         const QString numbered = folder.filePath(name + QString::number(n) + extension);
-        if (!isQueued(numbered) && !Files::entryExists(numbered))
+        if (!isQueued(numbered) && !Files::entryExists(numbered)) {
+            last = n;
             return numbered;
+        }
     }
 }
 

@@ -126,6 +126,7 @@ private:
     std::set<QString> inputs;                    // identities, as fileKey gives them
     std::set<QString> queued;                    // absolute paths of the outputs
     std::map<QString, QStringList> queuedFolded; // the same by their case-folded form
+    std::map<QString, qint64> lastNumber;        // by unnumbered path: the number last given
 };
 
 // What a run that writes files says about each input, in the order of the

@@ -7,6 +7,7 @@
 
 #include <QJsonDocument>
 #include <QtConcurrent/QtConcurrentMap>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -151,7 +152,7 @@ int fix(const QStringList &arguments, Streams &io)
     // most of a run and need nothing but the file: a slice of inputs goes
     // through them on every core while the slice before it is named, put in
     // place and reported here, in order, as one at a time would be. (So a
-    // crash may leave two slices' temporary files besides the batch's.)
+    // crash may leave three slices' temporary files besides the batch's.)
     struct Input
     {
         QString file;
@@ -173,19 +174,31 @@ int fix(const QStringList &arguments, Streams &io)
             in.output = AtomicFile::prepare(into ? into->likelyTarget(in.theme->name, ThemeFormat::extension) : in.file,
                                             changed ? ThemeFormat::write(in.fixed->theme) : bytes);
     };
+    // Slices go to the pool in order, two beyond the one being named: while
+    // this thread puts a batch in place (thousands of renames), the pool goes on.
     constexpr qsizetype slice = 1024;
-    const auto sliceFrom = [&](qsizetype first) {
+    constexpr size_t slicesAhead = 2;
+    struct Slice
+    {
         std::vector<Input> inputs;
-        for (qsizetype i = first; i < std::min(files->size(), first + slice); ++i)
-            inputs.push_back({files->at(i), {}, {}, {}, {}});
-        return inputs;
+        QFuture<void> preparing;
     };
-    std::vector<Input> ready = sliceFrom(0);
-    QtConcurrent::blockingMap(ready, prepare);
-    for (qsizetype first = 0; first < files->size(); first += slice) {
-        std::vector<Input> coming = sliceFrom(first + slice);
-        QFuture<void> preparing = QtConcurrent::map(coming, prepare);
-        for (Input &in : ready) {
+    std::deque<Slice> slices; // a deque never moves what the pool is working on
+    qsizetype queued = 0;
+    const auto queueSlices = [&] {
+        while (queued < files->size() && slices.size() < 1 + slicesAhead) {
+            Slice &s = slices.emplace_back();
+            const qsizetype end = std::min(files->size(), queued + slice);
+            for (; queued < end; ++queued)
+                s.inputs.push_back({files->at(queued), {}, {}, {}, {}});
+            s.preparing = QtConcurrent::map(s.inputs, prepare);
+        }
+    };
+    queueSlices();
+    while (!slices.empty()) {
+        slices.front().preparing.waitForFinished();
+        queueSlices();
+        for (Input &in : slices.front().inputs) {
             const QString &file = in.file;
             if (!in.theme) {
                 writer.failed(file, in.message);
@@ -214,8 +227,7 @@ int fix(const QStringList &arguments, Streams &io)
             else
                 writer.say(done);
         }
-        preparing.waitForFinished();
-        ready = std::move(coming);
+        slices.pop_front();
     }
     writer.flush();
     if (report)

@@ -787,7 +787,9 @@ private slots:
         QTemporaryDir in, out;
         QStringList files;
         QList<std::optional<Theme>> themes;
-        for (int i = 0; i < 1500; ++i) {
+        // More than three slices of 1,024 inputs: the later ones go to the
+        // pool only once the first has been named.
+        for (int i = 0; i < 3500; ++i) {
             QDir(in.path()).mkdir(QString::number(i));
             std::optional<Theme> theme;
             if (i % 97 != 5) {
