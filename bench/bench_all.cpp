@@ -485,6 +485,12 @@ int main(int argc, char **argv)
     rows.push_back({QStringLiteral("2f diravizi-cli fix, 10,000 files (median)"), ms(fix),
                     ms(check) + QStringLiteral(" (check)"), QString::number(fix / check, 'f', 2) + QStringLiteral("x"),
                     QStringLiteral("<= 2.00x"), verdict(fix / check <= 2.0)});
+    // No target: how much of fix's time only writing the files takes.
+    const double bareWrite = Bench::median(cli.bareWrite);
+    rows.push_back({QStringLiteral("2w bare write of the same 10,000 files (median)"), ms(bareWrite),
+                    ms(check) + QStringLiteral(" (check)"),
+                    QString::number(bareWrite / check, 'f', 2) + QStringLiteral("x"), QStringLiteral("(none)"),
+                    QStringLiteral("-")});
     const double cm = Bench::median(convert.convert), crm = Bench::median(convert.read);
     rows.push_back({QStringLiteral("2v convert a VS Code theme of %1 KB (median per file)")
                         .arg(convert.kilobytes, 0, 'f', 0),
@@ -575,8 +581,9 @@ int main(int argc, char **argv)
     std::printf("diravizi-cli: bare read process p95 %.1f ms, show p95 %.1f ms, check p95 %.1f ms, fix p95 %.1f ms\n",
                 Bench::percentile(cli.bare, 0.95), Bench::percentile(cli.show, 0.95),
                 Bench::percentile(cli.check, 0.95), Bench::percentile(cli.fix, 0.95));
-    std::printf("diravizi-cli CPU (user+sys, median): check %.1f ms, fix %.1f ms, %.2fx\n", Bench::median(cli.checkCpu),
-                Bench::median(cli.fixCpu), Bench::median(cli.fixCpu) / Bench::median(cli.checkCpu));
+    std::printf("diravizi-cli CPU (user+sys, median): check %.1f ms, fix %.1f ms, %.2fx; bare write %.1f ms\n",
+                Bench::median(cli.checkCpu), Bench::median(cli.fixCpu),
+                Bench::median(cli.fixCpu) / Bench::median(cli.checkCpu), Bench::median(cli.bareWriteCpu));
     std::printf("drag: %zu steps, p50 %.2f ms, max %.2f ms; ends p95 %.2f ms, floor p95 %.2f ms; %s\n",
                 dragStep.size(), gm, *std::max_element(dragStep.begin(), dragStep.end()),
                 Bench::percentile(dragEnd, 0.95), Bench::percentile(dragFloor, 0.95),

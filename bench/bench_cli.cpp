@@ -1,6 +1,6 @@
 // diravizi-cli over a generated library on its own (bench_all has the same
 // rows): show against a bare read process, check against show, fix against
-// check.
+// check, and a bare process that only writes what fix writes.
 //
 //   build/bin/bench_cli [N] [--rounds R]      (default: 10000 files, 5 rounds after a warm-up)
 #include "benchcli.h"
@@ -39,5 +39,10 @@ int main(int argc, char **argv)
     // What the processes computed, without the waits for the disk.
     const double checkCpu = Bench::median(t.checkCpu), fixCpu = Bench::median(t.fixCpu);
     std::printf("  CPU (user + system): check %.1f ms, fix %.1f ms, %.2fx\n", checkCpu, fixCpu, fixCpu / checkCpu);
+    // Copying the files as fix puts its outputs in place, and nothing else.
+    const double bareWrite = Bench::median(t.bareWrite);
+    std::printf("  bare write process %8.1f ms (%.1f)  %.2fx check, CPU %.1f ms; fix is %.2fx it\n", bareWrite,
+                Bench::percentile(t.bareWrite, 0.95), bareWrite / check, Bench::median(t.bareWriteCpu),
+                fix / bareWrite);
     return 0;
 }

@@ -53,22 +53,27 @@ inline double runCommand(const QString &program, const QStringList &args, const 
 struct CliTimes
 {
     std::vector<double> bare, show, check, fix;
-    std::vector<double> checkCpu, fixCpu; // CPU time (user + system) of the same runs
+    std::vector<double> bareWrite; // bench_bare_write of the same files: the floor of fix's writing
+    std::vector<double> checkCpu, fixCpu, bareWriteCpu; // CPU time (user + system) of the same runs
 };
 
 // diravizi-cli show, check and fix of every file of a folder (the files
 // generateLibrary makes), against a bare process reading the same files.
 // fix writes into `fixFolder`, replacing its own files of the round before
-// (--force). Rounds interleaved; the first is a warm-up whose output is
-// checked, and the fixed files with it.
+// (--force), and a bare write process copies the files beside it, into
+// `fixFolder`-bare, in the same way. Rounds interleaved; the first is a
+// warm-up whose output is checked, and the fixed files with it.
 inline CliTimes benchCli(const QString &bin, const QString &folder, const QString &fixFolder, int files, int rounds)
 {
     QStringList names;
     for (int i = 0; i < files; ++i)
         names << themeFileName(i);
     QDir().mkpath(fixFolder);
+    const QString bareFolder = fixFolder + QStringLiteral("-bare");
+    QDir().mkpath(bareFolder);
     const QString cli = bin + QStringLiteral("/diravizi-cli");
     const QString bare = bin + QStringLiteral("/bench_bare_read");
+    const QString bareWrite = bin + QStringLiteral("/bench_bare_write");
     const QStringList fix{QStringLiteral("fix"), QStringLiteral("--force"), QStringLiteral("-o"), fixFolder};
     CliTimes times;
     for (int round = 0; round <= rounds; ++round) {
@@ -79,10 +84,11 @@ inline CliTimes benchCli(const QString &bin, const QString &folder, const QStrin
             runCommand(cli, QStringList{QStringLiteral("show")} + names, folder, 0, warmUp ? &showOut : nullptr);
         // A theme whose contrast fails makes check exit with 1, and fix too
         // when a check cannot be fixed.
-        double checkCpu = 0, fixCpu = 0;
+        double checkCpu = 0, fixCpu = 0, bareWriteCpu = 0;
         const double c = runCommand(cli, QStringList{QStringLiteral("check")} + names, folder, 1,
                                     warmUp ? &checkOut : nullptr, &checkCpu);
         const double f = runCommand(cli, fix + names, folder, 1, warmUp ? &fixOut : nullptr, &fixCpu);
+        const double w = runCommand(bareWrite, QStringList{bareFolder} + names, folder, 0, nullptr, &bareWriteCpu);
         if (warmUp) {
             // show prints a heading and 16 values per file; check a heading per
             // file and its checks indented; fix "file -> output" per file and
@@ -105,6 +111,8 @@ inline CliTimes benchCli(const QString &bin, const QString &folder, const QStrin
         times.show.push_back(s);
         times.check.push_back(c);
         times.fix.push_back(f);
+        times.bareWrite.push_back(w);
+        times.bareWriteCpu.push_back(bareWriteCpu);
         times.checkCpu.push_back(checkCpu);
         times.fixCpu.push_back(fixCpu);
     }
