@@ -299,6 +299,7 @@ int main(int argc, char **argv)
 
     const QString bin = QCoreApplication::applicationDirPath();
     const QString bare = bin + QStringLiteral("/bench_probe_bare");
+    const QString lookAlike = bin + QStringLiteral("/bench_probe_widgets");
     const QString diravizi = bin + QStringLiteral("/bench_probe_diravizi");
 
     std::printf("Diravizi benchmarks, %s, %s, %d cores, load average %s\n",
@@ -358,6 +359,7 @@ int main(int argc, char **argv)
         std::vector<double> wall, cpu, pairedRatio, peakMb;
     };
     Case bareCase{"bare window", bareHome, {}, {}, {}, {}};
+    Case lookAlikeCase{"plain look-alike", bareHome, {}, {}, {}, {}};
     std::vector<Case> cases{{"first start", QString(), {}, {}, {}, {}},
                             {"1,000 themes", home1000, {}, {}, {}, {}},
                             {"no theme files", home0, {}, {}, {}, {}},
@@ -365,6 +367,7 @@ int main(int argc, char **argv)
     for (int round = 0; round <= rounds; ++round) {
         cases[0].home = firstHomes.at(round);
         const ProbeRun b = runProbe(bare, {}, bareHome, runtimeDir);
+        const ProbeRun l = runProbe(lookAlike, {}, bareHome, runtimeDir);
         std::vector<ProbeRun> runs;
         for (const Case &c : cases)
             runs.push_back(runProbe(diravizi, {}, c.home, runtimeDir));
@@ -375,6 +378,10 @@ int main(int argc, char **argv)
         bareCase.wall.push_back(b.startUpMs);
         bareCase.cpu.push_back(b.cpuMs);
         bareCase.peakMb.push_back(b.peakMb);
+        lookAlikeCase.wall.push_back(l.startUpMs);
+        lookAlikeCase.cpu.push_back(l.cpuMs);
+        lookAlikeCase.pairedRatio.push_back(l.startUpMs / b.startUpMs);
+        lookAlikeCase.peakMb.push_back(l.peakMb);
         for (size_t i = 0; i < cases.size(); ++i) {
             cases[i].wall.push_back(runs[i].startUpMs);
             cases[i].cpu.push_back(runs[i].cpuMs);
@@ -465,6 +472,14 @@ int main(int argc, char **argv)
                         QStringLiteral("<= %1x").arg(target, 0, 'f', 2), verdict(ratio <= target)});
     };
     ratioRow("1w window alone (median)", alone, bareWall, QStringLiteral(" (bare window)"), 1.30);
+    // The same ratio against a plain Qt window showing what ours shows, and
+    // what showing that much costs Qt itself (no target).
+    const double lookAlikeWall = Bench::median(lookAlikeCase.wall);
+    ratioRow("1p window alone (median)", alone, lookAlikeWall, QStringLiteral(" (plain look-alike)"), 1.30);
+    rows.push_back({QStringLiteral("   plain look-alike (median)"), ms(lookAlikeWall),
+                    ms(bareWall) + QStringLiteral(" (bare window)"),
+                    QString::number(lookAlikeWall / bareWall, 'f', 2) + QStringLiteral("x"), QStringLiteral("(none)"),
+                    QStringLiteral("-")});
     ratioRow("1t 1,000 themes (median)", thousand, alone, QStringLiteral(" (window alone)"), 1.15);
     ratioRow("1m 10,000 themes (median)", tenThousand, bareRead10k + alone,
              QStringLiteral(" (bare read + window alone)"), 1.30);
@@ -568,7 +583,8 @@ int main(int argc, char **argv)
                 "(user+sys, median) and its ratio\n");
     std::printf("  %-15s %7.1f ms |   -   | %6.1f ms\n", bareCase.name, Bench::percentile(bareCase.wall, 0.95),
                 Bench::median(bareCase.cpu));
-    for (const Case &c : cases)
+    for (const Case &c : {std::cref(lookAlikeCase), std::cref(cases[0]), std::cref(cases[1]), std::cref(cases[2]),
+                          std::cref(cases[3])})
         std::printf("  %-15s %7.1f ms | %.2fx | %6.1f ms  %.2fx\n", c.name, Bench::percentile(c.wall, 0.95),
                     Bench::median(c.pairedRatio), Bench::median(c.cpu),
                     Bench::median(c.cpu) / Bench::median(bareCase.cpu));
