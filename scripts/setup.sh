@@ -14,8 +14,17 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   SUDO=""
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  # A fresh machine often runs its own updates at first boot: wait for the
+  # package manager rather than fail. (apt-get update does not wait for its
+  # lock by itself, so it is tried again.)
+  for try in $(seq 30); do
+    $SUDO apt-get -o DPkg::Lock::Timeout=600 update -qq && break
+    [ "$try" -lt 30 ] || exit 1
+    echo "apt-get update failed (another package manager running?); trying again in 10 s"
+    sleep 10
+  done
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends \
+    "${missing[@]}" >/dev/null
 fi
 
 # build_tree <folder> [cmake options...]: configure once, then build incrementally.
