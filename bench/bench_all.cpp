@@ -583,8 +583,8 @@ int main(int argc, char **argv)
                 "(user+sys, median) and its ratio\n");
     std::printf("  %-15s %7.1f ms |   -   | %6.1f ms\n", bareCase.name, Bench::percentile(bareCase.wall, 0.95),
                 Bench::median(bareCase.cpu));
-    for (const Case &c : {std::cref(lookAlikeCase), std::cref(cases[0]), std::cref(cases[1]), std::cref(cases[2]),
-                          std::cref(cases[3])})
+    for (const Case &c :
+         {std::cref(lookAlikeCase), std::cref(cases[0]), std::cref(cases[1]), std::cref(cases[2]), std::cref(cases[3])})
         std::printf("  %-15s %7.1f ms | %.2fx | %6.1f ms  %.2fx\n", c.name, Bench::percentile(c.wall, 0.95),
                     Bench::median(c.pairedRatio), Bench::median(c.cpu),
                     Bench::median(c.cpu) / Bench::median(bareCase.cpu));

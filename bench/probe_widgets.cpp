@@ -12,8 +12,8 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -188,9 +188,8 @@ int main(int argc, char **argv)
         editorLayout->addWidget(new QSlider(Qt::Horizontal, editor), i + 2, 1, 1, 2);
         editorLayout->addWidget(new QLabel(QStringLiteral("0.45"), editor), i + 2, 3);
     }
-    editorLayout->addWidget(new QLabel(QStringLiteral("8.59:1 on Code Editor Background; needs 4.5:1, reaches 7:1."),
-                                       editor),
-                            6, 0, 1, 4);
+    editorLayout->addWidget(
+        new QLabel(QStringLiteral("8.59:1 on Code Editor Background; needs 4.5:1, reaches 7:1."), editor), 6, 0, 1, 4);
     middleLayout->addWidget(editor);
 
     auto *example = new QWidget(split);
