@@ -48,6 +48,7 @@
 #include <QProgressDialog>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QShortcut>
 #include <QShowEvent>
@@ -226,7 +227,9 @@ void MainWindow::buildLayout()
     scroller->setWidgetResizable(true);
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroller->setWidget(swatches);
-    scroller->setMinimumWidth(swatches->sizeHint().width());
+    // With room for the scroll bar: where the rows scroll, it must not cover
+    // their right edge (the palette's last colours, the badges).
+    scroller->setMinimumWidth(swatches->sizeHint().width() + scroller->verticalScrollBar()->sizeHint().width());
     swatchesPane->layout()->addWidget(scroller);
     connect(swatches, &SwatchPanel::duplicateRequested, this, &MainWindow::duplicateTheme);
     connect(swatches, &SwatchPanel::told, this, &MainWindow::tell);

@@ -319,6 +319,11 @@ void TestMainWindow::controlsAreNeverSquashed()
     QVERIFY(env.preview()->width() >= env.preview()->minimumSizeHint().width());
     QTRY_VERIFY(scroller->viewport()->height() >= env.swatches()->height()
                 || scroller->verticalScrollBar()->isVisible());
+    // The scroll bar takes no width from the rows and the palette.
+    QTRY_VERIFY(scroller->verticalScrollBar()->isVisible());
+    QCOMPARE(env.swatches()->width(), scroller->viewport()->width());
+    QVERIFY2(env.swatches()->width() >= env.swatches()->sizeHint().width(),
+             qPrintable(QStringLiteral("%1 < %2").arg(env.swatches()->width()).arg(env.swatches()->sizeHint().width())));
     // Every swatch can be reached.
     scroller->ensureWidgetVisible(env.swatches()->sizeBox());
     QTRY_VERIFY(env.swatches()->sizeBox()->visibleRegion().boundingRect().height() > 0);
