@@ -322,8 +322,9 @@ void TestMainWindow::controlsAreNeverSquashed()
     // The scroll bar takes no width from the rows and the palette.
     QTRY_VERIFY(scroller->verticalScrollBar()->isVisible());
     QCOMPARE(env.swatches()->width(), scroller->viewport()->width());
-    QVERIFY2(env.swatches()->width() >= env.swatches()->sizeHint().width(),
-             qPrintable(QStringLiteral("%1 < %2").arg(env.swatches()->width()).arg(env.swatches()->sizeHint().width())));
+    QVERIFY2(
+        env.swatches()->width() >= env.swatches()->sizeHint().width(),
+        qPrintable(QStringLiteral("%1 < %2").arg(env.swatches()->width()).arg(env.swatches()->sizeHint().width())));
     // Every swatch can be reached.
     scroller->ensureWidgetVisible(env.swatches()->sizeBox());
     QTRY_VERIFY(env.swatches()->sizeBox()->visibleRegion().boundingRect().height() > 0);
