@@ -276,8 +276,7 @@ QString Outputs::target(const QString &name, const QString &extension, QString *
             return exists(out);
         return out;
     }
-    const QDir folder(out);
-    const QString path = folder.filePath(name + extension);
+    const QString path = likelyTarget(name, extension);
     if (!look(path, &there)) {
         if (there && !force)
             return exists(path);
@@ -287,6 +286,7 @@ QString Outputs::target(const QString &name, const QString &extension, QString *
     // numbers this run gave a name stay taken: the search goes on from the
     // last, or thousands of inputs of one name would take ages.
     qint64 &last = lastNumber[path];
+    const QDir folder(out);
     for (qint64 n = last + 1;; ++n) {
         const QString numbered = folder.filePath(name + QString::number(n) + extension);
         if (!isQueued(numbered) && !Files::entryExists(numbered)) {

@@ -102,9 +102,9 @@ public:
     // an empty path and the reason in *problem.
     QString target(const QString &name, const QString &extension, QString *problem);
     // Where the output of a theme named `name` goes unless the run has taken
-    // that name: beside it, that output may be written ahead
-    // (AtomicFile::prepare) before target() names it. Reads only what make()
-    // fixed, so any thread may ask.
+    // that name (target() starts from it): beside it, that output may be
+    // written ahead (AtomicFile::prepare) before target() names it. Reads only
+    // what make() fixed, so any thread may ask.
     QString likelyTarget(const QString &name, const QString &extension) const;
     // Once a target is to be written: later outputs of the run leave it
     // alone, whether it is in place yet or not.
