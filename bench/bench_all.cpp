@@ -14,11 +14,15 @@
 
 #include "format/foreigntheme.h"
 #include "library/themelibrary.h"
+#include "model/readablefix.h"
+#include "model/themeadjust.h"
+#include "model/themegenerator.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
@@ -90,6 +94,36 @@ ProbeRun runProbe(const QString &program, const QStringList &args, const QString
     if (!ready)
         qFatal("%s printed no ready line", qPrintable(program));
     return run;
+}
+
+struct ToolTimes
+{
+    std::vector<double> verdict;
+    std::vector<double> readable;
+    std::vector<double> variant;
+};
+
+// The verdict, Make Readable and the versions over generated themes (one in
+// three with two colours broken, as a user's would be), the same every run.
+ToolTimes benchReadabilityTools(int count)
+{
+    ToolTimes t;
+    QRandomGenerator rng(20261215);
+    const auto colour = [&rng] {
+        const quint32 v = rng.generate();
+        return Color::rgb(quint8(v >> 16), quint8(v >> 8), quint8(v));
+    };
+    for (int i = 0; i < count; ++i) {
+        Theme theme = generateTheme(colour(), {colour(), colour()}, QStringLiteral("Bench")).theme;
+        Theme broken = theme;
+        broken.setColor(Role::Comments, theme.color(Role::Background));
+        broken.setColor(Role::Debugger, theme.color(Role::Background));
+        t.verdict.push_back(Bench::timeMs([&] { checkReadability(i % 3 ? theme : broken); }));
+        t.readable.push_back(Bench::timeMs([&] { makeReadable(broken); }));
+        const VariantKind kind = i % 2 ? VariantKind::Light : VariantKind::Dark;
+        t.variant.push_back(Bench::timeMs([&] { makeVariant(theme, kind); }));
+    }
+    return t;
 }
 
 struct Row
@@ -574,6 +608,22 @@ int main(int argc, char **argv)
                     QString::number(mb, 'f', 1) + QStringLiteral(" MB (bare window)"),
                     QStringLiteral("%1%2 MB").arg(md >= mb ? QStringLiteral("+") : QString()).arg(md - mb, 0, 'f', 1),
                     QStringLiteral("<= +20 MB"), verdict(md - mb <= 20.0)});
+
+    // The readability verdict and the tools that meet it, over the same
+    // random themes each run: the verdict runs on every step of a drag.
+    const ToolTimes tools = benchReadabilityTools(300);
+    const double v95 = Bench::percentile(tools.verdict, 0.95);
+    rows.push_back({QStringLiteral("6v readability verdict of one theme (p95)"), ms(v95),
+                    QStringLiteral("median ") + ms(Bench::median(tools.verdict)), QStringLiteral("-"),
+                    QStringLiteral("< 1 ms"), verdict(v95 < 1.0)});
+    const double r95 = Bench::percentile(tools.readable, 0.95);
+    rows.push_back({QStringLiteral("6r Make Readable, two colours broken (p95)"), ms(r95),
+                    QStringLiteral("median ") + ms(Bench::median(tools.readable)), QStringLiteral("-"),
+                    QStringLiteral("< 50 ms"), verdict(r95 < 50.0)});
+    const double l95 = Bench::percentile(tools.variant, 0.95);
+    rows.push_back({QStringLiteral("6l light or dark version (p95)"), ms(l95),
+                    QStringLiteral("median ") + ms(Bench::median(tools.variant)), QStringLiteral("-"),
+                    QStringLiteral("< 50 ms"), verdict(l95 < 50.0)});
 
     std::printf("\n");
     printTable(rows);

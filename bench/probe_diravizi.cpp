@@ -68,6 +68,10 @@ public:
     QStringList openFiles(const QString &) override { return {}; }
     QString saveFile(const QString &, const QString &) override { return {}; }
     int chooseItem(const QString &, const QString &, const QStringList &) override { return -1; }
+    std::optional<double> askNumber(const QString &, const QString &, double, double, double, int) override
+    {
+        return std::nullopt;
+    }
     std::optional<Color> pickColor(Color initial, const QString &) override
     {
         Color c = Color::fromPacked((++picks * 2654435761u) & 0x00FFFFFFu);

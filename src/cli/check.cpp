@@ -4,6 +4,8 @@
 
 #include <QJsonDocument>
 
+#include <cmath>
+
 namespace Cli {
 
 namespace {
@@ -13,22 +15,11 @@ QJsonObject checkJson(const QString &file, const Theme &theme, const Readability
     return QJsonObject{{QStringLiteral("file"), shown(file)},
                        {QStringLiteral("ok"), true},
                        {QStringLiteral("name"), shown(theme.name)},
+                       {QStringLiteral("target"), report.target.key()},
                        {QStringLiteral("contrast"), contrastJson(report)},
+                       {QStringLiteral("highlights"), highlightJson(report)},
                        {QStringLiteral("lookalike"), lookAlikeJson(report)},
                        {QStringLiteral("passes"), passes}};
-}
-
-// How QTextStream writes a needed contrast. There are only a few, and
-// turning a double into text costs more than checking the theme.
-const QString &neededText(double needed)
-{
-    static QList<std::pair<double, QString>> known;
-    for (const auto &[value, text] : std::as_const(known)) {
-        if (value == needed)
-            return text;
-    }
-    known.append({needed, QString::number(needed, 'g', 6)});
-    return known.last().second;
 }
 
 // Appends `piece`, then spaces up to `width`.
@@ -51,26 +42,34 @@ void printCheck(QTextStream &out, const QString &file, const Theme &theme, const
     qsizetype width = 0;
     for (const ContrastCheck &c : report.contrast)
         width = std::max(width, roleInfo(c.role).label.size());
+    const ReadabilityTarget &target = report.target;
+    const bool apca = target.model() == ContrastModel::Apca;
     for (const ContrastCheck &c : report.contrast) {
         text += QLatin1String(c.passes ? "  ok    " : "  FAIL  ");
         appendPadded(text, roleInfo(c.role).label, width + 1);
-        const QString ratio = QString::number(c.ratio, 'f', 2);
-        if (ratio.size() < 5)
-            text.resize(text.size() + 5 - ratio.size(), u' ');
-        text += ratio;
-        text += QLatin1String(":1 on ");
+        const QString figure = apca ? QStringLiteral("Lc %1").arg(std::round(c.figure))
+                                    : QString::number(c.figure, 'f', 2) + QLatin1String(":1");
+        if (figure.size() < 7)
+            text.resize(text.size() + 7 - figure.size(), u' ');
+        text += figure;
+        text += QLatin1String(" on ");
         text += roleInfo(c.against).label;
         text += QLatin1String(" (needs ");
-        text += neededText(c.needed);
-        text += QLatin1String(":1");
-        if (c.passes) {
+        text += target.needText(c.needed);
+        if (c.passes && !apca) {
             text += QLatin1String(", ");
-            text += contrastLevelKey(contrastLevel(c));
+            text += contrastLevelKey(c, target);
         }
         text += QLatin1String(")\n");
     }
+    for (const HighlightCheck &h : report.highlights) {
+        text += QLatin1String(h.passes ? "  ok    " : "  FAIL  ");
+        appendPadded(text, roleInfo(h.role).label, width + 1);
+        text += QStringLiteral("%1 from the background (needs %2)\n")
+                    .arg(QString::number(h.distance, 'f', 3), QString::number(visibleHighlightDistance));
+    }
     for (const LookAlike &l : report.lookAlikes) {
-        text += QLatin1String("  alike ");
+        text += QLatin1String(l.fails() ? "  FAIL  " : "  alike ");
         text += lookAlikeText(l);
         text += QLatin1String(" (distance ");
         text += QString::number(l.distance, 'f', 3);
@@ -85,17 +84,25 @@ int check(const QStringList &arguments, Streams &io)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Checks each theme's contrast (WCAG 2) and look-alike colours (OKLab, also with simulated "
-                       "protanopia, deuteranopia and tritanopia). Fails when a contrast check fails; look-alike "
-                       "colours fail only with --strict."));
+        QStringLiteral("Checks each theme as the editor's readability verdict does: contrast at the target (WCAG 2 "
+                       "or APCA), highlights that can be seen on the background, and colours that look alike "
+                       "(OKLab, also with simulated protanopia, deuteranopia and tritanopia). Fails when a check "
+                       "fails or two colours look alike with normal vision; look-alikes seen only with a "
+                       "colour-vision deficiency fail only with --strict."));
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print one JSON array on standard output."));
-    const QCommandLineOption strict(QStringLiteral("strict"), QStringLiteral("Look-alike colours fail too."));
-    parser.addOptions({json, strict});
+    const QCommandLineOption strict(QStringLiteral("strict"),
+                                    QStringLiteral("Colours alike with a colour-vision deficiency fail too."));
+    const QCommandLineOption targetChoice = targetOption();
+    parser.addOptions({json, strict, targetChoice});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Theme files (.xojo_theme)."),
                                  QStringLiteral("FILE..."));
     int status = Success;
     const auto files = fileArguments(parser, arguments, QLatin1String("check"), io, &status);
     if (!files)
+        return status;
+    const std::optional<ReadabilityTarget> target =
+        targetFrom(parser, targetChoice, QLatin1String("check"), io, &status);
+    if (!target)
         return status;
     QJsonArray results;
     QJsonArray *report = parser.isSet(json) ? &results : nullptr;
@@ -103,7 +110,7 @@ int check(const QStringList &arguments, Streams &io)
         const auto theme = readForCommand(file, report, io, &status);
         if (!theme)
             continue;
-        const ReadabilityReport readability = checkReadability(*theme);
+        const ReadabilityReport readability = checkReadability(*theme, *target);
         const bool passes = readability.passes() && (!parser.isSet(strict) || readability.lookAlikes.isEmpty());
         if (!passes)
             status = FileFailed;

@@ -106,13 +106,26 @@ double rounded(double value, int decimals)
 QJsonArray contrastJson(const ReadabilityReport &report)
 {
     QJsonArray contrast;
+    const bool apca = report.target.model() == ContrastModel::Apca;
     for (const ContrastCheck &c : report.contrast)
         contrast.append(QJsonObject{{QStringLiteral("role"), QString(roleInfo(c.role).prefName)},
                                     {QStringLiteral("against"), QString(roleInfo(c.against).prefName)},
                                     {QStringLiteral("ratio"), rounded(c.ratio, 2)},
+                                    {QStringLiteral("figure"), rounded(c.figure, apca ? 1 : 2)},
                                     {QStringLiteral("needed"), c.needed},
                                     {QStringLiteral("passes"), c.passes}});
     return contrast;
+}
+
+QJsonArray highlightJson(const ReadabilityReport &report)
+{
+    QJsonArray highlights;
+    for (const HighlightCheck &h : report.highlights)
+        highlights.append(QJsonObject{{QStringLiteral("role"), QString(roleInfo(h.role).prefName)},
+                                      {QStringLiteral("distance"), rounded(h.distance, 3)},
+                                      {QStringLiteral("needed"), visibleHighlightDistance},
+                                      {QStringLiteral("passes"), h.passes}});
+    return highlights;
 }
 
 QJsonArray lookAlikeJson(const ReadabilityReport &report)
@@ -122,8 +135,29 @@ QJsonArray lookAlikeJson(const ReadabilityReport &report)
         lookAlikes.append(QJsonObject{{QStringLiteral("roles"), QJsonArray{QString(roleInfo(l.first).prefName),
                                                                            QString(roleInfo(l.second).prefName)}},
                                       {QStringLiteral("vision"), QString(ColourScience::visionKey(l.vision))},
-                                      {QStringLiteral("distance"), rounded(l.distance, 3)}});
+                                      {QStringLiteral("distance"), rounded(l.distance, 3)},
+                                      {QStringLiteral("fails"), l.fails()}});
     return lookAlikes;
+}
+
+QCommandLineOption targetOption()
+{
+    return QCommandLineOption(QStringLiteral("target"),
+                              QStringLiteral("The contrast to reach: aa (WCAG AA, the default), aaa (WCAG AAA), a "
+                                             "WCAG ratio for text such as 5.5, apca60 or apca75 (APCA Lc)."),
+                              QStringLiteral("TARGET"), QStringLiteral("aa"));
+}
+
+std::optional<ReadabilityTarget> targetFrom(const QCommandLineParser &parser, const QCommandLineOption &option,
+                                            QLatin1String command, Streams &io, int *status)
+{
+    const QString key = parser.value(option);
+    if (const std::optional<ReadabilityTarget> target = ReadabilityTarget::fromKey(key))
+        return target;
+    io.err << program << " " << command << ": \"" << shown(key)
+           << "\" is not a target (aa, aaa, a ratio from 3 to 21, apca60 or apca75)\n";
+    *status = UsageError;
+    return std::nullopt;
 }
 
 QJsonObject failureJson(const QString &file, const QString &message)

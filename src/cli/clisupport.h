@@ -52,9 +52,19 @@ QJsonObject themeJson(const QString &file, const Theme &theme);
 QJsonObject failureJson(const QString &file, const QString &message);
 // Preference name -> "RRGGBBAA", every role.
 QJsonObject colorsJson(const Theme &theme);
-// A report's contrast checks and look-alike pairs, as check --json gives them.
+// A report's contrast checks, highlight checks and look-alike pairs, as
+// check --json gives them: each figure in the target's model.
 QJsonArray contrastJson(const ReadabilityReport &report);
+QJsonArray highlightJson(const ReadabilityReport &report);
 QJsonArray lookAlikeJson(const ReadabilityReport &report);
+
+// --target aa|aaa|RATIO|apca60|apca75, for the commands that judge or make
+// themes readable.
+QCommandLineOption targetOption();
+// The target the command line asks for (WCAG AA when none), or nothing (said
+// on err; *status is a usage error) when it names none.
+std::optional<ReadabilityTarget> targetFrom(const QCommandLineParser &parser, const QCommandLineOption &option,
+                                            QLatin1String command, Streams &io, int *status);
 // A measure as the reports give it.
 double rounded(double value, int decimals);
 

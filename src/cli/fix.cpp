@@ -7,6 +7,7 @@
 
 #include <QJsonDocument>
 #include <QtConcurrent/QtConcurrentMap>
+#include <cmath>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -19,7 +20,7 @@ namespace {
 // a highlight, Source Code on it.
 std::optional<ContrastCheck> failingCheck(const ReadabilityReport &report, Role role)
 {
-    const bool highlight = role == Role::Debugger || role == Role::Blocks;
+    const bool highlight = isHighlight(role);
     for (const ContrastCheck &c : report.contrast) {
         if (!c.passes && (highlight ? c.against == role : c.role == role && c.against == Role::Background))
             return c;
@@ -29,12 +30,15 @@ std::optional<ContrastCheck> failingCheck(const ReadabilityReport &report, Role 
 
 QString unfixedText(const ReadabilityReport &report, Role role)
 {
+    const ReadabilityTarget &target = report.target;
     QString text = QStringLiteral("  not fixed: ") + roleInfo(role).label;
     if (const auto c = failingCheck(report, role)) {
-        text += c->role == role
-                    ? QStringLiteral(", %1:1 on %2").arg(c->ratio, 0, 'f', 2).arg(roleInfo(c->against).label)
-                    : QStringLiteral(", %1 on it %2:1").arg(roleInfo(c->role).label).arg(c->ratio, 0, 'f', 2);
-        text += QStringLiteral(" (needs %1:1)").arg(c->needed);
+        const QString figure = target.model() == ContrastModel::Apca
+                                   ? QStringLiteral("Lc %1").arg(std::round(c->figure))
+                                   : QString::number(c->figure, 'f', 2) + QLatin1String(":1");
+        text += c->role == role ? QStringLiteral(", %1 on %2").arg(figure, roleInfo(c->against).label)
+                                : QStringLiteral(", %1 on it %2").arg(roleInfo(c->role).label, figure);
+        text += QStringLiteral(" (needs %1)").arg(target.needText(c->needed));
     }
     return text + QLatin1Char('\n');
 }
@@ -48,11 +52,10 @@ void printFix(QTextStream &out, const QString &file, const QString &target, cons
     text += shown(file);
     text += QLatin1String(" -> ");
     text += shown(target);
-    if (fixed.changed.isEmpty() && fixed.unfixed.isEmpty() && fixed.stillAlike.isEmpty())
+    if (fixed.changed.isEmpty() && fixed.readable)
         text += QLatin1String(" (readable already: nothing changed)");
     text += QLatin1Char('\n');
     for (const ColourChange &c : fixed.changed) {
-        const bool highlight = c.role == Role::Debugger || c.role == Role::Blocks;
         text += QLatin1String("  changed ");
         text += roleInfo(c.role).label;
         text += QLatin1String(": ");
@@ -60,50 +63,71 @@ void printFix(QTextStream &out, const QString &file, const QString &target, cons
         text += QLatin1String(" -> ");
         text += UserColor::toText(c.to);
         text += QLatin1String(" (");
-        if (highlight) {
-            text += roleInfo(Role::Source).label;
-            text += QLatin1String(" on it ");
-        }
-        text += QString::number(c.ratio, 'f', 2);
-        text += QLatin1String(":1)\n");
+        text += changeWhy(c, after.target);
+        text += QLatin1String(")\n");
     }
     for (const Role role : fixed.unfixed)
         text += unfixedText(after, role);
+    for (const Role role : fixed.hidden)
+        text += QStringLiteral("  not fixed: %1, too close to the background to see\n").arg(roleInfo(role).label);
     for (const RolePair &pair : fixed.stillAlike)
         text +=
             QStringLiteral("  still alike: %1 and %2\n").arg(roleInfo(pair.first).label, roleInfo(pair.second).label);
     out << text;
 }
 
-// The contrast checks of a fixed theme: all a fix reports on. Look-alikes it
-// tells from what makeReadable found.
-ReadabilityReport contrastAfter(const Theme &theme)
+QString reasonKey(ChangeReason reason)
 {
-    ReadabilityReport report;
-    report.contrast.reserve(qsizetype(contrastRules.size()));
-    for (const ContrastRule &rule : contrastRules) {
-        const double ratio = measureContrast(theme, rule);
-        report.contrast.append({rule.role, rule.against, ratio, rule.needed, ratio >= rule.needed});
+    switch (reason) {
+    case ChangeReason::Contrast:
+        return QStringLiteral("contrast");
+    case ChangeReason::Highlight:
+        return QStringLiteral("highlight");
+    case ChangeReason::LookAlike:
+        return QStringLiteral("lookalike");
     }
-    return report;
+    return {};
 }
 
-QJsonObject fixJson(const QString &file, const QString &target, const ReadableOutcome &fixed)
+QJsonObject fixJson(const QString &file, const QString &target, const ReadableOutcome &fixed,
+                    const ReadabilityTarget &aim)
 {
     QJsonArray changed;
-    for (const ColourChange &c : fixed.changed)
-        changed.append(QJsonObject{{QStringLiteral("role"), QString(roleInfo(c.role).prefName)},
-                                   {QStringLiteral("from"), HexColor::toText(c.from)},
-                                   {QStringLiteral("to"), HexColor::toText(c.to)},
-                                   {QStringLiteral("ratio"), rounded(c.ratio, 2)}});
+    for (const ColourChange &c : fixed.changed) {
+        QJsonArray reasons;
+        for (ChangeReason r : {ChangeReason::Contrast, ChangeReason::Highlight, ChangeReason::LookAlike}) {
+            if (c.movedFor(r))
+                reasons.append(reasonKey(r));
+        }
+        QJsonArray apart;
+        for (Role r : c.apartFrom)
+            apart.append(QString(roleInfo(r).prefName));
+        QJsonObject change{{QStringLiteral("role"), QString(roleInfo(c.role).prefName)},
+                           {QStringLiteral("from"), HexColor::toText(c.from)},
+                           {QStringLiteral("to"), HexColor::toText(c.to)},
+                           {QStringLiteral("figure"), rounded(c.figure, aim.model() == ContrastModel::Apca ? 1 : 2)},
+                           {QStringLiteral("reasons"), reasons}};
+        // The WCAG 2 ratio as before, whatever the target's model.
+        if (aim.model() == ContrastModel::Wcag2)
+            change.insert(QStringLiteral("ratio"), rounded(c.figure, 2));
+        if (!apart.isEmpty())
+            change.insert(QStringLiteral("apartFrom"), apart);
+        changed.append(change);
+    }
     QJsonArray unfixed;
     for (const Role role : fixed.unfixed)
         unfixed.append(QString(roleInfo(role).prefName));
-    return QJsonObject{{QStringLiteral("file"), shown(file)},
-                       {QStringLiteral("ok"), true},
-                       {QStringLiteral("output"), shown(target)},
-                       {QStringLiteral("changed"), changed},
-                       {QStringLiteral("unfixed"), unfixed}};
+    QJsonArray hidden;
+    for (const Role role : fixed.hidden)
+        hidden.append(QString(roleInfo(role).prefName));
+    QJsonArray alike;
+    for (const RolePair &pair : fixed.stillAlike)
+        alike.append(QJsonArray{QString(roleInfo(pair.first).prefName), QString(roleInfo(pair.second).prefName)});
+    return QJsonObject{{QStringLiteral("file"), shown(file)},       {QStringLiteral("ok"), true},
+                       {QStringLiteral("output"), shown(target)},   {QStringLiteral("target"), aim.key()},
+                       {QStringLiteral("changed"), changed},        {QStringLiteral("unfixed"), unfixed},
+                       {QStringLiteral("hidden"), hidden},          {QStringLiteral("stillAlike"), alike},
+                       {QStringLiteral("readable"), fixed.readable}};
 }
 
 } // namespace
@@ -112,23 +136,28 @@ int fix(const QStringList &arguments, Streams &io)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Makes each theme readable as the editor's Make Readable does: every failing contrast check "
-                       "is fixed by moving colours in lightness, hue kept, and look-alike colours are moved apart. "
+        QStringLiteral("Makes each theme readable at the target as the editor's Make Readable does: every failing "
+                       "contrast check is fixed by moving colours in lightness, hue kept; highlights too close to the "
+                       "background are moved off it; look-alike colours are moved apart (lightness, then chroma). "
                        "Colours that already pass keep their values; a theme that needs nothing is copied as it is. "
-                       "Fails when any check still fails afterwards. Nothing is replaced without --force, but for "
+                       "Fails when anything still fails afterwards. Nothing is replaced without --force, but for "
                        "--in-place."));
     Outputs::Options outputOptions = Outputs::options();
     outputOptions.output.setDescription(
         QStringLiteral("The folder to write into, or the file to write when there is one input."));
     const QCommandLineOption inPlace(QStringLiteral("in-place"), QStringLiteral("Replace each input with its fix."));
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print one JSON array on standard output."));
-    parser.addOptions({outputOptions.output, inPlace, outputOptions.force, json});
+    const QCommandLineOption targetChoice = targetOption();
+    parser.addOptions({outputOptions.output, inPlace, outputOptions.force, json, targetChoice});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Theme files (.xojo_theme)."),
                                  QStringLiteral("FILE..."));
     int status = Success;
     const QLatin1String command("fix");
     const auto files = fileArguments(parser, arguments, command, io, &status);
     if (!files)
+        return status;
+    const std::optional<ReadabilityTarget> aim = targetFrom(parser, targetChoice, command, io, &status);
+    if (!aim)
         return status;
     const bool replacing = parser.isSet(inPlace);
     if (replacing == parser.isSet(outputOptions.output)) {
@@ -162,12 +191,13 @@ int fix(const QStringList &arguments, Streams &io)
         std::optional<AtomicFile::Prepared> output; // none where a theme fixed in place needed nothing
     };
     const Outputs *into = outputs ? &*outputs : nullptr;
-    const auto prepare = [into, replacing](Input &in) {
+    const ReadabilityTarget target = *aim;
+    const auto prepare = [into, replacing, target](Input &in) {
         QByteArray bytes;
         in.theme = readTheme(in.file, &in.message, &bytes);
         if (!in.theme)
             return;
-        in.fixed = std::make_shared<const ReadableOutcome>(makeReadable(*in.theme));
+        in.fixed = std::make_shared<const ReadableOutcome>(makeReadable(*in.theme, target));
         const bool changed = in.fixed->theme.colors != in.theme->colors;
         // A readable theme is copied as it is; in place it is left alone.
         if (changed || !replacing)
@@ -214,13 +244,12 @@ int fix(const QStringList &arguments, Streams &io)
             }
             const auto fixed = in.fixed;
             auto done = [&, file, target, fixed] {
-                const ReadabilityReport after = contrastAfter(fixed->theme);
-                if (!after.passes() || !fixed->unfixed.isEmpty())
+                if (!fixed->readable)
                     status = FileFailed;
                 if (report)
-                    results.append(fixJson(file, target, *fixed));
+                    results.append(fixJson(file, target, *fixed, *aim));
                 else
-                    printFix(io.out, file, target, *fixed, after);
+                    printFix(io.out, file, target, *fixed, checkReadability(fixed->theme, *aim));
             };
             if (in.output)
                 writer.write(file, target, std::move(*in.output), replacing || force, done);

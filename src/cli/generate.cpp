@@ -27,9 +27,10 @@ int generate(const QStringList &arguments, Streams &io)
     parser.setApplicationDescription(
         QStringLiteral("Makes a theme from a background and one to three accent colours, as the editor's New from "
                        "Colours does: keywords take the first accent's hue, strings the second's, numbers the "
-                       "third's. Writes it only when every contrast check passes, no colours look alike (with "
-                       "normal vision, protanopia or deuteranopia) and the accents' hues are kept; else fails and "
-                       "says what could not be kept. Colours are RRGGBB or #RRGGBB (also #RGB, #RRGGBBAA). Nothing "
+                       "third's; an accent that passes its checks is kept as given, one that had to change is named "
+                       "with why. Writes it only when the readability verdict passes at the target, no colours look "
+                       "alike with protanopia or deuteranopia either, and the accents' hues are kept; else fails "
+                       "and says what could not be kept. Colours are RRGGBB or #RRGGBB (also #RGB, #RRGGBBAA). Nothing "
                        "is replaced without --force."));
     const QCommandLineOption background(QStringLiteral("background"), QStringLiteral("The background colour."),
                                         QStringLiteral("HEX"));
@@ -45,7 +46,8 @@ int generate(const QStringList &arguments, Streams &io)
     Outputs::Options outputOptions = Outputs::options();
     outputOptions.output.setDescription(QStringLiteral("The folder to write into, or the file to write."));
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print one JSON object on standard output."));
-    parser.addOptions({background, accent, name, outputOptions.output, outputOptions.force, json});
+    const QCommandLineOption targetChoice = targetOption();
+    parser.addOptions({background, accent, name, outputOptions.output, outputOptions.force, json, targetChoice});
     int status = Success;
     const QLatin1String command("generate");
     if (!parse(parser, arguments, command, io, &status))
@@ -65,6 +67,9 @@ int generate(const QStringList &arguments, Streams &io)
         return usage(QStringLiteral("at most three accents are taken, not %1").arg(parser.values(accent).size()));
     if (!parser.isSet(outputOptions.output))
         return usage(QStringLiteral("-o OUT is needed"));
+    const std::optional<ReadabilityTarget> aim = targetFrom(parser, targetChoice, command, io, &status);
+    if (!aim)
+        return status;
     if (parser.values(background).size() > 1)
         return usage(QStringLiteral("one --background is taken"));
     const auto colour = [](const QString &text) { return UserColor::fromText(text); };
@@ -84,9 +89,12 @@ int generate(const QStringList &arguments, Streams &io)
 
     const QString themeName =
         ThemeNames::portable(parser.isSet(name) ? parser.value(name) : QString(defaultName), defaultName);
-    const GeneratedTheme generated = generateTheme(*back, accents, themeName);
-    const ReadabilityReport checks = checkReadability(generated.theme);
+    const GeneratedTheme generated = generateTheme(*back, accents, themeName, *aim);
+    const ReadabilityReport checks = checkReadability(generated.theme, *aim);
     QJsonObject result{{QStringLiteral("ok"), false},
+                       {QStringLiteral("target"), aim->key()},
+                       {QStringLiteral("changedAccents"), QJsonArray::fromStringList(generated.changedAccents)},
+                       {QStringLiteral("highlights"), highlightJson(checks)},
                        {QStringLiteral("promisesHold"), generated.promisesHold},
                        {QStringLiteral("unmet"), QJsonArray::fromStringList(generated.unmet)},
                        {QStringLiteral("tritanopiaSeparated"), generated.tritanopiaSeparated},
@@ -122,7 +130,9 @@ int generate(const QStringList &arguments, Streams &io)
     if (!parser.isSet(json)) {
         io.out << shown(target) << ": "
                << (isLightBackground(*back) ? QStringLiteral("a light theme") : QStringLiteral("a dark theme"))
-               << "; every contrast check passes\n";
+               << "; readable at " << aim->label() << "\n";
+        for (const QString &note : generated.changedAccents)
+            io.out << "  " << note << "\n";
         if (!generated.tritanopiaSeparated) {
             QStringList pairs;
             for (const LookAlike &l : checks.lookAlikes) {

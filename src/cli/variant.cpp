@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include "format/hexcolor.h"
 #include "format/themeformat.h"
 #include "library/themefiles.h"
 #include "library/themenames.h"
@@ -7,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <memory>
 
 namespace Cli {
 
@@ -22,7 +24,8 @@ int variant(const QStringList &arguments, Streams &io)
     const QCommandLineOption dark(QStringLiteral("dark"), QStringLiteral("Make dark versions."));
     const Outputs::Options outputOptions = Outputs::options();
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print one JSON array on standard output."));
-    parser.addOptions({light, dark, outputOptions.output, outputOptions.force, json});
+    const QCommandLineOption targetChoice = targetOption();
+    parser.addOptions({light, dark, outputOptions.output, outputOptions.force, json, targetChoice});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Theme files."), QStringLiteral("FILE..."));
     int status = Success;
     const QLatin1String command("variant");
@@ -37,6 +40,9 @@ int variant(const QStringList &arguments, Streams &io)
         return UsageError;
     }
     const VariantKind kind = parser.isSet(light) ? VariantKind::Light : VariantKind::Dark;
+    const std::optional<ReadabilityTarget> aim = targetFrom(parser, targetChoice, command, io, &status);
+    if (!aim)
+        return status;
     auto outputs = Outputs::make(parser, outputOptions, *files, command, io, &status);
     if (!outputs)
         return status;
@@ -49,7 +55,8 @@ int variant(const QStringList &arguments, Streams &io)
             writer.failed(file, read.message);
             continue;
         }
-        const Theme made = makeVariant(*read.theme, kind);
+        auto finish = std::make_shared<ReadableOutcome>();
+        const Theme made = makeVariant(*read.theme, kind, *aim, finish.get());
         const QString name = ThemeNames::portable(made.name, variantName(QFileInfo(file).completeBaseName(), kind));
         QString problem;
         const QString target = outputs->target(name, ThemeFormat::extension, &problem);
@@ -57,17 +64,36 @@ int variant(const QStringList &arguments, Streams &io)
             writer.failed(file, problem);
             continue;
         }
-        writer.write(file, target, ThemeFormat::write(made), parser.isSet(outputOptions.force), [&, file, target] {
-            if (report)
-                // The name the written file gives the theme: numbered where taken.
-                results.append(QJsonObject{
-                    {QStringLiteral("file"), shown(file)},
-                    {QStringLiteral("ok"), true},
-                    {QStringLiteral("output"), shown(target)},
-                    {QStringLiteral("name"), shown(ThemeFormat::themeNameFromFileName(QFileInfo(target).fileName()))}});
-            else
-                io.out << shown(file) << " -> " << shown(target) << "\n";
-        });
+        writer.write(file, target, ThemeFormat::write(made), parser.isSet(outputOptions.force),
+                     [&, file, target, finish] {
+                         if (!finish->readable)
+                             status = FileFailed;
+                         if (report) {
+                             // The name the written file gives the theme: numbered where taken.
+                             QJsonArray moved;
+                             for (const ColourChange &c : finish->changed)
+                                 moved.append(QJsonObject{{QStringLiteral("role"), QString(roleInfo(c.role).prefName)},
+                                                          {QStringLiteral("to"), HexColor::toText(c.to)},
+                                                          {QStringLiteral("why"), changeWhy(c, *aim)}});
+                             results.append(
+                                 QJsonObject{{QStringLiteral("file"), shown(file)},
+                                             {QStringLiteral("ok"), true},
+                                             {QStringLiteral("output"), shown(target)},
+                                             {QStringLiteral("name"),
+                                              shown(ThemeFormat::themeNameFromFileName(QFileInfo(target).fileName()))},
+                                             {QStringLiteral("target"), aim->key()},
+                                             {QStringLiteral("moved"), moved},
+                                             {QStringLiteral("readable"), finish->readable}});
+                         } else {
+                             io.out << shown(file) << " -> " << shown(target) << "\n";
+                             // What placing the colours left for Make Readable, and what remains.
+                             for (const ColourChange &c : finish->changed)
+                                 io.out << "  moved " << roleInfo(c.role).label << ": " << UserColor::toText(c.to)
+                                        << " (" << changeWhy(c, *aim) << ")\n";
+                             if (!finish->readable)
+                                 io.out << "  not readable at " << aim->label() << ": " << finish->summary << "\n";
+                         }
+                     });
     }
     writer.flush();
     if (report)

@@ -68,3 +68,16 @@ bool ShownTheme::isOutside() const
 {
     return !library.outsideFile(library.indexOfId(shownId)).isEmpty();
 }
+
+QString ShownTheme::liveNote() const
+{
+    return shownId == 0 ? QString() : themeEditor.liveNote(shownId);
+}
+
+void ShownTheme::setTarget(const ReadabilityTarget &target)
+{
+    if (target == readabilityTarget)
+        return;
+    readabilityTarget = target;
+    emit changed();
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/readability.h"
 #include "model/theme.h"
 
 #include <QObject>
@@ -29,10 +30,18 @@ public:
     // Opened from outside the library and not copied into it yet.
     bool isOutside() const;
 
+    // What a dialog showing a candidate in its place says; empty otherwise.
+    QString liveNote() const;
+
+    // The contrast everything that judges the shown theme asks for: badges,
+    // summary, the lightness marks, Fix and the theme tools.
+    const ReadabilityTarget &target() const { return readabilityTarget; }
+    void setTarget(const ReadabilityTarget &target);
+
     ThemeEditor &editor() const { return themeEditor; }
 
 signals:
-    // Another theme is shown, or the shown one's values changed.
+    // Another theme is shown, the shown one's values changed, or the target did.
     void changed();
 
 private:
@@ -43,4 +52,5 @@ private:
     ThemeLibrary &library;
     quint64 shownId = 0;
     Theme values;
+    ReadabilityTarget readabilityTarget;
 };

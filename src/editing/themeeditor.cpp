@@ -376,14 +376,19 @@ Result ThemeEditor::importRead(const ThemeFiles::Read &read, quint64 *added, QLi
     return r;
 }
 
-void ThemeEditor::showLive(quint64 id, const Theme &values)
+void ThemeEditor::showLive(quint64 id, const Theme &values, const QString &note)
 {
     live.insert(id, values);
+    if (note.isEmpty())
+        liveNotes.remove(id);
+    else
+        liveNotes.insert(id, note);
     emit liveChanged(id);
 }
 
 void ThemeEditor::endLive(quint64 id)
 {
+    liveNotes.remove(id);
     if (live.remove(id))
         emit liveChanged(id);
 }

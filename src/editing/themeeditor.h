@@ -55,10 +55,13 @@ public:
     Result importRead(const ThemeFiles::Read &read, quint64 *added = nullptr, QList<Role> *guessed = nullptr);
 
     // Values shown while a gesture lasts (a slider being dragged), written
-    // by nobody; the stored theme stays as it is until a change.
-    void showLive(quint64 id, const Theme &values);
+    // by nobody; the stored theme stays as it is until a change. A dialog
+    // showing a candidate says so with `note` ("The new theme from New from
+    // Colours is shown; Sunset is unchanged.").
+    void showLive(quint64 id, const Theme &values, const QString &note = QString());
     void endLive(quint64 id);
     std::optional<Theme> liveValues(quint64 id) const;
+    QString liveNote(quint64 id) const { return liveNotes.value(id); }
 
     Result undo();
     Result redo();
@@ -88,4 +91,5 @@ private:
     ThemeLibrary &themes;
     QUndoStack *undoStack;
     QHash<quint64, Theme> live;
+    QHash<quint64, QString> liveNotes;
 };

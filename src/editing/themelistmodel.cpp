@@ -40,8 +40,18 @@ bool ThemeListModel::isHardToRead(int row) const
     const quint64 id = library.idAt(row);
     auto found = hardToRead.constFind(id);
     if (found == hardToRead.constEnd())
-        found = hardToRead.insert(id, !library.isBuiltIn(row) && hasFailingTextRole(checkReadability(library.at(row))));
+        found = hardToRead.insert(id, !library.isBuiltIn(row) && !checkReadability(library.at(row), target).passes());
     return *found;
+}
+
+void ThemeListModel::setTarget(const ReadabilityTarget &newTarget)
+{
+    if (newTarget == target)
+        return;
+    target = newTarget;
+    hardToRead.clear();
+    if (rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1), {HardToReadRole});
 }
 
 QVariant ThemeListModel::data(const QModelIndex &index, int role) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/readability.h"
+
 #include <QAbstractListModel>
 #include <QHash>
 
@@ -14,7 +16,7 @@ public:
     enum DataRole {
         IdRole = Qt::UserRole + 1, // quint64
         BuiltInRole,               // bool: the default theme
-        HardToReadRole,            // bool: a text colour fails its contrast need
+        HardToReadRole,            // bool: the readability verdict fails at the target
         OutsideRole,               // QString: the file outside the library it shows, if any
         FileRole,                  // QString: the library file it owns, if any
     };
@@ -25,6 +27,9 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
+    // The target the hard-to-read mark judges by; every mark is redone.
+    void setTarget(const ReadabilityTarget &target);
+
     QModelIndex indexOfId(quint64 id) const;
     quint64 idAt(const QModelIndex &index) const;
 
@@ -32,6 +37,7 @@ private:
     bool isHardToRead(int row) const;
 
     ThemeLibrary &library;
+    ReadabilityTarget target;
     // Worked out only for rows that are drawn, then kept until the theme changes.
     mutable QHash<quint64, bool> hardToRead;
 };

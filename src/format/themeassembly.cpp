@@ -2,6 +2,8 @@
 
 #include "jsonc.h"
 
+#include "model/readablefix.h"
+
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
@@ -62,7 +64,9 @@ Conversion conversionError(const QString &format, const QString &what)
     return c;
 }
 
-ThemeAssembly::ThemeAssembly(FormatId format) : format(themeFormat(format).key) { }
+ThemeAssembly::ThemeAssembly(FormatId format)
+    : format(themeFormat(format).key)
+{}
 
 void ThemeAssembly::offer(Role role, ForeignColor color, const QString &source)
 {
@@ -168,6 +172,15 @@ Conversion ThemeAssembly::finish(const QString &name, const QString &filePath) c
     });
     derive(Role::Blocks, [&] { return mixColors(background, color(Role::Keywords), 0.3); });
     std::sort(c.guessed.begin(), c.guessed.end());
+    // A guess must not be what makes the theme hard to read: the guessed
+    // colours, and only they, are moved until the verdict passes.
+    if (!c.guessed.isEmpty()) {
+        ReadableOptions options;
+        options.movable.reset();
+        for (Role role : std::as_const(c.guessed))
+            options.movable.set(size_t(role));
+        t = makeReadable(t, options).theme;
+    }
     return c;
 }
 

@@ -138,6 +138,54 @@ double contrastRatio(Color a, Color b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+namespace {
+
+const std::array<double, 256> &apcaTable()
+{
+    static const std::array<double, 256> table = [] {
+        std::array<double, 256> t{};
+        for (int i = 0; i < 256; ++i)
+            t[size_t(i)] = std::pow(i / 255.0, 2.4);
+        return t;
+    }();
+    return table;
+}
+
+// APCA's soft clamp of near-black, which keeps dark pairs from counting as
+// contrast they do not have on a screen.
+double apcaClamped(double y)
+{
+    constexpr double blackThreshold = 0.022;
+    return y > blackThreshold ? y : y + std::pow(blackThreshold - y, 1.414);
+}
+
+} // namespace
+
+double apcaLuminance(Color c)
+{
+    const std::array<double, 256> &p = apcaTable();
+    return 0.2126729 * p[c.red] + 0.7151522 * p[c.green] + 0.0721750 * p[c.blue];
+}
+
+double apcaContrast(double textY, double backgroundY)
+{
+    const double text = apcaClamped(textY);
+    const double background = apcaClamped(backgroundY);
+    if (std::abs(background - text) < 0.0005)
+        return 0;
+    if (background > text) {
+        const double s = (std::pow(background, 0.56) - std::pow(text, 0.57)) * 1.14;
+        return s < 0.1 ? 0 : (s - 0.027) * 100;
+    }
+    const double s = (std::pow(background, 0.65) - std::pow(text, 0.62)) * 1.14;
+    return s > -0.1 ? 0 : (s + 0.027) * 100;
+}
+
+double apcaContrast(Color text, Color background)
+{
+    return apcaContrast(apcaLuminance(text), apcaLuminance(background));
+}
+
 Color blendOver(Color fg, Color bg)
 {
     const int opacity255 = 255 - fg.alpha;
@@ -167,6 +215,44 @@ OkLab quickOkLab(Color c)
     return {0.2104542553 * l + 0.7936177850 * m - 0.0040720468 * s,
             1.9779984951 * l - 2.4285922050 * m + 0.4505937099 * s,
             0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * s};
+}
+
+namespace {
+
+// OKLab from the linear channels with the flare added (and white kept at 1),
+// with either cube root.
+template <typename CubeRoot>
+OkLab seenFrom(Color c, const CubeRoot &cubeRoot)
+{
+    const std::array<double, 256> &linear = linearTable();
+    const double r = linear[c.red];
+    const double g = linear[c.green];
+    const double b = linear[c.blue];
+    // Each row of the matrix sums to 1: the flare adds to l, m and s alike.
+    constexpr double scale = 1 / (1 + screenFlare);
+    const double l = cubeRoot((0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b + screenFlare) * scale);
+    const double m = cubeRoot((0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b + screenFlare) * scale);
+    const double s = cubeRoot((0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b + screenFlare) * scale);
+    return {0.2104542553 * l + 0.7936177850 * m - 0.0040720468 * s,
+            1.9779984951 * l - 2.4285922050 * m + 0.4505937099 * s,
+            0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * s};
+}
+
+} // namespace
+
+OkLab seenOkLab(Color c)
+{
+    return seenFrom(c, [](double v) { return std::cbrt(v); });
+}
+
+OkLab quickSeenOkLab(Color c)
+{
+    return seenFrom(c, quickCubeRoot);
+}
+
+double seenDistance(Color x, Color y)
+{
+    return okLabDistance(seenOkLab(x), seenOkLab(y));
 }
 
 OkLab toOkLab(Color c)

@@ -24,6 +24,15 @@ double relativeLuminance(Color c);
 // WCAG 2 contrast ratio, 1 to 21; the order of the two colours does not matter.
 double contrastRatio(Color a, Color b);
 
+// APCA (the contrast model proposed for the next WCAG): a colour's screen
+// luminance as APCA takes it (a plain 2.4 power per channel), 0 to 1.
+double apcaLuminance(Color c);
+// APCA lightness contrast Lc of text on a background, from luminances as
+// apcaLuminance gives them: positive for dark text on a light background,
+// negative for light on dark; about -108 to 106, 0 where too close to tell.
+double apcaContrast(double textY, double backgroundY);
+double apcaContrast(Color text, Color background);
+
 // fg drawn over bg: fg's alpha byte is its transparency, bg counts as opaque.
 // Mixed in sRGB and rounded to 8 bits; the result is opaque.
 Color blendOver(Color fg, Color bg);
@@ -41,6 +50,15 @@ OkLab toOkLab(Color c);
 double quickCubeRoot(double v);
 OkLab quickOkLab(Color c);
 double okLabDistance(const OkLab &x, const OkLab &y);
+
+// A colour as a screen in a lit room shows it: a little light over
+// everything (1 % of white) evens out the near-blacks that OKLab alone sets
+// far apart (#030303 is 0.097 from black in OKLab, 0.006 as seen). What
+// look-alikes and the highlights' visibility compare.
+inline constexpr double screenFlare = 0.01;
+OkLab seenOkLab(Color c);
+OkLab quickSeenOkLab(Color c);
+double seenDistance(Color x, Color y);
 // White to black is 1.0; under 0.05 two text colours are easily confused.
 double okLabDistance(Color x, Color y);
 

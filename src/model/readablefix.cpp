@@ -1,5 +1,6 @@
 #include "readablefix.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <QVarLengthArray>
 
@@ -11,6 +12,11 @@ using ColourScience::OkLch;
 using ColourScience::Vision;
 
 namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("ReadableFix", text);
+}
 
 // Coarse enough that a search from one end to the other stays cheap, fine
 // enough not to step over a band of passing lightness; the bisection after it
@@ -46,9 +52,32 @@ bool sameRule(const ContrastRule &a, const ContrastRule &b)
     return a.role == b.role && a.against == b.against;
 }
 
-bool passes(const Theme &theme, const ContrastRule &rule)
+// What a search asks of a theme: the target, which roles may move, how far
+// text may go.
+struct Aim
 {
-    return measureContrast(theme, rule) >= rule.needed;
+    ReadabilityTarget target;
+    std::bitset<roleCount> movable = std::bitset<roleCount>().set();
+    double ceiling = std::numeric_limits<double>::infinity();
+
+    ContrastModel model() const { return target.model(); }
+    double need(const ContrastRule &rule) const { return neededFor(rule, target); }
+    bool canMove(Role role) const { return role != Role::Background && movable.test(size_t(role)); }
+};
+
+Aim aimFor(const ReadableOptions &options)
+{
+    return Aim{options.target, options.movable, options.ceiling};
+}
+
+bool passes(const Theme &theme, const ContrastRule &rule, const Aim &aim)
+{
+    return measureContrast(theme, rule, aim.model()) >= aim.need(rule);
+}
+
+bool visible(const Theme &theme, Role highlight)
+{
+    return highlightDistance(theme, highlight) >= visibleHighlightDistance;
 }
 
 QString hexText(Color c)
@@ -60,14 +89,12 @@ QString hexText(Color c)
     return text;
 }
 
-QString ratioText(double ratio)
+// "4.61:1" or "Lc 61": a figure a fix reached, in the target's model.
+QString figureText(double figure, const Aim &aim)
 {
-    return QString::number(ratio, 'f', 2) + QLatin1String(":1");
-}
-
-QString neededText(double needed)
-{
-    return QString::number(needed) + QLatin1String(":1");
+    if (aim.model() == ContrastModel::Apca)
+        return QStringLiteral("Lc %1").arg(std::round(figure));
+    return QString::number(figure, 'f', 2) + QLatin1String(":1");
 }
 
 QString label(Role role)
@@ -80,56 +107,77 @@ QString listText(const QStringList &items)
 {
     if (items.size() < 2)
         return items.value(0);
-    return QStringList(items.mid(0, items.size() - 1)).join(QLatin1String(", ")) + QLatin1String(" and ")
-           + items.last();
+    return tr("%1 and %2").arg(QStringList(items.mid(0, items.size() - 1)).join(QLatin1String(", ")), items.last());
 }
 
-// The ratio a change reports: the mover's check furthest below (or closest
-// to) what it needs.
-double reportedRatio(const Theme &theme, Role role)
+QString labelsText(const QList<Role> &roles)
 {
-    double ratio = 0;
+    QStringList names;
+    for (Role role : roles)
+        names << label(role);
+    return listText(names);
+}
+
+// The figure a change reports: the mover's check furthest below (or closest
+// to) what it needs.
+double reportedFigure(const Theme &theme, Role role, const Aim &aim)
+{
+    double figure = 0;
     double worst = 0;
     bool found = false;
     for (const ContrastRule &rule : contrastRules) {
         if (moverOf(rule) != role)
             continue;
-        const double r = measureContrast(theme, rule);
-        if (!found || r / rule.needed < worst) {
-            worst = r / rule.needed;
-            ratio = r;
+        const double f = measureContrast(theme, rule, aim.model());
+        if (!found || f / aim.need(rule) < worst) {
+            worst = f / aim.need(rule);
+            figure = f;
             found = true;
         }
     }
-    return ratio;
+    return figure;
 }
 
-QList<ColourChange> changesBetween(const Theme &before, const Theme &after)
+// What moved between two themes, with the reasons gathered on the way.
+QList<ColourChange> changesBetween(const Theme &before, const Theme &after, const Aim &aim,
+                                   const std::array<ColourChange, roleCount> *why = nullptr)
 {
     QList<ColourChange> changes;
     for (const RoleInfo &info : roleTable) {
-        if (before.color(info.role) != after.color(info.role))
-            changes.append(
-                {info.role, before.color(info.role), after.color(info.role), reportedRatio(after, info.role)});
+        if (before.color(info.role) == after.color(info.role))
+            continue;
+        ColourChange change{
+            info.role, before.color(info.role), after.color(info.role), reportedFigure(after, info.role, aim), {}, {}};
+        if (why) {
+            change.reasons = (*why)[size_t(info.role)].reasons;
+            change.apartFrom = (*why)[size_t(info.role)].apartFrom;
+        }
+        if (change.reasons.none())
+            change.reasons.set(size_t(isHighlight(info.role) && !visible(before, info.role) ? ChangeReason::Highlight
+                                                                                            : ChangeReason::Contrast));
+        changes.append(change);
     }
     return changes;
 }
 
-QString changesText(const QList<ColourChange> &changes)
+QString changesText(const QList<ColourChange> &changes, const Aim &aim)
 {
     QStringList sentences;
-    for (const ColourChange &c : changes)
-        sentences << QStringLiteral("%1 is now %2 (%3).").arg(label(c.role), hexText(c.to), ratioText(c.ratio));
+    for (const ColourChange &c : changes) {
+        if (c.movedFor(ChangeReason::Highlight) && !c.movedFor(ChangeReason::Contrast))
+            sentences << tr("%1 is now %2, visible on the background.").arg(label(c.role), hexText(c.to));
+        else
+            sentences << tr("%1 is now %2 (%3).").arg(label(c.role), hexText(c.to), figureText(c.figure, aim));
+    }
     return sentences.join(u' ');
 }
 
-QString cannotText(const ContrastRule &rule)
+QString cannotText(const ContrastRule &rule, const Aim &aim)
 {
+    const QString need = aim.target.needText(aim.need(rule));
     if (rule.against == Role::Background)
-        return QStringLiteral("No lightness of %1 reaches %2 on the background.")
-            .arg(label(rule.role), neededText(rule.needed));
-    return QStringLiteral("No lightness of %1 gives %2 %3 on it.")
-        .arg(label(rule.against), label(rule.role), neededText(rule.needed));
+        return tr("No lightness of %1 reaches %2 on the background.").arg(label(rule.role), need);
+    return tr("No lightness of %1 gives %2 %3 on it.").arg(label(rule.against), label(rule.role), need);
 }
 
 // Whether two colours differ in one channel by one step.
@@ -267,19 +315,24 @@ std::optional<Color> nearestScanning(const OkLch &start, const Accept &accept,
     return nearestOnEitherSide(start, side, [&](const Side &s) { return s.scan(accept); });
 }
 
-// Contrast with fixed colours depends on a colour's luminance alone: the
-// needs turn into stretches of luminance where some need fails.
+// Contrast with fixed colours depends on a colour's luminance alone (WCAG 2's
+// or APCA's): the needs turn into stretches of luminance where some need
+// fails, and a ceiling into stretches beyond it.
 class ContrastTest
 {
 public:
-    explicit ContrastTest(const QList<ContrastNeed> &needs)
+    ContrastTest(const QList<ContrastNeed> &needs, ContrastModel model)
+        : model(model)
     {
+        constexpr double inf = std::numeric_limits<double>::infinity();
         for (const ContrastNeed &n : needs) {
-            const double y = ColourScience::relativeLuminance(n.against);
-            against.append({y, n.needed});
-            // The need fails between the luminance that gives its ratio
-            // below the colour it is against and the one that gives it above.
-            failing.append({(y + 0.05) / n.needed - 0.05, (y + 0.05) * n.needed - 0.05});
+            const double y = luminance(n.against);
+            against.append({y, n.needed, n.searchedIsText, n.atMost});
+            failing.append({below(y, n.needed, n.searchedIsText), above(y, n.needed, n.searchedIsText)});
+            if (std::isfinite(n.atMost)) {
+                failing.append({-inf, below(y, n.atMost, n.searchedIsText)});
+                failing.append({above(y, n.atMost, n.searchedIsText), inf});
+            }
         }
         std::sort(failing.begin(), failing.end(), [](const Gap &a, const Gap &b) { return a.from < b.from; });
         QVarLengthArray<Gap, 4> merged;
@@ -292,13 +345,18 @@ public:
         failing = merged;
     }
 
-    // contrastRatio(c, against) >= needed for each need, as contrastRatio
-    // works it out.
-    bool operator()(Color c) const { return passesAt(ColourScience::relativeLuminance(c)); }
+    double luminance(Color c) const
+    {
+        return model == ContrastModel::Apca ? ColourScience::apcaLuminance(c) : ColourScience::relativeLuminance(c);
+    }
+
+    // Each need met (and no ceiling passed), as contrastFigure works it out.
+    bool operator()(Color c) const { return passesAt(luminance(c)); }
     bool passesAt(double y) const
     {
         return std::all_of(against.begin(), against.end(), [&](const Need &n) {
-            return (std::max(y, n.luminance) + 0.05) / (std::min(y, n.luminance) + 0.05) >= n.needed;
+            const double f = figure(y, n.luminance, n.searchedIsText);
+            return f >= n.needed && f <= n.atMost;
         });
     }
 
@@ -322,7 +380,52 @@ private:
     {
         double luminance;
         double needed;
+        bool searchedIsText;
+        double atMost;
     };
+
+    double figure(double y, double fixed, bool searchedIsText) const
+    {
+        if (model == ContrastModel::Apca)
+            return std::abs(searchedIsText ? ColourScience::apcaContrast(y, fixed)
+                                           : ColourScience::apcaContrast(fixed, y));
+        return (std::max(y, fixed) + 0.05) / (std::min(y, fixed) + 0.05);
+    }
+
+    // The luminance below `fixed` at which the figure reaches `value`; less
+    // than 0 when none below reaches it. WCAG 2 has it in closed form; APCA's
+    // figure only falls as y nears `fixed`, so halving finds it.
+    double below(double fixed, double value, bool searchedIsText) const
+    {
+        if (model == ContrastModel::Wcag2)
+            return (fixed + 0.05) / value - 0.05;
+        if (figure(0, fixed, searchedIsText) < value)
+            return -1;
+        double lo = 0;
+        double hi = fixed;
+        for (int i = 0; i < 50; ++i) {
+            const double mid = (lo + hi) / 2;
+            (figure(mid, fixed, searchedIsText) >= value ? lo : hi) = mid;
+        }
+        return lo;
+    }
+    // The same above `fixed`; more than 1 when none above reaches it.
+    double above(double fixed, double value, bool searchedIsText) const
+    {
+        if (model == ContrastModel::Wcag2)
+            return (fixed + 0.05) * value - 0.05;
+        if (figure(1, fixed, searchedIsText) < value)
+            return 2;
+        double lo = fixed;
+        double hi = 1;
+        for (int i = 0; i < 50; ++i) {
+            const double mid = (lo + hi) / 2;
+            (figure(mid, fixed, searchedIsText) >= value ? hi : lo) = mid;
+        }
+        return hi;
+    }
+
+    ContrastModel model;
     QVarLengthArray<Need, 4> against;
     QVarLengthArray<Gap, 4> failing;
 };
@@ -335,7 +438,7 @@ private:
 // and the step found is bisected as the scan does. Where sRGB's edge takes
 // chroma away the luminance may dip by a little; a step found that fails
 // after all goes on from there.
-template<typename Also>
+template <typename Also>
 std::optional<Found> searchByLuminance(const Side &side, const ContrastTest &test, const Also &also)
 {
     auto accept = [&](Color c) { return test(c) && also(c); };
@@ -353,7 +456,7 @@ std::optional<Found> searchByLuminance(const Side &side, const ContrastTest &tes
             c = side.colour(++k);
             continue;
         }
-        const std::optional<ContrastTest::Gap> gap = test.gapAround(ColourScience::relativeLuminance(c));
+        const std::optional<ContrastTest::Gap> gap = test.gapAround(test.luminance(c));
         if (!gap)
             return side.scan(accept, k + 1); // on the very edge of a need: step by step
         const double edge = direction > 0 ? gap->to : gap->from;
@@ -367,17 +470,17 @@ std::optional<Found> searchByLuminance(const Side &side, const ContrastTest &tes
         // A bracket: lo short of the gap's edge, hi beyond it.
         int lo = k;
         Color loColour = c;
-        double loLevel = ColourScience::quickCubeRoot(ColourScience::relativeLuminance(c));
+        double loLevel = ColourScience::quickCubeRoot(test.luminance(c));
         int hi = side.lastStep();
         if (hi <= lo)
             return std::nullopt;
         Color hiColour = side.colour(hi);
-        double hiY = ColourScience::relativeLuminance(hiColour);
+        double hiY = test.luminance(hiColour);
         if (!beyond(hiY))
             return std::nullopt;
         double hiLevel = ColourScience::quickCubeRoot(hiY);
         auto take = [&](int at, Color colour) {
-            const double y = ColourScience::relativeLuminance(colour);
+            const double y = test.luminance(colour);
             const bool over = beyond(y);
             if (over) {
                 hi = at;
@@ -417,30 +520,59 @@ std::optional<Found> searchByLuminance(const Side &side, const ContrastTest &tes
 
 // What the rules compare an opaque colour of the mover with, where that stays
 // the same whatever the mover's colour: all but a translucent role drawn on a
-// highlight that moves, which the highlight shows through.
-std::optional<QList<ContrastNeed>> fixedNeeds(const Theme &theme, Role mover, const QList<ContrastRule> &rules)
+// highlight that moves, which the highlight shows through. A ceiling holds
+// text on the background from going further than the aim allows, or than it
+// already is.
+std::optional<QList<ContrastNeed>> fixedNeeds(const Theme &theme, Role mover, const QList<ContrastRule> &rules,
+                                              const Aim &aim)
 {
     const Color background = painted(theme.color(Role::Background));
     QList<ContrastNeed> needs;
     for (const ContrastRule &r : rules) {
         if (r.role == mover) {
-            needs.append({ColourScience::blendOver(theme.color(r.against), background), r.needed});
+            ContrastNeed need{ColourScience::blendOver(theme.color(r.against), background), aim.need(r)};
+            if (r.against == Role::Background && std::isfinite(aim.ceiling))
+                need.atMost = std::max(aim.need(r) * aim.ceiling, measureContrast(theme, r, aim.model()));
+            needs.append(need);
         } else {
             const Color on = theme.color(r.role);
             if (on.alpha != 0)
                 return std::nullopt;
-            needs.append({on, r.needed});
+            needs.append({on, aim.need(r), false});
         }
     }
     return needs;
 }
 
+// The nearest colour of `mover` from `start` that meets every rule, and for a
+// highlight that is to stay or become visible, stands off the background.
+std::optional<Color> nearestMeeting(const Theme &theme, Role mover, const OkLch &start,
+                                    const QList<ContrastRule> &rules, bool mustShow, const Aim &aim)
+{
+    const Color background = painted(theme.color(Role::Background));
+    auto shows = [&](Color c) {
+        return !mustShow || ColourScience::seenDistance(c, background) >= visibleHighlightDistance;
+    };
+    if (const std::optional<QList<ContrastNeed>> needs = fixedNeeds(theme, mover, rules, aim)) {
+        const ContrastTest test(*needs, aim.model());
+        return nearestOnEitherSide(start, LightnessSide::Either,
+                                   [&](const Side &s) { return searchByLuminance(s, test, shows); });
+    }
+    Theme trial = theme;
+    return nearestLightness(start, [&](Color c) {
+        trial.setColor(mover, c);
+        return shows(c)
+               && std::all_of(rules.begin(), rules.end(), [&](const ContrastRule &r) { return passes(trial, r, aim); });
+    });
+}
+
 // Moves the mover of a failing rule to the nearest lightness at which the rule
 // passes. Of its other checks, those that pass must keep passing if any
 // lightness allows, and those that fail are made to pass too where they can,
-// so that a highlight moves only when the role cannot serve both. False, and
-// the theme untouched, when the rule itself cannot pass.
-bool moveToPass(Theme &theme, const ContrastRule &rule)
+// so that a highlight moves only when the role cannot serve both; a highlight
+// that shows keeps showing. False, and the theme untouched, when the rule
+// itself cannot pass.
+bool moveToPass(Theme &theme, const ContrastRule &rule, const Aim &aim)
 {
     const Role mover = moverOf(rule);
     Q_ASSERT(mover != Role::Background);
@@ -448,29 +580,21 @@ bool moveToPass(Theme &theme, const ContrastRule &rule)
     QList<ContrastRule> wanted;
     for (const ContrastRule &r : contrastRules) {
         if (involves(r, mover) && !sameRule(r, rule))
-            (passes(theme, r) ? keep : wanted).append(r);
+            (passes(theme, r, aim) ? keep : wanted).append(r);
     }
+    const bool show = isHighlight(mover) && visible(theme, mover);
     const OkLch start = ColourScience::toOkLch(shownColour(theme, mover));
-    Theme trial = theme;
-    auto search = [&](const QList<ContrastRule> &rules) {
-        if (const std::optional<QList<ContrastNeed>> needs = fixedNeeds(theme, mover, rules))
-            return nearestContrasting(start, *needs);
-        return nearestLightness(start, [&](Color c) {
-            trial.setColor(mover, c);
-            return std::all_of(rules.begin(), rules.end(), [&](const ContrastRule &r) { return passes(trial, r); });
-        });
-    };
-    std::optional<Color> to = search(keep);
+    std::optional<Color> to = nearestMeeting(theme, mover, start, keep, show, aim);
     if (!to) {
         keep = {rule};
-        to = search(keep);
+        to = nearestMeeting(theme, mover, start, keep, false, aim);
     }
     if (!to)
         return false;
     for (const ContrastRule &r : wanted) {
         QList<ContrastRule> more = keep;
         more.append(r);
-        if (const std::optional<Color> better = search(more)) {
+        if (const std::optional<Color> better = nearestMeeting(theme, mover, start, more, show, aim)) {
             keep = more;
             to = better;
         }
@@ -482,11 +606,11 @@ bool moveToPass(Theme &theme, const ContrastRule &rule)
 // Fixes a failing rule and then any check the move broke (only Source Code on
 // a highlight can break, when Source Code had to move where nothing kept it
 // readable there). On failure the theme is left as it was and *why says why.
-bool fixInPlace(Theme &theme, const ContrastRule &rule, QString *why)
+bool fixInPlace(Theme &theme, const ContrastRule &rule, QString *why, const Aim &aim)
 {
     Theme work = theme;
-    if (!moveToPass(work, rule)) {
-        *why = cannotText(rule);
+    if (!moveToPass(work, rule, aim)) {
+        *why = cannotText(rule, aim);
         return false;
     }
     // Only the checks of the role that moved can have changed, and a
@@ -495,9 +619,9 @@ bool fixInPlace(Theme &theme, const ContrastRule &rule, QString *why)
     for (const ContrastRule &r : contrastRules) {
         if (!involves(r, mover))
             continue;
-        if (passes(theme, r) && !passes(work, r) && !moveToPass(work, r)) {
-            *why = QStringLiteral("%1 cannot reach %2 without %3 failing on %4.")
-                       .arg(label(rule.role), neededText(rule.needed), label(r.role), label(r.against));
+        if (passes(theme, r, aim) && !passes(work, r, aim) && !(aim.canMove(moverOf(r)) && moveToPass(work, r, aim))) {
+            *why = tr("%1 cannot reach %2 without %3 failing on %4.")
+                       .arg(label(rule.role), aim.target.needText(aim.need(rule)), label(r.role), label(r.against));
             return false;
         }
     }
@@ -505,9 +629,44 @@ bool fixInPlace(Theme &theme, const ContrastRule &rule, QString *why)
     return true;
 }
 
+// Moves a highlight off the background, the nearest way in lightness, with
+// source code still readable on it where it was (and made readable where it
+// was not, if some lightness serves both). False, and nothing moved, when no
+// lightness shows it.
+bool makeVisible(Theme &theme, Role highlight, QString *why, const Aim &aim)
+{
+    QList<ContrastRule> keep;
+    QList<ContrastRule> wanted;
+    for (const ContrastRule &r : contrastRules) {
+        if (r.against == highlight)
+            (passes(theme, r, aim) ? keep : wanted).append(r);
+    }
+    const OkLch start = ColourScience::toOkLch(shownColour(theme, highlight));
+    std::optional<Color> to = nearestMeeting(theme, highlight, start, keep, true, aim);
+    if (!to && !keep.isEmpty()) {
+        *why = tr("No lightness of %1 shows on the background with %2 still readable on it.")
+                   .arg(label(highlight), label(Role::Source));
+        return false;
+    }
+    if (!to) {
+        *why = tr("No lightness of %1 shows on the background.").arg(label(highlight));
+        return false;
+    }
+    for (const ContrastRule &r : wanted) {
+        QList<ContrastRule> more = keep;
+        more.append(r);
+        if (const std::optional<Color> better = nearestMeeting(theme, highlight, start, more, true, aim)) {
+            keep = more;
+            to = better;
+        }
+    }
+    theme.setColor(highlight, *to);
+    return true;
+}
+
 // Less central first: the order in which look-alike pairs are separated.
-constexpr std::array<Role, 5> separationOrder{Role::Comments, Role::Integers, Role::Strings, Role::Keywords,
-                                              Role::Matched};
+constexpr std::array<Role, 7> separationOrder{Role::Urls,    Role::Comments, Role::Integers, Role::Floats,
+                                              Role::Strings, Role::Keywords, Role::Matched};
 
 int centrality(Role role)
 {
@@ -563,13 +722,19 @@ private:
     std::array<std::optional<ColourScience::OkLab>, roleCount> labs;
 };
 
-// Moves `role` in lightness until it is clear of every role it pairs with, its
-// passing checks still passing. False, and nothing moved, when it cannot.
-bool separate(Theme &theme, Role role)
+// How far a separation may turn a hue.
+constexpr double separationHueTurn = 10;
+
+// Moves `role` until it is clear of every role it pairs with, its passing
+// checks still passing: in lightness first; where no lightness will do, with
+// more or less chroma, then with the hue turned up to 10 degrees, taking the
+// colour nearest the old one in OKLab. False, and nothing moved, when it
+// cannot.
+bool separate(Theme &theme, Role role, const Aim &aim)
 {
     QList<ContrastRule> keep;
     for (const ContrastRule &r : contrastRules) {
-        if (involves(r, role) && passes(theme, r))
+        if (involves(r, role) && passes(theme, r, aim))
             keep.append(r);
     }
     QList<ColourScience::OkLab> partners;
@@ -585,34 +750,87 @@ bool separate(Theme &theme, Role role)
     // Most colours are clearly apart or clearly alike: the quick OKLab tells
     // them, and the exact one is worked out only near the limit.
     auto apartFromColour = [&](Color c) {
-        const ColourScience::OkLab quick = ColourScience::quickOkLab(c);
+        const ColourScience::OkLab quick = ColourScience::quickSeenOkLab(c);
         bool clear = true;
         const bool quickly = std::all_of(partners.begin(), partners.end(), [&](const ColourScience::OkLab &p) {
             const double d = ColourScience::okLabDistance(quick, p);
             clear = clear && std::abs(d - lookAlikeDistance) > 1e-9;
             return d >= lookAlikeDistance;
         });
-        return clear ? quickly : apart(ColourScience::toOkLab(c));
+        return clear ? quickly : apart(ColourScience::seenOkLab(c));
     };
-    const OkLch start = ColourScience::toOkLch(shownColour(theme, role));
-    std::optional<Color> to;
-    if (const std::optional<QList<ContrastNeed>> needs = fixedNeeds(theme, role, keep)) {
-        // An opaque colour shows on the background as it is.
-        const ContrastTest test(*needs);
-        to = nearestOnEitherSide(start, LightnessSide::Either,
-                                 [&](const Side &s) { return searchByLuminance(s, test, apartFromColour); });
-    } else {
-        Theme trial = theme;
-        to = nearestScanning(start, [&](Color c) {
-            trial.setColor(role, c);
-            return std::all_of(keep.begin(), keep.end(), [&](const ContrastRule &r) { return passes(trial, r); })
-                   && apart(seenAs(trial, role, Vision::Normal));
-        });
+    const std::optional<QList<ContrastNeed>> needs = fixedNeeds(theme, role, keep, aim);
+    std::optional<ContrastTest> test;
+    if (needs)
+        test.emplace(*needs, aim.model());
+    Theme trial = theme;
+    auto accept = [&](Color c) {
+        if (test)
+            return (*test)(c) && apartFromColour(c);
+        trial.setColor(role, c);
+        return std::all_of(keep.begin(), keep.end(), [&](const ContrastRule &r) { return passes(trial, r, aim); })
+               && apart(seenAs(trial, role, Vision::Normal));
+    };
+    auto nearestFrom = [&](const OkLch &start) -> std::optional<Color> {
+        if (test)
+            return nearestOnEitherSide(start, LightnessSide::Either,
+                                       [&](const Side &s) { return searchByLuminance(s, *test, apartFromColour); });
+        return nearestScanning(start, accept);
+    };
+
+    const Color was = shownColour(theme, role);
+    const OkLch from = ColourScience::toOkLch(was);
+    std::optional<Color> to = nearestFrom(from);
+    if (!to) {
+        // Chroma, then hue: every start tried, itself and along its lightness,
+        // and the answer nearest the old colour kept.
+        const bool hasHue = ColourScience::hasHue(from);
+        const double most = ColourScience::maxChroma(from.L, from.h);
+        QList<double> chromas{from.C * 1.5, from.C * 2, most, from.C * 0.5, 0};
+        if (!hasHue)
+            chromas = {0.06, 0.1};
+        QList<double> turns{0};
+        if (hasHue)
+            turns << 5 << -5 << separationHueTurn << -separationHueTurn;
+        double best = std::numeric_limits<double>::infinity();
+        const ColourScience::OkLab wasLab = ColourScience::seenOkLab(was);
+        for (double turn : turns) {
+            for (double chroma : chromas) {
+                const OkLch start{from.L, chroma, std::fmod(from.h + turn + 360, 360)};
+                const Color itself = ColourScience::fromOkLch(start);
+                std::optional<Color> found = accept(itself) ? std::optional<Color>(itself) : nearestFrom(start);
+                if (!found)
+                    continue;
+                const double distance = ColourScience::okLabDistance(ColourScience::seenOkLab(*found), wasLab);
+                if (distance < best) {
+                    best = distance;
+                    to = found;
+                }
+            }
+            if (to)
+                break; // the smallest turn that works
+        }
     }
     if (!to)
         return false;
     theme.setColor(role, *to);
     return true;
+}
+
+// A role's reasons gathered while Make Readable works.
+void note(std::array<ColourChange, roleCount> &why, const Theme &before, const Theme &after, ChangeReason reason,
+          const QList<Role> &apartFrom = {})
+{
+    for (const RoleInfo &info : roleTable) {
+        if (before.color(info.role) == after.color(info.role))
+            continue;
+        ColourChange &c = why[size_t(info.role)];
+        c.reasons.set(size_t(reason));
+        for (Role r : apartFrom) {
+            if (r != info.role && !c.apartFrom.contains(r))
+                c.apartFrom.append(r);
+        }
+    }
 }
 
 } // namespace
@@ -622,50 +840,54 @@ std::optional<Color> nearestLightness(const OkLch &start, const std::function<bo
     return nearestScanning(start, accept, side);
 }
 
-std::optional<Color> nearestContrasting(const OkLch &start, const QList<ContrastNeed> &needs, LightnessSide side)
+std::optional<Color> nearestContrasting(const OkLch &start, const QList<ContrastNeed> &needs, ContrastModel model,
+                                        LightnessSide side)
 {
-    const ContrastTest test(needs);
+    const ContrastTest test(needs, model);
     return nearestOnEitherSide(start, side,
                                [&](const Side &s) { return searchByLuminance(s, test, [](Color) { return true; }); });
 }
 
-std::optional<Color> nearestReadable(Color colour, Color against, double needed)
+std::optional<Color> nearestReadable(Color colour, Color against, double needed, ContrastModel model)
 {
     const Color under = painted(against);
     const Color shown = ColourScience::blendOver(colour, under);
-    if (ColourScience::contrastRatio(shown, under) >= needed)
+    if (contrastFigure(shown, under, model) >= needed)
         return colour;
-    return nearestContrasting(ColourScience::toOkLch(shown), {{under, needed}});
+    return nearestContrasting(ColourScience::toOkLch(shown), {{under, needed}}, model);
 }
 
-FixOutcome fixCheck(const Theme &theme, const ContrastRule &rule)
+FixOutcome fixCheck(const Theme &theme, const ContrastRule &rule, const ReadabilityTarget &target)
 {
+    const Aim aim{target};
     FixOutcome out;
     out.theme = theme;
-    if (passes(theme, rule)) {
+    if (passes(theme, rule, aim)) {
         out.passes = true;
-        out.message = QStringLiteral("%1 already has %2 on %3.")
-                          .arg(label(rule.role), ratioText(measureContrast(theme, rule)), label(rule.against));
+        out.message =
+            tr("%1 already has %2 on %3.")
+                .arg(label(rule.role), figureText(measureContrast(theme, rule, aim.model()), aim), label(rule.against));
         return out;
     }
     QString why;
-    if (!fixInPlace(out.theme, rule, &why)) {
-        out.message = why + QLatin1String(" Nothing changed.");
+    if (!fixInPlace(out.theme, rule, &why, aim)) {
+        out.message = why + QLatin1Char(' ') + tr("Nothing changed.");
         return out;
     }
     out.passes = true;
-    out.changes = changesBetween(theme, out.theme);
-    out.message = changesText(out.changes);
+    out.changes = changesBetween(theme, out.theme, aim);
+    out.message = changesText(out.changes, aim);
     return out;
 }
 
-FixOutcome fixRole(const Theme &theme, Role role)
+FixOutcome fixRole(const Theme &theme, Role role, const ReadabilityTarget &target)
 {
+    const Aim aim{target};
     FixOutcome out;
     out.theme = theme;
     if (role == Role::Background) {
         out.passes = true;
-        out.message = QStringLiteral("The background never moves; fix the colours drawn on it.");
+        out.message = tr("The background never moves; fix the colours drawn on it.");
         return out;
     }
     QStringList failures;
@@ -676,35 +898,43 @@ FixOutcome fixRole(const Theme &theme, Role role)
             continue;
         any = true;
         QString why;
-        if (!passes(out.theme, rule) && !fixInPlace(out.theme, rule, &why))
+        if (!passes(out.theme, rule, aim) && !fixInPlace(out.theme, rule, &why, aim))
+            failures << why;
+    }
+    if (isHighlight(role)) {
+        QString why;
+        if (!visible(out.theme, role) && !makeVisible(out.theme, role, &why, aim))
             failures << why;
     }
     out.passes = any && failures.isEmpty();
-    out.changes = changesBetween(theme, out.theme);
+    out.changes = changesBetween(theme, out.theme, aim);
     QStringList text;
     if (!out.changes.isEmpty())
-        text << changesText(out.changes);
+        text << changesText(out.changes, aim);
     text << failures;
     if (text.isEmpty())
-        text << QStringLiteral("%1 already passes.").arg(label(role));
+        text << tr("%1 already passes.").arg(label(role));
     out.message = text.join(u' ');
     return out;
 }
 
-ReadableLightness readableLightness(const Theme &theme, Role role, double chroma, double hue, quint8 alpha)
+ReadableLightness readableLightness(const Theme &theme, Role role, double chroma, double hue, quint8 alpha,
+                                    const ReadabilityTarget &target)
 {
+    const Aim aim{target};
     ReadableLightness out;
     QList<ContrastRule> rules;
     for (const ContrastRule &rule : contrastRules) {
         if (role != Role::Background && involves(rule, role)) {
             rules.append(rule);
-            out.needed = std::max(out.needed, rule.needed);
+            out.needed = std::max(out.needed, aim.need(rule));
         }
     }
     if (rules.isEmpty())
         return out;
+    const bool highlight = isHighlight(role);
     Theme trial = theme;
-    // Whether every check reaches its need, and 7:1.
+    // Whether every check reaches its need, and the level above.
     struct Measure
     {
         bool meets;
@@ -714,10 +944,12 @@ ReadableLightness readableLightness(const Theme &theme, Role role, double chroma
         trial.setColor(role, ColourScience::fromOkLch({L, chroma, hue}, alpha));
         Measure m{true, true};
         for (const ContrastRule &rule : std::as_const(rules)) {
-            const double ratio = measureContrast(trial, rule);
-            m.meets = m.meets && ratio >= rule.needed;
-            m.enhanced = m.enhanced && ratio >= NeededContrast::enhanced;
+            const double figure = measureContrast(trial, rule, aim.model());
+            m.meets = m.meets && figure >= aim.need(rule);
+            m.enhanced = m.enhanced && figure >= target.enhanced(rule.kind);
         }
+        if (highlight && !visible(trial, role))
+            m = {false, false};
         return m;
     };
     // Sampled, then each edge between two samples found by bisection.
@@ -755,67 +987,146 @@ ReadableLightness readableLightness(const Theme &theme, Role role, double chroma
     return out;
 }
 
-ReadableOutcome makeReadable(const Theme &theme)
+ReadableOutcome makeReadable(const Theme &theme, const ReadableOptions &options)
 {
+    const Aim aim = aimFor(options);
     ReadableOutcome out;
     Theme work = theme;
+    std::array<ColourChange, roleCount> why{};
+    QStringList reasons; // why something could not be done, in the order it was tried
 
     // Text on the background first: where Source Code lands decides what the
     // highlights must do.
-    QList<Role> unfixed;
     for (bool onHighlights : {false, true}) {
         for (const ContrastRule &rule : contrastRules) {
-            if ((rule.against != Role::Background) != onHighlights || passes(work, rule))
+            if ((rule.against != Role::Background) != onHighlights || passes(work, rule, aim))
                 continue;
-            QString why;
-            if (!fixInPlace(work, rule, &why) && !unfixed.contains(moverOf(rule)))
-                unfixed.append(moverOf(rule));
+            const Theme before = work;
+            QString whyNot;
+            if (!aim.canMove(moverOf(rule)))
+                continue;
+            if (fixInPlace(work, rule, &whyNot, aim))
+                note(why, before, work, ChangeReason::Contrast);
+            else if (!reasons.contains(whyNot))
+                reasons << whyNot;
         }
     }
 
+    for (Role highlight : highlightRoles) {
+        if (visible(work, highlight) || !aim.canMove(highlight))
+            continue;
+        const Theme before = work;
+        QString whyNot;
+        if (makeVisible(work, highlight, &whyNot, aim))
+            note(why, before, work, ChangeReason::Highlight);
+        else
+            reasons << whyNot;
+    }
+
     LookAlikes seen(work);
+    auto partnersAlike = [&](Role role) {
+        QList<Role> partners;
+        for (const RolePair &p : lookAlikeRules) {
+            if (inPair(p, role) && seen.alike(p))
+                partners << partnerIn(p, role);
+        }
+        return partners;
+    };
+    auto trySeparating = [&](Role role) {
+        if (!aim.canMove(role))
+            return;
+        const QList<Role> partners = partnersAlike(role);
+        const Theme before = work;
+        if (separate(work, role, aim)) {
+            seen.moved(role);
+            note(why, before, work, ChangeReason::LookAlike, partners);
+        }
+    };
     for (Role role : separationOrder) {
         const bool needed = std::any_of(lookAlikeRules.begin(), lookAlikeRules.end(), [&](const RolePair &p) {
             return inPair(p, role) && lessCentral(p) == role && seen.alike(p);
         });
-        if (needed && separate(work, role))
-            seen.moved(role);
+        if (needed)
+            trySeparating(role);
     }
     // The less central role had no room: the other one may, except Source Code,
     // the colour everything else is read against.
     for (const RolePair &pair : lookAlikeRules) {
-        if (seen.alike(pair) && moreCentral(pair) != Role::Source && separate(work, moreCentral(pair)))
-            seen.moved(moreCentral(pair));
+        if (seen.alike(pair) && moreCentral(pair) != Role::Source)
+            trySeparating(moreCentral(pair));
     }
 
     out.theme = work;
-    out.changed = changesBetween(theme, work);
+    out.changed = changesBetween(theme, work, aim, &why);
+    const ReadabilityReport verdict = checkReadability(work, aim.target);
     for (const RoleInfo &info : roleTable) {
-        if (unfixed.contains(info.role))
+        const bool failing = std::any_of(verdict.contrast.begin(), verdict.contrast.end(), [&](const ContrastCheck &c) {
+            return !c.passes && moverOf({c.role, c.against, c.kind}) == info.role;
+        });
+        if (failing)
             out.unfixed.append(info.role);
+    }
+    for (const HighlightCheck &h : verdict.highlights) {
+        if (!h.passes)
+            out.hidden.append(h.role);
     }
     for (const RolePair &pair : lookAlikeRules) {
         if (seen.alike(pair))
             out.stillAlike.append(pair);
     }
+    out.readable = verdict.passes();
 
     QStringList sentences;
     if (!out.changed.isEmpty()) {
-        QStringList names;
+        QList<Role> roles;
         for (const ColourChange &c : out.changed)
-            names << label(c.role);
-        sentences << QStringLiteral("Changed %1.").arg(listText(names));
+            roles << c.role;
+        sentences << tr("Changed %1.").arg(labelsText(roles));
     }
-    if (!out.unfixed.isEmpty()) {
-        QStringList names;
-        for (Role role : out.unfixed)
-            names << label(role);
-        sentences << QStringLiteral("Could not make %1 readable.").arg(listText(names));
-    }
+    auto locked = [&](const QList<Role> &roles) {
+        return std::any_of(roles.begin(), roles.end(), [&](Role r) { return !aim.canMove(r); });
+    };
+    if (!out.unfixed.isEmpty())
+        sentences << tr("Could not make %1 readable.").arg(labelsText(out.unfixed));
+    if (!out.hidden.isEmpty())
+        sentences << tr("Could not make %1 visible.").arg(labelsText(out.hidden));
     for (const RolePair &pair : out.stillAlike)
-        sentences << QStringLiteral("%1 and %2 still look alike.").arg(label(pair.first), label(pair.second));
+        sentences << tr("%1 and %2 still look alike: neither can move in lightness or chroma without failing "
+                        "its contrast or looking like another colour.")
+                         .arg(label(pair.first), label(pair.second));
+    if (!out.readable) {
+        for (const QString &r : std::as_const(reasons))
+            sentences << r;
+        if (locked(out.unfixed) || locked(out.hidden))
+            sentences << tr("Colours read from the file were left as they are.");
+    }
     if (sentences.isEmpty())
-        sentences << QStringLiteral("Every colour passes and none look alike: nothing to change.");
+        sentences << (verdict.lookAlikes.isEmpty()
+                          ? tr("Every colour passes %1 and none look alike: nothing to change.")
+                          : tr("Every colour passes %1 and none look alike with normal vision: nothing to change."))
+                         .arg(aim.target.label());
     out.summary = sentences.join(u' ');
     return out;
+}
+
+QString changeText(const ColourChange &change, const ReadabilityTarget &target)
+{
+    return QStringLiteral("%1 %2 \u2192 %3 (%4)")
+        .arg(label(change.role), hexText(change.from), hexText(change.to), changeWhy(change, target));
+}
+
+QString changeWhy(const ColourChange &change, const ReadabilityTarget &target)
+{
+    const Aim aim{target};
+    const bool highlight = isHighlight(change.role);
+    QStringList why;
+    if (!highlight)
+        why << figureText(change.figure, aim);
+    else if (change.movedFor(ChangeReason::Contrast))
+        why << tr("%1 on it %2").arg(label(Role::Source), figureText(change.figure, aim));
+    if (change.movedFor(ChangeReason::Highlight))
+        why << tr("visible on the background");
+    if (change.movedFor(ChangeReason::LookAlike) && !change.apartFrom.isEmpty())
+        why << tr("apart from %1").arg(labelsText(change.apartFrom));
+    return why.join(QLatin1String(", "));
 }

@@ -3,6 +3,10 @@
 #include "colourscience.h"
 #include "readablefix.h"
 
+#include <QList>
+#include <array>
+#include <functional>
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,18 +14,16 @@ using ColourScience::OkLch;
 
 namespace {
 
-// The roles read against the background, whose lightness the contrast slider
-// and the variants set relative to it.
-bool drawnOnBackground(Role role)
+// The roles read against the background, whose contrast the sliders and the
+// variants set.
+QList<ContrastRule> rulesOnBackground()
 {
-    return std::any_of(contrastRules.begin(), contrastRules.end(),
-                       [role](const ContrastRule &r) { return r.role == role && r.against == Role::Background; });
-}
-
-bool isHighlight(Role role)
-{
-    return std::any_of(contrastRules.begin(), contrastRules.end(),
-                       [role](const ContrastRule &r) { return r.against == role && role != Role::Background; });
+    QList<ContrastRule> rules;
+    for (const ContrastRule &r : contrastRules) {
+        if (r.against == Role::Background)
+            rules.append(r);
+    }
+    return rules;
 }
 
 double wrapHue(double h)
@@ -30,101 +32,198 @@ double wrapHue(double h)
     return h < 0 ? h + 360.0 : h;
 }
 
-// Contrast for the variants' backgrounds: what black or white text has on them.
-constexpr double variantTextRoom = 7.0;
 constexpr Color black = Color::rgb(0, 0, 0);
 constexpr Color white = Color::rgb(255, 255, 255);
 
-bool roomyFor(Color background, VariantKind kind)
+Color opaque(Color c)
 {
-    return ColourScience::contrastRatio(kind == VariantKind::Light ? black : white, background) >= variantTextRoom;
+    return ColourScience::blendOver(c, c);
 }
 
-// The background mirrored in lightness, then moved on towards white (light)
-// or black (dark) until its text has room.
-OkLch variantBackground(const OkLch &old, VariantKind kind)
+// The most contrast anything can have on a background: black or white on it.
+double reachOn(Color background, ContrastModel model)
 {
-    OkLch mirrored{1 - old.L, old.C, old.h};
-    if (roomyFor(ColourScience::fromOkLch(mirrored), kind))
-        return mirrored;
-    // Black on white and white on black have 21:1, so the far end is roomy.
-    double lo = mirrored.L;
-    double hi = kind == VariantKind::Light ? 1.0 : 0.0;
-    for (int i = 0; i < 30; ++i) {
-        const double mid = (lo + hi) / 2;
-        (roomyFor(ColourScience::fromOkLch({mid, old.C, old.h}), kind) ? hi : lo) = mid;
+    return std::max(contrastFigure(black, background, model), contrastFigure(white, background, model));
+}
+
+// Contrast on a scale whose steps look about equal: the log of a WCAG 2
+// ratio; APCA's Lc is built to be one already.
+double level(double figure, ContrastModel model)
+{
+    return model == ContrastModel::Wcag2 ? std::log(std::max(figure, 1.0)) : figure;
+}
+double figureAt(double level, ContrastModel model)
+{
+    return model == ContrastModel::Wcag2 ? std::exp(level) : level;
+}
+
+// The chroma a placed colour has at a lightness.
+using ChromaAt = std::function<double(double)>;
+
+// The colour of hue h, with the chroma chromaAt gives, on the lighter or the
+// darker side of the background, that has `want` on it and is nearest the
+// background; where the end of that side falls short, the end.
+Color placeAt(double h, const ChromaAt &chromaAt, Color background, double want, bool lighter, ContrastModel model)
+{
+    auto colourAt = [&](double L) { return ColourScience::fromOkLch({L, chromaAt(L), h}); };
+    double nearL = ColourScience::toOkLch(background).L;
+    double farL = lighter ? 1.0 : 0.0;
+    if (contrastFigure(colourAt(farL), background, model) < want)
+        return colourAt(farL);
+    for (int i = 0; i < 40; ++i) {
+        const double mid = (nearL + farL) / 2;
+        (contrastFigure(colourAt(mid), background, model) >= want ? farL : nearL) = mid;
     }
-    return {hi, old.C, old.h};
+    return colourAt(farL);
 }
 
-// A colour with start's hue and chroma, as near the background's lightness
-// as it can be while having `target`:1 on it, on the side text goes for this
-// background: dark text on a light one. Where that side cannot reach the
-// target the colour goes as far as it can, and where it cannot even reach
-// `needed` it goes to the other side.
-Color placeAtContrast(const OkLch &start, Color background, double target, double needed)
+// A highlight of the given hue and chroma at the distance `want` from the
+// background in OKLab, on the given side in lightness (the other side where
+// that one has no room), or as far as it goes.
+Color placeHighlight(const OkLch &look, Color background, double want, bool lighter)
 {
-    const OkLch fromBackground{ColourScience::toOkLch(background).L, start.C, start.h};
-    const bool darkText = isLightBackground(background);
-    for (bool dark : {darkText, !darkText}) {
-        const double reach = ColourScience::contrastRatio(dark ? black : white, background);
-        if (reach < needed)
+    const double backgroundL = ColourScience::toOkLch(background).L;
+    auto colourAt = [&](double L) { return ColourScience::fromOkLch({L, look.C, look.h}); };
+    auto distance = [&](double L) { return ColourScience::seenDistance(colourAt(L), background); };
+    for (bool side : {lighter, !lighter}) {
+        double nearL = backgroundL;
+        double farL = side ? 1.0 : 0.0;
+        if (distance(farL) < want)
             continue;
-        const double want = std::min(target, reach);
-        const std::optional<Color> c = nearestLightness(
-            fromBackground, [&](Color c) { return ColourScience::contrastRatio(c, background) >= want; },
-            dark ? LightnessSide::Darker : LightnessSide::Lighter);
-        // Black or white themselves reach it, so only a start already there misses.
-        return c.value_or(dark ? black : white);
+        if (distance(nearL) >= want)
+            return colourAt(nearL);
+        for (int i = 0; i < 40; ++i) {
+            const double mid = (nearL + farL) / 2;
+            (distance(mid) >= want ? farL : nearL) = mid;
+        }
+        return colourAt(farL);
     }
-    // Needs above 4.58 can be out of reach on a mid tone; take the better end.
-    return darkText ? black : white;
+    return colourAt(lighter ? 1.0 : 0.0);
 }
 
-// The most contrast text can have on a background: black or white on it.
-double reachOn(Color background)
+// The old way for a translucent colour, which shows what is under it: its own
+// lightness moved with the background's.
+Color shifted(Color c, const ColourAdjustment &adjustment)
 {
-    return std::max(ColourScience::contrastRatio(black, background), ColourScience::contrastRatio(white, background));
+    OkLch lch = ColourScience::toOkLch(c);
+    lch.L = std::clamp(lch.L + adjustment.lightness, 0.0, 1.0);
+    lch.C *= std::max(adjustment.chroma, 0.0);
+    lch.h = wrapHue(lch.h + adjustment.hueRotation);
+    return ColourScience::fromOkLch(lch, c.alpha);
 }
 
-// How near the new background's reach the highest contrast of a variant goes,
-// leaving its colours some chroma rather than black or white.
-constexpr double topOfRange = 0.95;
+// The contrast slider: a role's level as a share u of the most the background
+// allows, raised to the power 2^-s, so that each step looks alike and the
+// order of the roles is kept; at +1 (the square root) the faint come up most
+// and nothing but what was black or white already reaches it, the roles still
+// apart; below 0 no role goes under its need (or under where it was, if it was
+// under it already).
+double contrastLevel(double level, double needLevel, double reachLevel, double slider)
+{
+    if (slider == 0 || reachLevel <= 0)
+        return level;
+    const double u = std::clamp(level / reachLevel, 0.0, 1.0);
+    const double out = std::pow(u, std::pow(2.0, -1.0 * std::clamp(slider, -1.0, 1.0))) * reachLevel;
+    return slider < 0 ? std::max(out, std::min(level, needLevel)) : out;
+}
 
 } // namespace
 
-Theme adjustColours(const Theme &theme, const ColourAdjustment &adjustment)
+Theme adjustColours(const Theme &theme, const ColourAdjustment &adjustment, const ReadabilityTarget &target)
 {
     if (adjustment.isIdentity())
         return theme;
-    const double backgroundL =
-        std::clamp(ColourScience::toOkLch(theme.color(Role::Background)).L + adjustment.lightness, 0.0, 1.0);
+    const ContrastModel model = target.model();
+    const double chromaFactor = std::max(adjustment.chroma, 0.0);
     Theme out = theme;
-    for (const RoleInfo &info : roleTable) {
-        const Color c = theme.color(info.role);
-        OkLch lch = ColourScience::toOkLch(c);
-        lch.L = std::clamp(lch.L + adjustment.lightness, 0.0, 1.0);
-        if (adjustment.contrast != 0 && drawnOnBackground(info.role)) {
-            const double offset = lch.L - backgroundL;
-            if (adjustment.contrast < 0) {
-                lch.L = backgroundL + offset * (1 + std::max(adjustment.contrast, -1.0));
-            } else {
-                // Text level with the background goes the way text goes on it.
-                const bool lighter = offset > 0 || (offset == 0 && backgroundL < 0.5);
-                lch.L += std::min(adjustment.contrast, 1.0) * ((lighter ? 1.0 : 0.0) - lch.L);
+
+    const Color oldBackground = opaque(theme.color(Role::Background));
+    const OkLch oldBackgroundLch = ColourScience::toOkLch(oldBackground);
+    const Color givenBackground = theme.color(Role::Background);
+    out.setColor(Role::Background,
+                 ColourScience::fromOkLch({std::clamp(oldBackgroundLch.L + adjustment.lightness, 0.0, 1.0),
+                                           oldBackgroundLch.C * chromaFactor,
+                                           wrapHue(oldBackgroundLch.h + adjustment.hueRotation)},
+                                          givenBackground.alpha));
+    const Color background = opaque(out.color(Role::Background));
+    const double backgroundL = ColourScience::toOkLch(background).L;
+
+    const double reachLevel = level(reachOn(background, model), model);
+    for (const ContrastRule &rule : rulesOnBackground()) {
+        const Color c = theme.color(rule.role);
+        if (c.alpha != 0) {
+            out.setColor(rule.role, shifted(c, adjustment));
+            continue;
+        }
+        const double want =
+            figureAt(contrastLevel(level(measureContrast(theme, rule, model), model),
+                                   level(neededFor(rule, target), model), reachLevel, adjustment.contrast),
+                     model);
+        // Moved as the background moved, if that keeps its contrast (a hue
+        // turned all the way round comes back to the very same colour).
+        const Color moved = shifted(c, adjustment);
+        if (std::abs(contrastFigure(moved, background, model) / want - 1) < 0.01) {
+            out.setColor(rule.role, moved);
+            continue;
+        }
+        const OkLch lch = ColourScience::toOkLch(c);
+        // The side it was on; level with the background, the side text goes.
+        const bool lighter = lch.L > oldBackgroundLch.L || (lch.L == oldBackgroundLch.L && backgroundL < 0.5);
+        const double chroma = lch.C * chromaFactor;
+        const auto place = [&](double figure) {
+            out.setColor(rule.role, placeAt(
+                                        wrapHue(lch.h + adjustment.hueRotation), [chroma](double) { return chroma; },
+                                        background, figure, lighter, model));
+        };
+        place(want);
+        // Less contrast stops where source code would no longer read on a
+        // highlight it read on (the highlights are placed below, by their
+        // distance from the background, which this does not change).
+        if (rule.role == Role::Source && adjustment.contrast < 0) {
+            Theme trial = out;
+            for (Role highlight : highlightRoles)
+                trial.setColor(highlight, theme.color(highlight));
+            const double was = measureContrast(theme, rule, model);
+            for (double figure = want; figure < was; figure = std::min(was, figure * 1.05)) {
+                trial.setColor(Role::Source, out.color(Role::Source));
+                bool reads = true;
+                for (Role highlight : highlightRoles) {
+                    const ContrastRule on{Role::Source, highlight, NeedKind::Text};
+                    reads = reads
+                            && (measureContrast(theme, on, model) < neededFor(on, target)
+                                || measureContrast(trial, on, model) >= neededFor(on, target));
+                }
+                if (reads)
+                    break;
+                place(std::min(was, figure * 1.05));
             }
         }
-        lch.C *= std::max(adjustment.chroma, 0.0);
-        lch.h = wrapHue(lch.h + adjustment.hueRotation);
-        out.setColor(info.role, ColourScience::fromOkLch(lch, c.alpha));
+    }
+
+    for (Role highlight : highlightRoles) {
+        const Color c = theme.color(highlight);
+        if (c.alpha != 0) {
+            out.setColor(highlight, shifted(c, adjustment));
+            continue;
+        }
+        const double distance = ColourScience::seenDistance(c, oldBackground);
+        const Color moved = shifted(c, adjustment);
+        if (std::abs(ColourScience::seenDistance(moved, background) - distance) < 0.002) {
+            out.setColor(highlight, moved);
+            continue;
+        }
+        const OkLch lch = ColourScience::toOkLch(c);
+        out.setColor(highlight, placeHighlight({lch.L, lch.C * chromaFactor, wrapHue(lch.h + adjustment.hueRotation)},
+                                               background, distance, lch.L >= oldBackgroundLch.L));
     }
     return out;
 }
 
 bool isLightBackground(Color background)
 {
-    const Color opaque = Color::rgb(background.red, background.green, background.blue);
-    return ColourScience::contrastRatio(black, opaque) >= ColourScience::contrastRatio(white, opaque);
+    const Color opaqueBackground = Color::rgb(background.red, background.green, background.blue);
+    return ColourScience::contrastRatio(black, opaqueBackground)
+           >= ColourScience::contrastRatio(white, opaqueBackground);
 }
 
 QString variantName(const QString &name, VariantKind kind)
@@ -140,40 +239,89 @@ QString variantName(const QString &name, VariantKind kind)
     return base.isEmpty() ? QString(word) : base + QLatin1Char(' ') + word;
 }
 
-Theme makeVariant(const Theme &theme, VariantKind kind)
+namespace {
+
+// Where in the band from its need to variantCeiling times its need a role
+// goes: 4 % above the need at the bottom and 2 % below the ceiling at the top,
+// so that 8-bit rounding never takes it out.
+constexpr double bandBottom = 1.04;
+constexpr double bandTop = variantCeiling * 0.98;
+// Highlights closer than this to their background get it, to be seen with room.
+constexpr double variantHighlightDistance = visibleHighlightDistance + 0.008;
+// The most chroma a variant's background keeps, so that it stays a tint.
+constexpr double lightBackgroundChroma = 0.015;
+constexpr double darkBackgroundChroma = 0.04;
+
+} // namespace
+
+Theme makeVariant(const Theme &theme, VariantKind kind, const ReadabilityTarget &target, ReadableOutcome *finish)
 {
+    const ContrastModel model = target.model();
+    const bool light = kind == VariantKind::Light;
     Theme out = theme;
     out.name = variantName(theme.name, kind);
 
-    const Color oldBackground = ColourScience::blendOver(theme.color(Role::Background), theme.color(Role::Background));
-    if (isLightBackground(oldBackground) != (kind == VariantKind::Light)) {
-        const OkLch oldLch = ColourScience::toOkLch(oldBackground);
-        const OkLch newLch = variantBackground(oldLch, kind);
-        const Color background = ColourScience::fromOkLch(newLch);
-        out.setColor(Role::Background, background);
-        for (const RoleInfo &info : roleTable) {
-            const OkLch was = ColourScience::toOkLch(ColourScience::blendOver(theme.color(info.role), oldBackground));
-            if (isHighlight(info.role)) {
-                // On the other side of the background, as far from it as before.
-                out.setColor(info.role, ColourScience::fromOkLch({newLch.L - (was.L - oldLch.L), was.C, was.h}));
-            }
-        }
-        const double oldReach = reachOn(oldBackground);
-        const double newTop = reachOn(background) * topOfRange;
-        for (const ContrastRule &rule : contrastRules) {
-            if (rule.against != Role::Background)
-                continue;
-            const OkLch was = ColourScience::toOkLch(ColourScience::blendOver(theme.color(rule.role), oldBackground));
-            double target = std::max(measureContrast(theme, rule), rule.needed);
-            // Where the new background has less room than the old, the
-            // contrasts above the need shrink in proportion (on a log scale),
-            // so that the roles stay apart rather than all end up black.
-            if (target > rule.needed && oldReach > newTop && newTop > rule.needed)
-                target =
-                    rule.needed
-                    * std::pow(newTop / rule.needed, std::log(target / rule.needed) / std::log(oldReach / rule.needed));
-            out.setColor(rule.role, placeAtContrast(was, background, target, rule.needed));
-        }
+    const Color oldBackground = opaque(theme.color(Role::Background));
+    const OkLch oldLch = ColourScience::toOkLch(oldBackground);
+    const bool wasLight = isLightBackground(oldBackground);
+    // A deep dark turns into a near white and back; a theme of the kind asked
+    // for keeps its lightness within the range.
+    const double turnedL = wasLight == light ? oldLch.L : 1.22 - oldLch.L;
+    const double newL = light ? std::clamp(turnedL, lightVariantFrom, lightVariantTo)
+                              : std::clamp(turnedL, darkVariantFrom, darkVariantTo);
+    const Color background = ColourScience::fromOkLch(
+        {newL, std::min(oldLch.C, light ? lightBackgroundChroma : darkBackgroundChroma), oldLch.h});
+    out.setColor(Role::Background, background);
+    const bool textLighter = !isLightBackground(background);
+    const double reach = reachOn(background, model);
+
+    // Where each role stood among the roles of its kind, on a log scale of
+    // contrast, from the faintest (0) to the boldest (1): its place in the band.
+    const QList<ContrastRule> onBackground = rulesOnBackground();
+    QList<double> levels;
+    std::array<std::pair<double, double>, 2> spread{{{HUGE_VAL, -HUGE_VAL}, {HUGE_VAL, -HUGE_VAL}}}; // per NeedKind
+    for (const ContrastRule &rule : onBackground) {
+        const double l = std::log(std::max(measureContrast(theme, rule, model), 1e-3));
+        levels.append(l);
+        auto &[least, most] = spread[size_t(rule.kind)];
+        least = std::min(least, l);
+        most = std::max(most, l);
     }
-    return makeReadable(out).theme;
+    for (qsizetype i = 0; i < onBackground.size(); ++i) {
+        const ContrastRule &rule = onBackground.at(i);
+        const double need = neededFor(rule, target);
+        const auto [least, most] = spread[size_t(rule.kind)];
+        const double t = most > least ? (levels.at(i) - least) / (most - least) : 0.5;
+        const double want =
+            std::min(need * std::exp(std::log(bandBottom) + t * (std::log(bandTop) - std::log(bandBottom))),
+                     std::max(need * bandBottom, 0.95 * reach));
+        const OkLch was = ColourScience::toOkLch(ColourScience::blendOver(theme.color(rule.role), oldBackground));
+        const double wasMost = ColourScience::maxChroma(was.L, was.h);
+        const double share = ColourScience::hasHue(was) && wasMost > 0 ? std::min(was.C / wasMost, 1.0) : 0;
+        const ChromaAt chroma = [&](double L) {
+            if (!ColourScience::hasHue(was))
+                return was.C;
+            const double most = ColourScience::maxChroma(L, was.h);
+            return std::max(share * most, std::min(was.C, most));
+        };
+        out.setColor(rule.role, placeAt(was.h, chroma, background, want, textLighter, model));
+    }
+
+    // Highlights stay as far off as they were, towards the text if they were.
+    const bool oldTextLighter = !wasLight;
+    for (Role highlight : highlightRoles) {
+        const Color was = ColourScience::blendOver(theme.color(highlight), oldBackground);
+        const OkLch lch = ColourScience::toOkLch(was);
+        const bool towardsText = (lch.L > oldLch.L) == oldTextLighter;
+        const double distance = std::max(ColourScience::seenDistance(was, oldBackground), variantHighlightDistance);
+        out.setColor(highlight, placeHighlight(lch, background, distance, towardsText == textLighter));
+    }
+
+    ReadableOptions options;
+    options.target = target;
+    options.ceiling = variantCeiling;
+    ReadableOutcome readable = makeReadable(out, options);
+    if (finish)
+        *finish = readable;
+    return readable.theme;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "readability.h"
+#include "readablefix.h"
 #include "theme.h"
 
 #include <QString>
@@ -11,13 +13,10 @@
 // What the Adjust Colours sliders hold. The default is the identity.
 struct ColourAdjustment
 {
-    // Added to every colour's OKLab lightness, background and highlights
-    // included: -1 to 1.
+    // Added to the background's OKLab lightness, -1 to 1; the rest follow it.
     double lightness = 0;
-    // Every role drawn on the background (all but the background and the two
-    // highlights) moved in lightness relative to the background, after the
-    // lightness above: from -1 (onto the background's lightness) through 0
-    // (unchanged) to 1 (black or white, whichever side of the background it is on).
+    // The contrast of every role drawn on the background, from -1 (the least
+    // that keeps the theme readable) through 0 (unchanged) to 1 (the most).
     double contrast = 0;
     // Every colour's chroma multiplied by this: 0 (greys) to about 2.
     double chroma = 1;
@@ -30,8 +29,16 @@ struct ColourAdjustment
 
 // The theme with every colour adjusted; alpha bytes, name, font and size
 // kept. The identity adjustment returns the theme as it is, byte for byte.
+// The background takes the lightness step; each opaque role drawn on it is
+// placed at the contrast it had (in the target's model), on the same side of
+// it, so text keeps its contrast until it meets black or white. The contrast
+// slider scales every such role's contrast on a scale whose steps look equal
+// (the log of the WCAG 2 ratio, APCA's Lc as it is): at +1 the most
+// contrasting role reaches 90 % of what black or white would have, the others
+// in proportion below it; at -1 the first role reaches its need. The
+// highlights keep their distance from the background, on the same side.
 // Cheap enough to run on every slider move (fourteen colours).
-Theme adjustColours(const Theme &theme, const ColourAdjustment &adjustment);
+Theme adjustColours(const Theme &theme, const ColourAdjustment &adjustment, const ReadabilityTarget &target = {});
 
 enum class VariantKind { Light, Dark };
 
@@ -44,20 +51,32 @@ bool isLightBackground(Color background);
 // The caller numbers it if the name is taken.
 QString variantName(const QString &name, VariantKind kind);
 
-// Make Light Version / Make Dark Version. The background and the two
-// highlights are mirrored in OKLab lightness (L -> 1 - L; the highlights keep
-// their distance from the background), hue and chroma kept; should the mirror
-// of a mid-tone background not give black (light) or white (dark) text at
-// least 7:1 on it, it moves on just until it does. Each role drawn on the
-// background is then placed, hue kept, at the contrast it had on the old
-// background (at least what it needs) on the new one; where the new
-// background cannot give as much contrast as the old (a dark theme's white on
-// near-black against black on a mid-light grey), the contrasts above the need
-// are scaled down in proportion on a log scale, the highest to 95 % of what
-// black or white would have, so the roles keep apart. Finally makeReadable
-// puts right what is left (source code on a highlight, look-alikes), so the
-// result passes every contrast check. Every colour it placed is opaque.
-// A theme that already is of the kind asked for keeps its background and
-// highlights and comes back as makeReadable makes it: still a valid theme of
-// that kind, under the new name. Font and size are kept; never read-only.
-Theme makeVariant(const Theme &theme, VariantKind kind);
+// Where the variants put their backgrounds, in OKLab lightness: near white, and
+// the deep greys designers choose for dark themes.
+inline constexpr double lightVariantFrom = 0.95;
+inline constexpr double lightVariantTo = 0.99;
+inline constexpr double darkVariantFrom = 0.17;
+inline constexpr double darkVariantTo = 0.27;
+// How far above its need a variant places a role drawn on the background.
+inline constexpr double variantCeiling = 1.7;
+
+// Make Light Version / Make Dark Version, as a designer would make one:
+// - the background at lightness 0.95-0.99 (light) or 0.17-0.27 (dark): the
+//   source's lightness turned over (a deep dark becomes a near white) where
+//   the kind changes, kept within the range where it does not; its hue kept
+//   at low chroma;
+// - each role drawn on the background placed between its need and 1.7 times
+//   its need at the target, in the order of emphasis the source gave them
+//   (the most contrasting role of each kind near the top of the band), hue
+//   kept, and as colourful as it was: its chroma relative to the most sRGB
+//   has at its hue and new lightness stays, never below its old chroma where
+//   sRGB allows it;
+// - the highlights as far from the new background as they were (at least
+//   visibly), on the same side relative to the text;
+// - then Make Readable under the same ceiling puts right what is left (source
+//   code on a highlight, look-alikes the placing made).
+// Every colour it placed is opaque; font and size kept; never read-only.
+// `finish`, when given, gets what that last Make Readable did and whether the
+// result is readable.
+Theme makeVariant(const Theme &theme, VariantKind kind, const ReadabilityTarget &target = {},
+                  ReadableOutcome *finish = nullptr);

@@ -5,6 +5,8 @@
 #include "readablefix.h"
 #include "themeadjust.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <array>
 #include <bitset>
@@ -47,15 +49,17 @@ constexpr std::array<Layout, 4> layouts{{
 constexpr double sourceChroma = 0.03;
 // Paler accents are given this much, so that their hue shows in text.
 constexpr double leastAccentChroma = 0.08;
-constexpr double debuggerHue = 85;  // amber, as debugger lines usually are
 constexpr double unmatchedHue = 27; // red: an error
 constexpr double coolHue = 250;     // the tint of a theme without any hue
-// How far the highlights stand out from the background, towards the text, as
-// contrast: a lightness step would all but vanish next to black.
-constexpr double debuggerContrast = 1.3;
-constexpr double blocksContrast = 1.15;
-// Lightness a highlight keeps from the background to be seen at all.
-constexpr double visibleStep = 0.025;
+constexpr double linkHue = 240;     // links are blue where blue is free
+// How far the highlights stand off the background in OKLab: the debugger's
+// line plainly, the block highlights less.
+constexpr double debuggerDistance = 0.09;
+constexpr double blocksDistance = 0.06;
+// The chroma of a highlight: a tint of the background's hue, a little more
+// than the background has, never a colour of its own.
+constexpr double leastHighlightChroma = 0.008;
+constexpr double mostHighlightChroma = 0.05;
 
 // The accent roles: keywords, strings, numbers.
 constexpr std::array<Role, 3> accentRoles{Role::Keywords, Role::Strings, Role::Integers};
@@ -68,6 +72,8 @@ QLatin1String accentOrdinal(size_t i)
 
 struct Setup
 {
+    ReadabilityTarget target;
+    ContrastModel model = ContrastModel::Wcag2;
     Color given;      // the background as given
     Color background; // as the editor paints it
     double backgroundL = 0;
@@ -76,10 +82,23 @@ struct Setup
     double reach = 0;                            // the contrast of black or white on it
     std::array<std::optional<double>, 3> hues{}; // per accent role; none: grey
     std::array<double, 3> chroma{};
-    std::array<bool, 3> promised{}; // the role keeps a given accent's hue
-    double tintHue = coolHue;       // source code, comments and the quiet roles
+    std::array<bool, 3> promised{};              // the role keeps a given accent's hue
+    std::array<std::optional<Color>, 3> exact{}; // the accents as given, tried first
+    double tintHue = coolHue;                    // source code, comments and the quiet roles
+    double urlHue = linkHue;
+    double backgroundC = 0;
+    std::optional<double> backgroundHue;
     QString name;
+
+    double figure(Color c) const { return contrastFigure(c, background, model); }
+    double textNeed() const { return target.need(NeedKind::Text); }
+    double hintNeed() const { return target.need(NeedKind::Hint); }
 };
+
+double ratioOf(const Theme &t, Role role, const Setup &s)
+{
+    return measureContrast(t, ContrastRule{role, Role::Background, NeedKind::Text}, s.model);
+}
 
 // The lightness, towards the text side, at which a grey has `ratio` on the
 // background; black or white when none has.
@@ -87,11 +106,11 @@ double greyLightnessFor(const Setup &s, double ratio)
 {
     double lo = s.backgroundL; // too little
     double hi = s.extremeL;
-    if (ColourScience::contrastRatio(ColourScience::fromOkLch({hi, 0, 0}), s.background) < ratio)
+    if (s.figure(ColourScience::fromOkLch({hi, 0, 0})) < ratio)
         return hi;
     for (int i = 0; i < 30; ++i) {
         const double mid = (lo + hi) / 2;
-        (ColourScience::contrastRatio(ColourScience::fromOkLch({mid, 0, 0}), s.background) >= ratio ? hi : lo) = mid;
+        (s.figure(ColourScience::fromOkLch({mid, 0, 0})) >= ratio ? hi : lo) = mid;
     }
     return hi;
 }
@@ -108,9 +127,11 @@ double redGreenSafeDistance(double h1, double h2, double L)
     return d;
 }
 
-Setup setUp(Color background, const QList<Color> &accents, const QString &name)
+Setup setUp(Color background, const QList<Color> &accents, const QString &name, const ReadabilityTarget &target)
 {
     Setup s;
+    s.target = target;
+    s.model = target.model();
     s.name = name;
     s.given = background;
     s.background = Color::rgb(background.red, background.green, background.blue);
@@ -118,7 +139,10 @@ Setup setUp(Color background, const QList<Color> &accents, const QString &name)
     s.backgroundL = bg.L;
     s.darkText = isLightBackground(s.background);
     s.extremeL = s.darkText ? 0 : 1;
-    s.reach = ColourScience::contrastRatio(s.darkText ? black : white, s.background);
+    s.reach = s.figure(s.darkText ? black : white);
+    s.backgroundC = bg.C;
+    if (ColourScience::hasHue(bg))
+        s.backgroundHue = bg.h;
 
     for (size_t i = 0; i < accentRoles.size() && i < size_t(accents.size()); ++i) {
         const Color a = accents.at(qsizetype(i));
@@ -128,8 +152,9 @@ Setup setUp(Color background, const QList<Color> &accents, const QString &name)
             s.chroma[i] = std::max(lch.C, leastAccentChroma);
             s.promised[i] = true;
         }
+        s.exact[i] = Color::rgb(a.red, a.green, a.blue);
     }
-    const double midL = (greyLightnessFor(s, NeededContrast::text) + s.extremeL) / 2;
+    const double midL = (greyLightnessFor(s, s.textNeed()) + s.extremeL) / 2;
     // A second hue of its own: the one furthest from the first, red-green
     // blindness included.
     if (accents.size() < 2 && s.hues[0]) {
@@ -164,6 +189,27 @@ Setup setUp(Color background, const QList<Color> &accents, const QString &name)
         s.tintHue = bg.h;
     else if (s.hues[0])
         s.tintHue = *s.hues[0];
+    // Links: a hue none of the accents has; blue where blue stands 60 degrees
+    // from them all, else the hue nearest blue as far from them as can be.
+    auto nearestAccent = [&](double h) {
+        double nearest = 360;
+        for (const std::optional<double> &accent : s.hues) {
+            if (accent)
+                nearest = std::min(nearest, ColourScience::hueDifference(h, *accent));
+        }
+        return nearest;
+    };
+    double furthest = 0;
+    for (int h = 0; h < 360; h += 5)
+        furthest = std::max(furthest, nearestAccent(h));
+    const double enough = std::min(furthest, 60.0);
+    for (int step = 0; step <= 36; ++step) {
+        const double h = std::fmod(linkHue + (step % 2 ? 1 : -1) * ((step + 1) / 2) * 5.0 + 360.0, 360.0);
+        if (nearestAccent(h) >= enough) {
+            s.urlHue = h;
+            break;
+        }
+    }
     return s;
 }
 
@@ -192,7 +238,7 @@ public:
         for (size_t i = 0; i < accentRoles.size(); ++i) {
             const double p = i == 0 ? layout.keywords : i == 1 ? layout.strings : layout.numbers;
             const OkLch plan = s.hues[i] ? OkLch{text(p), s.chroma[i], *s.hues[i]} : OkLch{text(p), 0, 0};
-            place(accentRoles[i], plan, {}, s.promised[i] ? s.hues[i] : std::nullopt);
+            place(accentRoles[i], plan, {}, s.promised[i] ? s.hues[i] : std::nullopt, s.exact[i]);
             if (i == 1)
                 placeComments();
         }
@@ -200,7 +246,9 @@ public:
 
         const OkLch accent = s.hues[0] ? OkLch{0, std::max(s.chroma[0], leastAccentChroma), *s.hues[0]}
                                        : OkLch{0, sourceChroma, s.tintHue};
-        place(Role::Urls, {text(0.72), accent.C, accent.h});
+        const bool anyHue = s.hues[0] || s.hues[1] || s.hues[2];
+        place(Role::Urls, {text(0.72), anyHue ? std::max(accent.C, leastAccentChroma) : sourceChroma,
+                           anyHue ? s.urlHue : s.tintHue});
         place(Role::Cursor, {text(0.9), accent.C, accent.h});
         const double commentsC = ColourScience::toOkLch(theme.color(Role::Comments)).C;
         place(Role::Autocomplete, {nonText(0.45), commentsC, s.tintHue},
@@ -208,8 +256,8 @@ public:
         place(Role::Matched, {nonText(0.5), 0.06, s.tintHue});
         place(Role::Unmatched, {text(0.35), 0.2, unmatchedHue});
 
-        placeHighlight(Role::Debugger, {greyLightnessFor(s, debuggerContrast), 0.06, debuggerHue});
-        placeHighlight(Role::Blocks, {greyLightnessFor(s, blocksContrast), 0.04, s.hues[0] ? *s.hues[0] : s.tintHue});
+        placeHighlight(Role::Debugger, debuggerDistance);
+        placeHighlight(Role::Blocks, blocksDistance);
         return theme;
     }
 
@@ -227,18 +275,19 @@ private:
     {
         return greyLightnessFor(s, from * std::pow(std::max(to, from) / from, p));
     }
-    double text(double p) const { return between(NeededContrast::text, s.reach, p); }
-    double nonText(double p) const { return between(NeededContrast::nonText, NeededContrast::text, p); }
+    double text(double p) const { return between(s.textNeed(), s.reach, p); }
+    double nonText(double p) const { return between(s.hintNeed(), s.textNeed(), p); }
 
-    static double ratio(const Theme &t, Role role)
+    double ratio(const Theme &t, Role role) const
     {
-        return measureContrast(t, ContrastRule{role, Role::Background, 0});
+        return measureContrast(t, ContrastRule{role, Role::Background, NeedKind::Text}, s.model);
     }
 
     bool passesOnBackground(const Theme &t, Role role) const
     {
         return std::all_of(contrastRules.begin(), contrastRules.end(), [&](const ContrastRule &r) {
-            return r.role != role || r.against != Role::Background || measureContrast(t, r) >= r.needed;
+            return r.role != role || r.against != Role::Background
+                   || measureContrast(t, r, s.model) >= neededFor(r, s.target);
         });
     }
 
@@ -282,7 +331,8 @@ private:
     // stays apart from the roles placed before and passes `extra`; its chroma
     // tried as planned, then more, then less. When nothing works the plan is
     // kept and the promise it breaks is reported at the end.
-    void place(Role role, const OkLch &plan, const Check &extra = {}, std::optional<double> keepHue = std::nullopt)
+    void place(Role role, const OkLch &plan, const Check &extra = {}, std::optional<double> keepHue = std::nullopt,
+               std::optional<Color> exact = std::nullopt)
     {
         const QList<ColourScience::OkLab> partners = partnersOf(role);
         Theme trial = theme;
@@ -293,6 +343,11 @@ private:
             return passesOnBackground(trial, role) && (!extra || extra(trial)) && apart(trial, role, partners);
         };
         placed.set(size_t(role));
+        // A colour the user gave is kept where it can be.
+        if (exact && accept(*exact)) {
+            theme.setColor(role, *exact);
+            return;
+        }
         for (double factor : {1.0, 1.6, 0.6}) {
             if (plan.C == 0 && factor != 1.0)
                 break;
@@ -318,8 +373,8 @@ private:
         const double sourceC = ColourScience::toOkLch(source).C;
         const OkLch plan{text(layout.comments), sourceC / 2, s.tintHue};
         const double sourceRatio = ratio(theme, Role::Source);
-        auto quieter = [=](double ratioMargin, double chromaMargin) {
-            return [=](const Theme &t) {
+        auto quieter = [=, this](double ratioMargin, double chromaMargin) {
+            return [=, this](const Theme &t) {
                 return ratio(t, Role::Comments) * ratioMargin < sourceRatio
                        && ColourScience::toOkLch(t.color(Role::Comments)).C + chromaMargin < sourceC;
             };
@@ -330,45 +385,68 @@ private:
             place(Role::Comments, plan, quieter(1.0, 0.0));
     }
 
-    // A highlight near its plan on which source code passes, visibly off the
-    // background if it can be.
-    void placeHighlight(Role role, const OkLch &plan)
+    // A tint of the background's own hue, `distance` off it in OKLab towards
+    // the text, with source code readable on it; further or the other way
+    // where that cannot be.
+    void placeHighlight(Role role, double distance)
     {
+        const double chroma = std::clamp(s.backgroundC * 1.5, leastHighlightChroma, mostHighlightChroma);
+        const double hue = s.backgroundHue.value_or(s.tintHue);
+        const Color background = s.background;
+        const ContrastRule rule{Role::Source, role, NeedKind::Text};
         Theme trial = theme;
-        const ContrastRule rule{Role::Source, role, NeededContrast::text};
-        const double backgroundL = s.backgroundL;
-        for (bool visible : {true, false}) {
-            auto accept = [&](Color c) {
-                trial.setColor(role, c);
-                return measureContrast(trial, rule) >= rule.needed
-                       && (!visible || std::abs(ColourScience::toOkLch(c).L - backgroundL) >= visibleStep);
-            };
-            const Color first = ColourScience::fromOkLch(plan);
-            if (accept(first)) {
-                theme.setColor(role, first);
-                return;
+        auto readableOn = [&](Color c) {
+            trial.setColor(role, c);
+            return measureContrast(trial, rule, s.model) >= neededFor(rule, s.target);
+        };
+        for (bool towardsText : {true, false}) {
+            const double endL = towardsText ? s.extremeL : 1 - s.extremeL;
+            auto colourAt = [&](double L) { return ColourScience::fromOkLch({L, chroma, hue}); };
+            auto off = [&](double L) { return ColourScience::seenDistance(colourAt(L), background); };
+            if (off(endL) < distance)
+                continue;
+            double nearL = s.backgroundL;
+            double farL = endL;
+            for (int i = 0; i < 30; ++i) {
+                const double mid = (nearL + farL) / 2;
+                (off(mid) >= distance ? farL : nearL) = mid;
             }
-            if (const std::optional<Color> c = nearestLightness(plan, accept)) {
-                theme.setColor(role, *c);
+            const Color c = colourAt(farL);
+            if (readableOn(c) && off(farL) >= visibleHighlightDistance) {
+                theme.setColor(role, c);
                 return;
             }
         }
-        theme.setColor(role, s.background);
+        // No room at that distance: the nearest visible lightness that keeps
+        // source code readable.
+        const Color fallback = background;
+        const std::optional<Color> c = nearestLightness(ColourScience::toOkLch(fallback), [&](Color c) {
+            return readableOn(c) && ColourScience::seenDistance(c, background) >= visibleHighlightDistance;
+        });
+        theme.setColor(role, c.value_or(fallback));
     }
 };
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("ThemeGenerator", text);
+}
 
 QStringList unmetPromises(const Setup &s, const Theme &t, const ReadabilityReport &report)
 {
     QStringList unmet;
     if (t.color(Role::Background) != s.given)
-        unmet << QStringLiteral("The background is not the one given.");
+        unmet << tr("The background is not the one given.");
     for (const ContrastCheck &c : report.contrast) {
         if (!c.passes)
-            unmet << QStringLiteral("%1 has %2:1 on %3, below %4:1.")
-                         .arg(roleInfo(c.role).label, QString::number(c.ratio, 'f', 2),
-                              c.against == Role::Background ? QStringLiteral("the background")
-                                                            : QString(roleInfo(c.against).label),
-                              QString::number(c.needed));
+            unmet << tr("%1 has %2 on %3, below %4.")
+                         .arg(roleInfo(c.role).label, s.target.needText(std::round(c.figure * 100) / 100),
+                              c.against == Role::Background ? tr("the background") : QString(roleInfo(c.against).label),
+                              s.target.needText(c.needed));
+    }
+    for (const HighlightCheck &h : report.highlights) {
+        if (!h.passes)
+            unmet << hiddenHighlightText(h) + QLatin1Char('.');
     }
     for (const LookAlike &l : report.lookAlikes) {
         if (l.vision != Vision::Tritanopia)
@@ -380,26 +458,76 @@ QStringList unmetPromises(const Setup &s, const Theme &t, const ReadabilityRepor
         for (Role role : {accentRoles[i], i == 2 ? Role::Floats : accentRoles[i]}) {
             const double h = ColourScience::toOkLch(t.color(role)).h;
             if (ColourScience::hueDifference(h, *s.hues[i]) > generatorHueTolerance) {
-                unmet << QStringLiteral("%1 do not have the %2 accent's hue.")
-                             .arg(roleInfo(role).label, accentOrdinal(i));
+                unmet << tr("%1 do not have the %2 accent's hue.").arg(roleInfo(role).label, accentOrdinal(i));
                 break;
             }
         }
     }
-    auto ratio = [&](Role role) { return measureContrast(t, ContrastRule{role, Role::Background, 0}); };
+    auto ratio = [&](Role role) {
+        return measureContrast(t, ContrastRule{role, Role::Background, NeedKind::Text}, s.model);
+    };
     const OkLch source = ColourScience::toOkLch(t.color(Role::Source));
     if (ratio(Role::Comments) >= ratio(Role::Source) || ColourScience::toOkLch(t.color(Role::Comments)).C >= source.C)
-        unmet << QStringLiteral("Comments are not quieter than source code.");
+        unmet << tr("Comments are not quieter than source code.");
     if (ratio(Role::Autocomplete) >= ratio(Role::Source))
-        unmet << QStringLiteral("Autocomplete is not quieter than source code.");
+        unmet << tr("Autocomplete is not quieter than source code.");
     return unmet;
+}
+
+QString hexText(Color c)
+{
+    return QStringLiteral("#%1").arg(c.packed() & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper();
+}
+
+// Why a given accent could not be kept: what it would fail in the theme made.
+QStringList changedAccents(const Setup &s, const Theme &t, const QList<Vision> &visions)
+{
+    QStringList notes;
+    for (size_t i = 0; i < accentRoles.size(); ++i) {
+        const Role role = accentRoles[i];
+        if (!s.exact[i] || t.color(role) == *s.exact[i])
+            continue;
+        Theme given = t;
+        given.setColor(role, *s.exact[i]);
+        if (role == Role::Integers)
+            given.setColor(Role::Floats, *s.exact[i]);
+        QStringList why;
+        const double figure = ratioOf(given, role, s);
+        const double need = s.textNeed();
+        if (figure < need)
+            why << tr("to reach %1 on the background").arg(s.target.needText(need));
+        QStringList apartFrom;
+        for (const RolePair &pair : lookAlikeRules) {
+            if (pair.first != role && pair.second != role)
+                continue;
+            const Role other = pair.first == role ? pair.second : pair.first;
+            if (other == Role::Floats)
+                continue;
+            for (Vision v : visions) {
+                if (ColourScience::okLabDistance(seenAs(given, role, v), seenAs(given, other, v)) < lookAlikeDistance) {
+                    apartFrom << (v == Vision::Normal
+                                      ? QString(roleInfo(other).label)
+                                      : tr("%1 (with %2)").arg(roleInfo(other).label, ColourScience::visionKey(v)));
+                    break;
+                }
+            }
+        }
+        if (!apartFrom.isEmpty())
+            why << tr("to stay apart from %1").arg(apartFrom.join(tr(" and ")));
+        if (why.isEmpty())
+            why << tr("to fit beside the colours placed before it");
+        notes << tr("%1: %2 \u2192 %3, %4")
+                     .arg(roleInfo(role).label, hexText(*s.exact[i]), hexText(t.color(role)), why.join(tr(" and ")));
+    }
+    return notes;
 }
 
 } // namespace
 
-GeneratedTheme generateTheme(Color background, const QList<Color> &accents, const QString &name)
+GeneratedTheme generateTheme(Color background, const QList<Color> &accents, const QString &name,
+                             const ReadabilityTarget &target)
 {
-    const Setup setup = setUp(background, accents, name);
+    const Setup setup = setUp(background, accents, name, target);
     const QList<Vision> redGreen{Vision::Normal, Vision::Protanopia, Vision::Deuteranopia};
     QList<Vision> all = redGreen;
     all.append(Vision::Tritanopia);
@@ -409,10 +537,11 @@ GeneratedTheme generateTheme(Color background, const QList<Color> &accents, cons
         for (const Layout &layout : layouts) {
             GeneratedTheme g;
             g.theme = Builder(setup, layout, visions).build();
-            const ReadabilityReport report = checkReadability(g.theme);
+            const ReadabilityReport report = checkReadability(g.theme, target);
             g.unmet = unmetPromises(setup, g.theme, report);
             g.promisesHold = g.unmet.isEmpty();
             g.tritanopiaSeparated = !report.hasLookAlike(Vision::Tritanopia);
+            g.changedAccents = changedAccents(setup, g.theme, visions);
             if (g.promisesHold && (g.tritanopiaSeparated || visions.size() == redGreen.size()))
                 return g;
             const bool better = !best || (g.promisesHold && !best->promisesHold)

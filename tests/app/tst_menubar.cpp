@@ -182,9 +182,11 @@ private slots:
         QCOMPARE(bar.viewMenu->actions().first()->menu(), bar.simulateMenu);
         QCOMPARE(captions(bar.themeMenu->actions(), true),
                  (QStringList{"New", "Duplicate", "Rename", "-", "Make Readable", "Adjust Colours\u2026",
-                              "Make Light Version", "Make Dark Version", "-", "Import", "Export", "Export &As", "-",
-                              "Delete"}));
-        QCOMPARE(bar.themeMenu->actions().at(11)->menu()->actions(), bar.fileMenu->actions().at(6)->menu()->actions());
+                              "Make Light Version", "Make Dark Version", "Readability &Target", "-", "Import", "Export",
+                              "Export &As", "-", "Delete"}));
+        QCOMPARE(captions(bar.targetMenu->actions(), true),
+                 (QStringList{"WCAG &AA", "WCAG AA&A", "WCAG &Ratio\u2026", "APCA Lc &60", "APCA Lc &75"}));
+        QCOMPARE(bar.themeMenu->actions().at(12)->menu()->actions(), bar.fileMenu->actions().at(6)->menu()->actions());
         QCOMPARE(captions(bar.helpMenu->actions(), true),
                  (QStringList{"Diravizi Help", "Diravizi Website", "-", "About Diravizi"}));
 

@@ -58,8 +58,9 @@ Theme readable()
     Theme t = Theme::defaults();
     t.setColor(Role::Keywords, Color::rgb(0, 0, 160));
     t.setColor(Role::Strings, Color::rgb(0, 100, 0));
-    t.setColor(Role::Integers, Color::rgb(140, 40, 0));
-    t.setColor(Role::Floats, Color::rgb(140, 40, 0));
+    // Dark enough to stand apart from the green strings for red-green colour blindness too.
+    t.setColor(Role::Integers, Color::rgb(0x60, 0x18, 0));
+    t.setColor(Role::Floats, Color::rgb(0x60, 0x18, 0));
     t.setColor(Role::Comments, Color::rgb(100, 60, 110));
     t.setColor(Role::Autocomplete, Color::rgb(120, 120, 120));
     t.setColor(Role::Matched, Color::rgb(120, 120, 200));
@@ -313,8 +314,13 @@ private slots:
         QTest::newRow("readable") << "" << false << 0;
         QTest::newRow("readable, strict") << "" << true << 0;
         QTest::newRow("faint comments") << "comments" << false << 1;
-        QTest::newRow("look-alike keywords") << "lookalike" << false << 0;
+        // Two colours no one can tell apart fail.
+        QTest::newRow("look-alike keywords") << "lookalike" << false << 1;
         QTest::newRow("look-alike keywords, strict") << "lookalike" << true << 1;
+        // Alike only with deuteranopia: a warning, a failure with --strict.
+        QTest::newRow("alike with deuteranopia") << "deuteranopia" << false << 0;
+        QTest::newRow("alike with deuteranopia, strict") << "deuteranopia" << true << 1;
+        QTest::newRow("hidden debugger line") << "debugger" << false << 1;
     }
     void checkStatus()
     {
@@ -326,6 +332,10 @@ private slots:
             t.setColor(Role::Comments, Color::rgb(200, 200, 200));
         else if (change == QLatin1String("lookalike"))
             t.setColor(Role::Keywords, t.color(Role::Strings));
+        else if (change == QLatin1String("deuteranopia"))
+            t.setColor(Role::Integers, Color::rgb(140, 40, 0)); // brown beside the green strings
+        else if (change == QLatin1String("debugger"))
+            t.setColor(Role::Debugger, t.color(Role::Background));
         QTemporaryDir dir;
         const QString file = write(dir, QStringLiteral("T.xojo_theme"), ThemeFormat::write(t));
         QStringList arguments{QStringLiteral("check"), file};
@@ -336,8 +346,11 @@ private slots:
         QCOMPARE(r.out.startsWith(file + (status == 0 ? QStringLiteral(": T passes") : QStringLiteral(": T fails"))),
                  true);
         QCOMPARE(r.out.contains(QLatin1String("FAIL  Comments")), change == QLatin1String("comments"));
-        QCOMPARE(r.out.contains(QLatin1String("alike Keywords and Strings look alike")),
+        QCOMPARE(r.out.contains(QLatin1String("FAIL  Keywords and Strings look alike (")),
                  change == QLatin1String("lookalike"));
+        QCOMPARE(r.out.contains(QLatin1String("alike Integer Numbers and Strings look alike with deuteranopia")),
+                 change == QLatin1String("deuteranopia"));
+        QCOMPARE(r.out.contains(QLatin1String("FAIL  Debugger Highlight")), change == QLatin1String("debugger"));
     }
 
     void checkJsonFollowsTheSchema()
@@ -353,12 +366,14 @@ private slots:
         const QJsonArray all = QJsonDocument::fromJson(r.out.toUtf8()).array();
         QCOMPARE(all.size(), 2);
         const QJsonObject o = all.at(0).toObject();
-        QCOMPARE(o.keys(), (QStringList{"contrast", "file", "lookalike", "name", "ok", "passes"}));
+        QCOMPARE(o.keys(),
+                 (QStringList{"contrast", "file", "highlights", "lookalike", "name", "ok", "passes", "target"}));
+        QCOMPARE(o.value("target").toString(), QStringLiteral("aa"));
         QCOMPARE(o.value("passes").toBool(), false);
         const QJsonArray contrast = o.value("contrast").toArray();
         QCOMPARE(contrast.size(), 13);
         const QJsonObject comments = contrast.at(5).toObject();
-        QCOMPARE(comments.keys(), (QStringList{"against", "needed", "passes", "ratio", "role"}));
+        QCOMPARE(comments.keys(), (QStringList{"against", "figure", "needed", "passes", "ratio", "role"}));
         QCOMPARE(comments.value("role").toString(), QStringLiteral("Code Editor Comments Color"));
         QCOMPARE(comments.value("against").toString(), QStringLiteral("Code Editor Background"));
         QCOMPARE(comments.value("needed").toDouble(), 4.5);
@@ -369,6 +384,12 @@ private slots:
                  (QJsonArray{"Code Editor Keywords Color", "Code Editor Strings Color"}));
         QCOMPARE(alike.value("vision").toString(), QStringLiteral("normal"));
         QCOMPARE(alike.value("distance").toDouble(), 0.0);
+        QCOMPARE(alike.value("fails").toBool(), true);
+        const QJsonArray highlights = o.value("highlights").toArray();
+        QCOMPARE(highlights.size(), 2);
+        QCOMPARE(highlights.at(0).toObject().keys(), (QStringList{"distance", "needed", "passes", "role"}));
+        QCOMPARE(highlights.at(0).toObject().value("role").toString(), QStringLiteral("Debugger Highlight Color"));
+        QCOMPARE(highlights.at(0).toObject().value("needed").toDouble(), 0.03);
         QCOMPARE(all.at(1).toObject().value("ok").toBool(), false);
         QVERIFY(all.at(1).toObject().value("message").toString().startsWith(
             QLatin1String("Sorry, but there's something wrong with this theme! Error: ")));
@@ -832,12 +853,15 @@ private slots:
         const QJsonArray all = QJsonDocument::fromJson(r.out.toUtf8()).array();
         QCOMPARE(all.size(), 2);
         const QJsonObject o = all.at(0).toObject();
-        QCOMPARE(o.keys(), (QStringList{"changed", "file", "ok", "output", "unfixed"}));
+        QCOMPARE(o.keys(), (QStringList{"changed", "file", "hidden", "ok", "output", "readable", "stillAlike", "target",
+                                        "unfixed"}));
+        QCOMPARE(o.value("readable").toBool(), true);
         QCOMPARE(o.value("unfixed").toArray(), QJsonArray());
         const QJsonArray changed = o.value("changed").toArray();
         QCOMPARE(changed.size(), 1);
         const QJsonObject c = changed.at(0).toObject();
-        QCOMPARE(c.keys(), (QStringList{"from", "ratio", "role", "to"}));
+        QCOMPARE(c.keys(), (QStringList{"figure", "from", "ratio", "reasons", "role", "to"}));
+        QCOMPARE(c.value("reasons").toArray(), QJsonArray{QStringLiteral("contrast")});
         QCOMPARE(c.value("role").toString(), QStringLiteral("Code Editor Comments Color"));
         QCOMPARE(c.value("from").toString(), QStringLiteral("C8C8C800"));
         const Color to = readBack(o.value("output").toString()).color(Role::Comments);
@@ -850,6 +874,83 @@ private slots:
                  qPrintable(r.err));
     }
 
+    // --target: the verdict and the tools at another contrast, in its own
+    // model; a target that is none is a usage error.
+    void targets_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // FILE is the theme, OUT a folder
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("says"); // on standard output, or standard error for a usage error
+        QTest::newRow("check, AA") << QStringList{"check", "FILE"} << 0 << "(needs 4.5:1, ";
+        // The grey autocomplete (#787878, 4.4:1) is short of AAA's 4.5 for hints.
+        QTest::newRow("check, AAA") << QStringList{"check", "--target", "aaa", "FILE"} << 1
+                                    << "FAIL  Autocomplete              4.42:1 on Code Editor Background (needs 4.5:1)";
+        QTest::newRow("check, a ratio") << QStringList{"check", "--target=3.5", "FILE"} << 0 << "(needs 3.5:1, ";
+        QTest::newRow("check, APCA") << QStringList{"check", "--target", "apca75", "FILE"} << 0 << "(needs Lc 75)";
+        QTest::newRow("check, no such target")
+            << QStringList{"check", "--target", "aaaa", "FILE"} << 2 << "\"aaaa\" is not a target";
+        QTest::newRow("check, too low a ratio")
+            << QStringList{"check", "--target", "2", "FILE"} << 2 << "\"2\" is not a target";
+        QTest::newRow("fix, AAA") << QStringList{"fix", "--target", "aaa", "-o", "OUT", "FILE"} << 0 << "changed ";
+        QTest::newRow("fix, no such target")
+            << QStringList{"fix", "--target", "x", "-o", "OUT", "FILE"} << 2 << "\"x\" is not a target";
+        QTest::newRow("variant, APCA") << QStringList{"variant", "--dark", "--target", "apca60", "-o", "OUT", "FILE"}
+                                       << 0 << " -> ";
+        QTest::newRow("generate, AAA") << QStringList{"generate", "--background", "1E1E2E", "--accent", "C6A0F6",
+                                                      "--target", "aaa",          "-o",     "OUT"}
+                                       << 0 << "readable at WCAG AAA";
+    }
+    void targets()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, says);
+        QTemporaryDir in, out;
+        const QString file = write(in, QStringLiteral("T.xojo_theme"), ThemeFormat::write(readable()));
+        arguments.replaceInStrings(QStringLiteral("FILE"), file);
+        arguments.replaceInStrings(QStringLiteral("OUT"), out.path());
+        const Run r = cli(arguments);
+        QCOMPARE(r.status, status);
+        QVERIFY2((status == 2 ? r.err : r.out).contains(says), qPrintable(r.out + r.err));
+        if (status == 2)
+            QVERIFY(QDir(out.path()).isEmpty());
+        // Whatever fix and variant write is readable at the target asked for.
+        const qsizetype at = arguments.indexOf(QStringLiteral("--target"));
+        if (status == 0 && at >= 0 && arguments.first() != QLatin1String("check")) {
+            const QStringList written = QDir(out.path()).entryList(QDir::Files);
+            QCOMPARE(written.size(), 1);
+            const ReadabilityTarget target = *ReadabilityTarget::fromKey(arguments.at(at + 1));
+            QVERIFY(checkReadability(readBack(QDir(out.path()).filePath(written.first())), target).passes());
+        }
+    }
+
+    // fix --json gives the target and each move with why it was made; the
+    // text report names the highlight and look-alike moves like the others.
+    void fixReportsEveryKindOfMove()
+    {
+        Theme t = readable();
+        t.setColor(Role::Debugger, t.color(Role::Background));
+        t.setColor(Role::Urls, t.color(Role::Comments));
+        QTemporaryDir in, out;
+        const QString file = write(in, QStringLiteral("T.xojo_theme"), ThemeFormat::write(t));
+        const Run text = cli({QStringLiteral("fix"), QStringLiteral("-o"), out.path(), file});
+        QCOMPARE(text.status, 0);
+        QVERIFY2(text.out.contains(QLatin1String("  changed Debugger Highlight: #FFFFFF -> ")), qPrintable(text.out));
+        QVERIFY2(text.out.contains(QLatin1String("visible on the background)")), qPrintable(text.out));
+        QVERIFY2(text.out.contains(QLatin1String("apart from Comments)")), qPrintable(text.out));
+        const Run json = cli({QStringLiteral("fix"), QStringLiteral("--json"), QStringLiteral("--force"),
+                              QStringLiteral("-o"), out.path(), file});
+        QCOMPARE(json.status, 0);
+        const QJsonObject o = QJsonDocument::fromJson(json.out.toUtf8()).array().at(0).toObject();
+        QCOMPARE(o.value("target").toString(), QStringLiteral("aa"));
+        QCOMPARE(o.value("readable").toBool(), true);
+        QStringList reasons;
+        for (const QJsonValue &c : o.value("changed").toArray())
+            reasons << c.toObject().value("role").toString() + QLatin1Char(' ')
+                           + c.toObject().value("reasons").toArray().at(0).toString();
+        QCOMPARE(reasons, (QStringList{"Debugger Highlight Color highlight", "Code Editor URL Color lookalike"}));
+    }
+
     void fixSaysWhatChanged()
     {
         QTemporaryDir in, out;
@@ -859,7 +960,7 @@ private slots:
         const ColourChange change = makeReadable(faint()).changed.at(0);
         QCOMPARE(r.out, QStringLiteral("%1 -> %2\n  changed Comments: #C8C8C8 -> %3 (%4:1)\n")
                             .arg(file, out.filePath(QStringLiteral("Night.xojo_theme")), UserColor::toText(change.to))
-                            .arg(change.ratio, 0, 'f', 2));
+                            .arg(change.figure, 0, 'f', 2));
         QVERIFY(r.err.isEmpty());
     }
 
@@ -966,7 +1067,10 @@ private slots:
             QCOMPARE(o, (QJsonObject{{"file", files.at(i)},
                                      {"ok", true},
                                      {"output", o.value("output")},
-                                     {"name", QFileInfo(output).completeBaseName()}}));
+                                     {"name", QFileInfo(output).completeBaseName()},
+                                     {"target", "aa"},
+                                     {"moved", o.value("moved")},
+                                     {"readable", true}}));
             const Theme made = makeVariant(*ThemeFiles::readAny(files.at(i)).theme, kind);
             QCOMPARE(contents(output), ThemeFormat::write(made));
             QCOMPARE(isLightBackground(readBack(output).color(Role::Background)), kind == VariantKind::Light);
@@ -1071,7 +1175,8 @@ private slots:
                  QStringLiteral("--accent"), QStringLiteral("FF8800"), QStringLiteral("-o"), folder.path()});
         QCOMPARE(r.status, holds ? 0 : 1);
         const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
-        QStringList keys{"colors", "contrast", "light", "lookalike", "ok", "promisesHold", "tritanopiaSeparated",
+        QStringList keys{"changedAccents", "colors", "contrast",     "highlights", "light",
+                         "lookalike",      "ok",     "promisesHold", "target",     "tritanopiaSeparated",
                          "unmet"};
         keys << (holds ? QStringList{"name", "output"} : QStringList{"message"});
         QCOMPARE(o.keys(), sorted(keys));
@@ -1090,7 +1195,7 @@ private slots:
         QCOMPARE(contrast.size(), qsizetype(contrastRules.size()));
         for (qsizetype i = 0; i < contrast.size(); ++i) {
             const QJsonObject c = contrast.at(i).toObject();
-            QCOMPARE(c.keys(), (QStringList{"against", "needed", "passes", "ratio", "role"}));
+            QCOMPARE(c.keys(), (QStringList{"against", "figure", "needed", "passes", "ratio", "role"}));
             QCOMPARE(c.value("passes").toBool(), report.contrast.at(i).passes);
             QCOMPARE(c.value("needed").toDouble(), report.contrast.at(i).needed);
         }

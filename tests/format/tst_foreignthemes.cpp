@@ -9,6 +9,7 @@
 #include "format/vscodetheme.h"
 #include "format/xmltext.h"
 #include "format/xcodetheme.h"
+#include "model/readability.h"
 
 #include <QDir>
 #include <QFile>
@@ -534,12 +535,16 @@ private slots:
         auto row = [&](const char *name, Role role, Color color) {
             QTest::newRow(name) << some << someGuessed << role << color;
         };
-        row("strings from source", Role::Strings, hex("#000000"));
+        // Each derived from the colours given, then moved only as far as the
+        // verdict asks: strings like the source code would look alike.
+        row("strings from source", Role::Strings, hex("#181818"));
         row("floats from integers", Role::Floats, hex("#008000"));
-        row("comments half way to the background", Role::Comments, Color::rgb(128, 128, 128));
+        // Half way, #808080, is 3.9:1 on white: darkened to 4.5.
+        row("comments half way to the background", Role::Comments, hex("#767676"));
         row("autocomplete half way to the background", Role::Autocomplete, Color::rgb(128, 128, 128));
         row("cursor from source", Role::Cursor, hex("#000000"));
-        row("matched a quarter towards source", Role::Matched, Color::rgb(191, 191, 191));
+        // A quarter of the way, #BFBFBF, is 1.8:1: darkened to 3.
+        row("matched a quarter towards source", Role::Matched, hex("#949494"));
         row("unmatched red", Role::Unmatched, hex("#ff0000"));
         row("debugger an eighth towards source", Role::Debugger, Color::rgb(223, 223, 223));
         row("urls from keywords", Role::Urls, hex("#0000ff"));
@@ -581,8 +586,8 @@ private slots:
                            "Unmatched Block Braces",
                            "Debugger Highlight",
                            "URLs",
-                           "Block Highlights"}
-            << Role::Urls << hex("#a00000");
+                           "Block Highlights"} // The strings' colour, moved apart from them.
+            << Role::Urls << hex("#880000");
     }
     void guessedRoles()
     {
@@ -595,6 +600,9 @@ private slots:
         QCOMPARE(labels(c.guessed), guessed);
         QCOMPARE(c.theme.color(role), color);
         QVERIFY(c.sources[size_t(role)].isEmpty());
+        // No guess makes the theme hard to read.
+        const ReadabilityReport report = checkReadability(c.theme);
+        QVERIFY2(report.passes(), qPrintable(readabilitySummary(report)));
     }
 
     // A value that is not a colour is skipped with a warning; the next source counts.

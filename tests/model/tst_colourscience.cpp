@@ -67,6 +67,35 @@ private slots:
         QCOMPARE(ColourScience::contrastRatio(bg, fg), ColourScience::contrastRatio(fg, bg));
     }
 
+    // The published reference values, to two decimals.
+    void apcaContrast_data()
+    {
+        QTest::addColumn<Color>("text");
+        QTest::addColumn<Color>("background");
+        QTest::addColumn<QString>("lc");
+        QTest::newRow("black on white") << hex("000000") << hex("FFFFFF") << "106.04";
+        QTest::newRow("white on black") << hex("FFFFFF") << hex("000000") << "-107.88";
+        QTest::newRow("#888888 on white") << hex("888888") << hex("FFFFFF") << "63.06";
+        QTest::newRow("white on #888888") << hex("FFFFFF") << hex("888888") << "-68.54";
+        QTest::newRow("#777777 on white") << hex("777777") << hex("FFFFFF") << "71.11";
+        QTest::newRow("blue on white") << hex("0000FF") << hex("FFFFFF") << "85.82";
+        QTest::newRow("Solarized Light text") << hex("586E75") << hex("FDF6E3") << "71.57";
+        QTest::newRow("VS Code Dark+ text") << hex("D4D4D4") << hex("1E1E1E") << "-78.65";
+        QTest::newRow("VS Code Dark+ comment") << hex("6A9955") << hex("1E1E1E") << "-39.21";
+        // 8.2:1 by WCAG 2: APCA sees far less on a dark background.
+        QTest::newRow("blue on near-black") << hex("82AAFF") << hex("0B1020") << "-56.41";
+        QTest::newRow("too close to tell") << hex("123456") << hex("123457") << "0.00";
+    }
+    void apcaContrast()
+    {
+        QFETCH(Color, text);
+        QFETCH(Color, background);
+        QFETCH(QString, lc);
+        const double value = ColourScience::apcaContrast(text, background);
+        QCOMPARE(twoDecimals(value + 0.0), lc);
+        QCOMPARE(ColourScience::apcaContrast(apcaLuminance(text), apcaLuminance(background)), value);
+    }
+
     void luminanceOfPrimariesIsTheirWeight_data()
     {
         QTest::addColumn<Color>("color");

@@ -49,23 +49,28 @@ QList<Role> differing(const Theme &a, const Theme &b)
     return out;
 }
 
-// Each change names its colour before and after and the ratio the badge now shows.
-void verifyChanges(const Theme &before, const Theme &after, const QList<ColourChange> &changes)
+// Each change names its colour before and after and the figure the badge now shows.
+void verifyChanges(const Theme &before, const Theme &after, const QList<ColourChange> &changes,
+                   const ReadabilityTarget &target = {})
 {
     QCOMPARE(labels(rolesOf(changes)), labels(differing(before, after)));
-    const ReadabilityReport report = checkReadability(after);
+    const ReadabilityReport report = checkReadability(after, target);
     for (const ColourChange &c : changes) {
         QCOMPARE(c.from, before.color(c.role));
         QCOMPARE(c.to, after.color(c.role));
         QCOMPARE(c.to.alpha, quint8(0));
+        QVERIFY(c.reasons.any());
         double expected = 0;
+        double worst = 0;
         for (const ContrastCheck &check : report.contrast) {
             const Role mover = check.against == Role::Background ? check.role : check.against;
-            if (mover == c.role && (expected == 0 || check.ratio / check.needed < expected / 4.5))
-                expected = check.ratio;
+            if (mover == c.role && (expected == 0 || check.figure / check.needed < worst)) {
+                expected = check.figure;
+                worst = check.figure / check.needed;
+            }
         }
-        QCOMPARE(c.ratio, expected);
-        QVERIFY(c.ratio > 1);
+        QCOMPARE(c.figure, expected);
+        QVERIFY(c.figure > 1);
     }
 }
 
@@ -198,7 +203,7 @@ private slots:
         QFETCH(QString, direction);
         const ContrastRule rule = *ruleFor(role, against);
         const ReadabilityReport before = checkReadability(theme);
-        QVERIFY(measureContrast(theme, rule) < rule.needed);
+        QVERIFY(measureContrast(theme, rule) < neededFor(rule, {}));
         const FixOutcome outcome = ::fixCheck(theme, rule);
         QVERIFY(!outcome.message.isEmpty());
         if (moved.isEmpty()) {
@@ -316,6 +321,8 @@ private slots:
                 reason = reason || (l.vision == Vision::Normal && (l.first == c.role || l.second == c.role));
             for (const ContrastCheck &check : before.contrast)
                 reason = reason || (!check.passes && (check.role == c.role || check.against == c.role));
+            for (const HighlightCheck &h : before.highlights)
+                reason = reason || (!h.passes && h.role == c.role);
             // Moved to stay clear of a colour that moved.
             for (const RolePair &p : lookAlikeRules)
                 reason = reason || (p.first == c.role && broken.contains(roleInfo(p.second).label))
@@ -347,8 +354,9 @@ private slots:
         QFETCH(Theme, theme);
         QFETCH(QString, moved);
         const ReadabilityReport before = checkReadability(theme);
-        QVERIFY(before.passes());
+        QCOMPARE(before.failingContrast(), 0);
         QVERIFY(before.hasLookAlike(Vision::Normal));
+        QVERIFY(!before.passes());
         const ReadableOutcome outcome = makeReadable(theme);
         QCOMPARE(labels(rolesOf(outcome.changed)), moved);
         const ReadabilityReport after = checkReadability(outcome.theme);
@@ -373,7 +381,7 @@ private slots:
         QTest::addColumn<quint8>("alpha");
         QTest::addColumn<double>("needed");
         QTest::addColumn<bool>("anywhere");  // some lightness meets the need
-        QTest::addColumn<bool>("sevenToOne"); // some lightness reaches 7:1
+        QTest::addColumn<bool>("sevenToOne"); // some lightness reaches the level above (7:1, 4.5:1 for hints)
         const Theme light = lightTheme();
         const Theme dark = darkTheme();
         QTest::newRow("light: comments") << light << Role::Comments << quint8(0) << 4.5 << true << true;
@@ -403,14 +411,18 @@ private slots:
         QCOMPARE(range.needed, needed);
         QCOMPARE(!range.meets.isEmpty(), anywhere);
         QCOMPARE(!range.enhanced.isEmpty(), sevenToOne);
-        // Every check the badge is made of reaches `least` at lightness L.
-        const auto reaches = [&](double L, std::optional<double> least) {
+        // Every check the badge is made of reaches its need (or the level
+        // above) at lightness L, and a highlight shows.
+        const ReadabilityTarget target;
+        const auto reaches = [&](double L, bool enhanced) {
             Theme t = theme;
             t.setColor(role, ColourScience::fromOkLch({L, lch.C, lch.h}, alpha));
-            bool all = true;
+            bool all = !isHighlight(role) || highlightDistance(t, role) >= visibleHighlightDistance;
             for (const ContrastRule &rule : contrastRules) {
                 if (rule.role == role || rule.against == role)
-                    all = all && measureContrast(t, rule) >= least.value_or(rule.needed);
+                    all = all
+                          && measureContrast(t, rule)
+                                 >= (enhanced ? target.enhanced(rule.kind) : neededFor(rule, target));
             }
             return all;
         };
@@ -420,16 +432,16 @@ private slots:
         };
         for (int k = 0; k <= 200; ++k) {
             const double L = k / 200.0;
-            QCOMPARE(inside(range.meets, L), reaches(L, std::nullopt));
-            QCOMPARE(inside(range.enhanced, L), reaches(L, NeededContrast::enhanced));
+            QCOMPARE(inside(range.meets, L), reaches(L, false));
+            QCOMPARE(inside(range.enhanced, L), reaches(L, true));
         }
         for (const LightnessBand &b : range.meets) {
             QVERIFY(b.from <= b.to);
-            QVERIFY(reaches(b.from, std::nullopt) && reaches(b.to, std::nullopt));
+            QVERIFY(reaches(b.from, false) && reaches(b.to, false));
             if (b.from > 0)
-                QVERIFY2(!reaches(b.from - 0.002, std::nullopt), qPrintable(QString::number(b.from)));
+                QVERIFY2(!reaches(b.from - 0.002, false), qPrintable(QString::number(b.from)));
             if (b.to < 1)
-                QVERIFY2(!reaches(b.to + 0.002, std::nullopt), qPrintable(QString::number(b.to)));
+                QVERIFY2(!reaches(b.to + 0.002, false), qPrintable(QString::number(b.to)));
         }
     }
 
@@ -439,6 +451,144 @@ private slots:
         QCOMPARE(range.needed, 0.0);
         QVERIFY(range.meets.isEmpty());
         QVERIFY(range.enhanced.isEmpty());
+    }
+
+    // Make Readable at a target: the verdict afterwards is clean, or the
+    // summary names what remains and why; a second run changes nothing and
+    // says readable only when it is.
+    void makeReadableEndsCleanOrSaysWhatRemains_data()
+    {
+        QTest::addColumn<Theme>("theme");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("clean");
+        QTest::addColumn<QString>("says"); // in the summary when not clean
+        const Theme light = lightTheme();
+        const Theme dark = darkTheme();
+        QTest::newRow("highlights equal to the background")
+            << with(light, "Debugger Highlight=FFFFFF, Block Highlights=FFFFFF") << "aa" << true << "";
+        QTest::newRow("debugger line a shade off black")
+            << with(dark, "Code Editor Background=000000, Debugger Highlight=030303, Block Highlights=000000") << "aa"
+            << true << "";
+        QTest::newRow("numbers next to strings")
+            << with(dark, "Integer Numbers=9ECE70, Floating Point Numbers=9ECE70") << "aa" << true << "";
+        QTest::newRow("URLs like comments") << with(light, "URLs=5C5C5C") << "aa" << true << "";
+        // No lightness of the strings stands apart from every grey beside
+        // them: a little chroma does.
+        QTest::newRow("apart only with chroma")
+            << with(light, "Code Editor Background=F4F4F4, Keywords=69696B, Strings=6C6C6C, Integer Numbers=262626, "
+                           "Floating Point Numbers=505050, Comments=1E1E1E, Debugger Highlight=DBDBDB, "
+                           "Block Highlights=E0E0EA")
+            << "aa" << true << "";
+        QTest::newRow("AAA") << light << "aaa" << true << "";
+        QTest::newRow("a typed ratio") << light << "6" << true << "";
+        QTest::newRow("APCA Lc 60, dark") << dark << "apca60" << true << "";
+        QTest::newRow("APCA Lc 75, dark") << dark << "apca75" << true << "";
+        // Neither black (4.68) nor white (4.48) reaches 7 on #777777.
+        QTest::newRow("AAA out of reach") << with(light, "Code Editor Background=777777, Debugger Highlight=999999, "
+                                                         "Block Highlights=8A8A8A")
+                                          << "aaa" << false << "reaches 7:1 on the background";
+        QTest::newRow("no room to tell apart")
+            << with(light, "Code Editor Background=787878, Source Code=000000, Keywords=000000, Strings=000000, "
+                           "Comments=000000, Integer Numbers=000000, Floating Point Numbers=000000, URLs=000000, "
+                           "Debugger Highlight=A0A0A0, Block Highlights=A0A0A0, Code Editor Cursor Color=000000, "
+                           "Autocomplete=000000, Matched Block Braces=000000, Unmatched Block Braces=FFFFFF")
+            << "aa" << false << "still look alike";
+    }
+    void makeReadableEndsCleanOrSaysWhatRemains()
+    {
+        QFETCH(Theme, theme);
+        QFETCH(QString, target);
+        QFETCH(bool, clean);
+        QFETCH(QString, says);
+        const ReadabilityTarget aim = *ReadabilityTarget::fromKey(target);
+        QVERIFY(!checkReadability(theme, aim).passes());
+        const ReadableOutcome outcome = makeReadable(theme, aim);
+        const ReadabilityReport after = checkReadability(outcome.theme, aim);
+        QCOMPARE(outcome.readable, after.passes());
+        QCOMPARE(after.passes(), clean);
+        QCOMPARE(outcome.theme.color(Role::Background), theme.color(Role::Background));
+        verifyChanges(theme, outcome.theme, outcome.changed, aim);
+        // What remains is listed, each failure by its role.
+        QCOMPARE(outcome.hidden.size(), qsizetype(after.hiddenHighlights()));
+        QCOMPARE(outcome.stillAlike.size(), qsizetype(after.lookAlikePairs()));
+        for (const ContrastCheck &c : after.contrast) {
+            if (!c.passes)
+                QVERIFY(outcome.unfixed.contains(c.against == Role::Background ? c.role : c.against));
+        }
+        if (clean) {
+            QVERIFY2(!outcome.summary.contains(QLatin1String("Could not")), qPrintable(outcome.summary));
+        } else {
+            QVERIFY2(outcome.summary.contains(says), qPrintable(outcome.summary));
+            QVERIFY(!outcome.summary.contains(QLatin1String("nothing to change")));
+        }
+        // Highlights moved to be seen stay on their side of the text and keep source code readable.
+        for (const ColourChange &c : outcome.changed) {
+            if (c.movedFor(ChangeReason::Highlight))
+                QVERIFY(highlightDistance(outcome.theme, c.role) >= visibleHighlightDistance);
+            if (c.movedFor(ChangeReason::LookAlike) && !c.movedFor(ChangeReason::Contrast)) {
+                const OkLch from = ColourScience::toOkLch(c.from);
+                const OkLch to = ColourScience::toOkLch(c.to);
+                QVERIFY(!c.apartFrom.isEmpty());
+                if (ColourScience::hasHue(from) && to.C > 0.05)
+                    QVERIFY2(ColourScience::hueDifference(from.h, to.h) <= 10.5, qPrintable(roleInfo(c.role).label));
+            }
+        }
+        // Run again: nothing more to do, and it says readable only when it is.
+        const ReadableOutcome again = makeReadable(outcome.theme, aim);
+        QCOMPARE(again.theme, outcome.theme);
+        QVERIFY(again.changed.isEmpty());
+        QCOMPARE(again.summary.contains(QLatin1String("nothing to change")), clean);
+    }
+
+    void separatesWithChromaWhereLightnessCannot()
+    {
+        const Theme theme = with(lightTheme(), "Code Editor Background=F4F4F4, Keywords=69696B, Strings=6C6C6C, "
+                                               "Integer Numbers=262626, Floating Point Numbers=505050, "
+                                               "Comments=1E1E1E, Debugger Highlight=DBDBDB, Block Highlights=E0E0EA");
+        const ReadableOutcome outcome = makeReadable(theme);
+        QVERIFY(outcome.readable);
+        const auto strings = std::find_if(outcome.changed.begin(), outcome.changed.end(),
+                                          [](const ColourChange &c) { return c.role == Role::Strings; });
+        QVERIFY(strings != outcome.changed.end());
+        const OkLch from = ColourScience::toOkLch(theme.color(Role::Strings));
+        const OkLch to = ColourScience::toOkLch(outcome.theme.color(Role::Strings));
+        QVERIFY(qAbs(to.L - from.L) < 0.01);
+        QVERIFY(to.C > from.C + 0.03);
+        QVERIFY(strings->movedFor(ChangeReason::LookAlike));
+        QCOMPARE(strings->apartFrom, QList<Role>{Role::Keywords});
+    }
+
+    // Fix at a target reaches that target's need, in its model.
+    void fixAtATarget_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<Theme>("theme");
+        QTest::addColumn<Role>("role");
+        QTest::newRow("AAA") << "aaa" << lightTheme() << Role::Comments;
+        QTest::newRow("a typed ratio") << "9" << lightTheme() << Role::Strings;
+        QTest::newRow("APCA Lc 60") << "apca60" << darkTheme() << Role::Keywords;
+        QTest::newRow("APCA Lc 75, a highlight's source")
+            << "apca75" << with(darkTheme(), "Debugger Highlight=5A5A70") << Role::Debugger;
+        QTest::newRow("a hidden highlight") << "aa" << with(darkTheme(), "Block Highlights=1A1B26") << Role::Blocks;
+    }
+    void fixAtATarget()
+    {
+        QFETCH(QString, target);
+        QFETCH(Theme, theme);
+        QFETCH(Role, role);
+        const ReadabilityTarget aim = *ReadabilityTarget::fromKey(target);
+        QVERIFY(checkReadability(theme, aim).fails(role)
+                || !worstCheckFor(checkReadability(theme, aim), Role::Source)->passes);
+        const FixOutcome outcome = fixRole(theme, role, aim);
+        QVERIFY2(outcome.passes, qPrintable(outcome.message));
+        const ReadabilityReport after = checkReadability(outcome.theme, aim);
+        QVERIFY2(!after.fails(role), qPrintable(readabilitySummary(after)));
+        for (const ContrastCheck &c : after.contrast) {
+            if (c.role == role || c.against == role)
+                QVERIFY(c.figure >= c.needed);
+        }
+        QVERIFY(!outcome.changes.isEmpty());
+        verifyChanges(theme, outcome.theme, outcome.changes, aim);
     }
 
     void whatCannotBeSeparatedIsReported()
@@ -451,13 +601,18 @@ private slots:
                                                "Block Highlights=787878, Code Editor Cursor Color=000000, "
                                                "Autocomplete=000000, Matched Block Braces=000000, "
                                                "Unmatched Block Braces=FFFFFF");
-        QVERIFY(checkReadability(theme).passes());
+        // Every contrast check passes; the look-alikes make it unreadable.
+        QCOMPARE(checkReadability(theme).failingContrast(), 0);
+        QVERIFY(!checkReadability(theme).passes());
         const ReadableOutcome outcome = makeReadable(theme);
         QVERIFY(!outcome.stillAlike.isEmpty());
-        QVERIFY(checkReadability(outcome.theme).passes());
+        QVERIFY(!outcome.readable);
+        QCOMPARE(checkReadability(outcome.theme).failingContrast(), 0);
+        QVERIFY(!checkReadability(outcome.theme).passes());
         for (const RolePair &p : outcome.stillAlike)
             QVERIFY(outcome.summary.contains(QStringLiteral("%1 and %2 still look alike")
                                                  .arg(roleInfo(p.first).label, roleInfo(p.second).label)));
+        QVERIFY(!outcome.summary.contains(QLatin1String("nothing to change")));
         QCOMPARE(outcome.theme.color(Role::Source), theme.color(Role::Source));
     }
 };

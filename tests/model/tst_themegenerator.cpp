@@ -119,6 +119,20 @@ private slots:
         QCOMPARE(g.theme.name, QStringLiteral("Seed"));
         // Deterministic.
         QCOMPARE(generateTheme(bg, given, QStringLiteral("Seed")).theme, g.theme);
+        // An accent is kept as given, or named with why it changed.
+        for (size_t i = 0; i < accentRoles.size() && i < size_t(given.size()); ++i) {
+            const Color accent =
+                Color::rgb(given.at(qsizetype(i)).red, given.at(qsizetype(i)).green, given.at(qsizetype(i)).blue);
+            const Color made = g.theme.color(accentRoles[i]);
+            const QString line =
+                QStringLiteral("%1: #%2 \u2192 #%3, ")
+                    .arg(roleInfo(accentRoles[i]).label, hexText(accent).left(6), hexText(made).left(6));
+            const bool named = std::any_of(g.changedAccents.begin(), g.changedAccents.end(),
+                                           [&](const QString &n) { return n.startsWith(line); });
+            QVERIFY2(named == (made != accent), qPrintable(line + g.changedAccents.join(u"; ")));
+        }
+        for (const QString &n : g.changedAccents)
+            QVERIFY2(n.contains(QLatin1String(", to ")), qPrintable(n));
         if (!g.promisesHold)
             return;
 
@@ -133,11 +147,66 @@ private slots:
             if (!ColourScience::hasHue(lch(given.at(i))))
                 QVERIFY(lch(g.theme.color(accentRoles[size_t(i)])).C < ColourScience::greyChroma);
         }
+        // URLs in a hue of their own where there are hues at all.
+        const OkLch urls = lch(g.theme.color(Role::Urls));
+        for (const Color &accent : given) {
+            if (ColourScience::hasHue(lch(accent)) && urls.C > 0.04)
+                QVERIFY2(ColourScience::hueDifference(urls.h, lch(accent).h) >= 30, qPrintable(hexText(accent)));
+        }
+        // Highlights: tints of the background's own hue, seen on it.
+        const OkLch backgroundLch = lch(Color::rgb(bg.red, bg.green, bg.blue));
+        for (Role r : highlightRoles) {
+            const OkLch h = lch(g.theme.color(r));
+            QVERIFY(highlightDistance(g.theme, r) >= visibleHighlightDistance);
+            QVERIFY2(h.C <= 0.06, qPrintable(roleInfo(r).label));
+            if (ColourScience::hasHue(backgroundLch) && h.C > 0.01)
+                QVERIFY2(ColourScience::hueDifference(h.h, backgroundLch.h) < 20, qPrintable(roleInfo(r).label));
+        }
         // Dark text on a light background, light on a dark one.
         const bool light =
             ColourScience::contrastRatio(Color::rgb(0, 0, 0), Color::rgb(bg.red, bg.green, bg.blue))
             >= ColourScience::contrastRatio(Color::rgb(255, 255, 255), Color::rgb(bg.red, bg.green, bg.blue));
         QCOMPARE(lch(g.theme.color(Role::Source)).L < lch(bg).L, light);
+    }
+
+    // Accents that pass their checks and stand apart are kept to the bit;
+    // one that cannot be kept says why.
+    void accentsAreKeptWhereTheyCanBe_data()
+    {
+        QTest::addColumn<QString>("background");
+        QTest::addColumn<QStringList>("accents");
+        QTest::addColumn<QStringList>("kept"); // roles given exactly
+        QTest::addColumn<QString>("because");  // in the note of the first changed accent, if any
+        QTest::newRow("dark, readable accents") << "1E1E2E" << QStringList{"C6A0F6", "A6DA95", "F5BDE6"}
+                                                << QStringList{"Keywords", "Strings", "Integer Numbers"} << "";
+        // Peach and green are one colour to a reader without green cones.
+        QTest::newRow("dark, peach beside green")
+            << "1E1E2E" << QStringList{"C6A0F6", "A6DA95", "F5A97F"} << QStringList{"Keywords", "Strings"}
+            << "to stay apart from Strings (with deuteranopia)";
+        QTest::newRow("white, readable blue") << "FFFFFF" << QStringList{"0000FF"} << QStringList{"Keywords"} << "";
+        // Too faint for the background: moved until it reads.
+        QTest::newRow("white, pale yellow")
+            << "FFFFFF" << QStringList{"FFE066"} << QStringList{} << "to reach 4.5:1 on the background";
+        // Two greens no one tells apart.
+        QTest::newRow("dark, two greens") << "1E1E2E" << QStringList{"A6DA95", "A8DC97"} << QStringList{"Keywords"}
+                                          << "to stay apart from Keywords and URLs (with tritanopia)";
+    }
+    void accentsAreKeptWhereTheyCanBe()
+    {
+        QFETCH(QString, background);
+        QFETCH(QStringList, accents);
+        QFETCH(QStringList, kept);
+        QFETCH(QString, because);
+        const QList<Color> given = colours(accents);
+        const GeneratedTheme g = generateTheme(hex(background), given, QStringLiteral("K"));
+        QVERIFY2(g.promisesHold, qPrintable(g.unmet.join(u"; ")));
+        for (qsizetype i = 0; i < given.size(); ++i) {
+            const Role role = accentRoles[size_t(i)];
+            QCOMPARE(g.theme.color(role) == given.at(i), kept.contains(roleInfo(role).label));
+        }
+        QCOMPARE(g.changedAccents.size(), given.size() - kept.size());
+        if (!because.isEmpty())
+            QVERIFY2(g.changedAccents.first().endsWith(because), qPrintable(g.changedAccents.first()));
     }
 
     void extraAccentsAndAlphaAreIgnored()

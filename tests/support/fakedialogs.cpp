@@ -1,5 +1,7 @@
 #include "fakedialogs.h"
 
+#include <algorithm>
+
 #include <utility>
 
 void FakeDialogs::message(const QString &text)
@@ -45,6 +47,17 @@ int FakeDialogs::chooseItem(const QString &, const QString &, const QStringList 
 {
     choices.append(items);
     return choiceAnswers.isEmpty() ? -1 : choiceAnswers.dequeue();
+}
+
+std::optional<double> FakeDialogs::askNumber(const QString &, const QString &prompt, double, double minimum,
+                                             double maximum, int)
+{
+    numberPrompts.append(prompt);
+    if (numberAnswers.isEmpty())
+        return std::nullopt;
+    const std::optional<double> answer = numberAnswers.dequeue();
+    // The real dialog takes nothing outside its range.
+    return answer ? std::optional<double>(std::clamp(*answer, minimum, maximum)) : std::nullopt;
 }
 
 void FakeDialogs::beep()

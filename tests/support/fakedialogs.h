@@ -30,6 +30,8 @@ public:
     QQueue<std::optional<Color>> colorAnswers;
     QList<QStringList> choices; // the items offered by each chooseItem
     QQueue<int> choiceAnswers;
+    QStringList numberPrompts;
+    QQueue<std::optional<double>> numberAnswers;
     // Runs while the colour picker is open, before it answers: what the
     // user or the system does meanwhile.
     std::function<void()> whilePicking;
@@ -42,6 +44,8 @@ public:
     QString saveFile(const QString &proposedName, const QString &nameFilter = QString()) override;
     std::optional<Color> pickColor(Color initial, const QString &prompt) override;
     int chooseItem(const QString &title, const QString &prompt, const QStringList &items) override;
+    std::optional<double> askNumber(const QString &title, const QString &prompt, double value, double minimum,
+                                    double maximum, int decimals) override;
     void beep() override;
     bool openUrl(const QUrl &url) override;
 };

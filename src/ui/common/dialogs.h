@@ -33,6 +33,9 @@ public:
     virtual std::optional<Color> pickColor(Color initial, const QString &prompt) = 0;
     // One of the items, by its place; -1 when cancelled.
     virtual int chooseItem(const QString &title, const QString &prompt, const QStringList &items) = 0;
+    // A number from minimum to maximum, `value` offered; none when cancelled.
+    virtual std::optional<double> askNumber(const QString &title, const QString &prompt, double value, double minimum,
+                                            double maximum, int decimals) = 0;
     virtual void beep() = 0;
     virtual bool openUrl(const QUrl &url) = 0;
 };

@@ -68,6 +68,15 @@ int WidgetDialogs::chooseItem(const QString &title, const QString &prompt, const
     return ok ? int(items.indexOf(chosen)) : -1;
 }
 
+std::optional<double> WidgetDialogs::askNumber(const QString &title, const QString &prompt, double value,
+                                               double minimum, double maximum, int decimals)
+{
+    bool ok = false;
+    const double number =
+        QInputDialog::getDouble(parentWindow(), title, prompt, value, minimum, maximum, decimals, &ok);
+    return ok ? std::optional<double>(number) : std::nullopt;
+}
+
 void WidgetDialogs::beep()
 {
     QApplication::beep();

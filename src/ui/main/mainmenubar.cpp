@@ -42,6 +42,9 @@ MainMenuBar::MainMenuBar(const WindowActions &a, QWidget *parent)
     themeMenu->addActions({a.newTheme, a.duplicateTheme, a.renameTheme});
     themeMenu->addSeparator();
     themeMenu->addActions({a.makeReadable, a.adjustColours, a.makeLightVersion, a.makeDarkVersion});
+    targetMenu = themeMenu->addMenu(tr("Readability &Target"));
+    targetMenu->setObjectName(QStringLiteral("targetMenu"));
+    targetMenu->addActions(a.readabilityTargets);
     themeMenu->addSeparator();
     themeMenu->addActions({a.importTheme, a.exportTheme});
     // The same commands as File > Export As: a theme's commands are all here.

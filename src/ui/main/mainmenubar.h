@@ -19,5 +19,6 @@ public:
     QMenu *viewMenu = nullptr;
     QMenu *simulateMenu = nullptr;
     QMenu *themeMenu = nullptr;
+    QMenu *targetMenu = nullptr;
     QMenu *helpMenu = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "codepreview.h"
 #include "comparepane.h"
+#include "editing/themelistmodel.h"
 #include "focusedit.h"
 #include "mainmenubar.h"
 #include "maintoolbar.h"
@@ -66,6 +67,7 @@ namespace {
 const QString geometryKey = QStringLiteral("mainWindow/geometry");
 const QString panesKey = QStringLiteral("mainWindow/panes");
 const QString visionKey = QStringLiteral("view/simulate");
+const QString targetKey = QStringLiteral("readability/target");
 // How long a note stays in the status bar.
 constexpr int noteMs = 10000;
 
@@ -150,6 +152,7 @@ MainWindow::MainWindow(ThemeEditor &editor, Dialogs &dialogs, Pictures &pictures
     connectActions();
     connectThemeTools();
     addSimulations();
+    addTargets();
 
     connect(&editor, &ThemeEditor::reported, this, &MainWindow::report);
     connect(&editor, &ThemeEditor::historyChanged, this, &MainWindow::updateUndoActions);
@@ -336,6 +339,60 @@ void MainWindow::addSimulations()
     }
     const auto remembered = ColourScience::visionFromKey(settings ? settings->value(visionKey).toString() : QString());
     simulate(remembered.value_or(ColourScience::Vision::Normal));
+}
+
+void MainWindow::addTargets()
+{
+    auto *group = new QActionGroup(this);
+    for (QAction *item : std::as_const(actions->readabilityTargets)) {
+        group->addAction(item);
+        const QString key = item->data().toString();
+        connect(item, &QAction::triggered, this, [this, key] { chooseTarget(key); });
+    }
+    const QString remembered = settings ? settings->value(targetKey).toString() : QString();
+    setReadabilityTarget(ReadabilityTarget::fromKey(remembered).value_or(ReadabilityTarget()));
+}
+
+void MainWindow::chooseTarget(const QString &key)
+{
+    if (key != QLatin1String("ratio")) {
+        if (const auto target = ReadabilityTarget::fromKey(key))
+            setReadabilityTarget(*target);
+        return;
+    }
+    const ReadabilityTarget now = readabilityTarget();
+    const double offered = now.level() == ReadabilityTarget::Level::Ratio ? now.need(NeedKind::Text) : 5.5;
+    const std::optional<double> ratio =
+        dialogs.askNumber(tr("Readability Target"),
+                          tr("The WCAG 2 contrast ratio text must reach (hints need two thirds of it, at least 3:1):"),
+                          offered, 3, 21, 2);
+    if (const auto target = ratio ? ReadabilityTarget::ratio(*ratio) : std::nullopt)
+        setReadabilityTarget(*target);
+    else
+        setReadabilityTarget(now); // the menu shows what holds still
+}
+
+ReadabilityTarget MainWindow::readabilityTarget() const
+{
+    return shown->target();
+}
+
+void MainWindow::setReadabilityTarget(const ReadabilityTarget &target)
+{
+    // The settings file is written only when a setting changes.
+    if (settings && settings->value(targetKey).toString() != target.key()
+        && (settings->contains(targetKey) || target != ReadabilityTarget()))
+        settings->setValue(targetKey, target.key());
+    const QString kind = target.level() == ReadabilityTarget::Level::Ratio ? QStringLiteral("ratio") : target.key();
+    for (QAction *item : std::as_const(actions->readabilityTargets)) {
+        item->setChecked(item->data().toString() == kind);
+        if (item->data().toString() == QLatin1String("ratio"))
+            item->setText(target.level() == ReadabilityTarget::Level::Ratio
+                              ? tr("WCAG &Ratio (%1)\u2026").arg(target.needText(target.need(NeedKind::Text)))
+                              : tr("WCAG &Ratio\u2026"));
+    }
+    shown->setTarget(target);
+    themeList->themes()->setTarget(target);
 }
 
 void MainWindow::placeWindow()
@@ -818,7 +875,8 @@ void MainWindow::makeReadable()
     if (index < 0 || library.isBuiltIn(index))
         return;
     const QString name = library.at(index).name;
-    const ReadableOutcome outcome = ::makeReadable(library.at(index));
+    const ReadabilityTarget target = readabilityTarget();
+    const ReadableOutcome outcome = ::makeReadable(library.at(index), target);
     if (!outcome.changed.isEmpty()) {
         // A failure to store it is the editor's to tell.
         if (!editor.change(id, outcome.theme, QStringLiteral("Make Readable")))
@@ -827,14 +885,19 @@ void MainWindow::makeReadable()
         QStringList labels;
         for (const ColourChange &c : outcome.changed)
             labels << roleInfo(c.role).label;
-        tell(QStringLiteral("Made %1 readable: %2 (%3)")
-                 .arg(name, n == 1 ? QStringLiteral("1 colour changed") : QStringLiteral("%1 colours changed").arg(n),
-                      labels.join(QStringLiteral(", "))));
+        const QString changed = tr("%1 (%2)").arg(n == 1 ? tr("1 colour changed") : tr("%1 colours changed").arg(n),
+                                                  labels.join(QStringLiteral(", ")));
+        if (outcome.readable)
+            tell(tr("Made %1 readable: %2").arg(name, changed));
+        else
+            tell(tr("%1: %2").arg(name, changed));
     }
-    if (!outcome.unfixed.isEmpty() || !outcome.stillAlike.isEmpty())
-        dialogs.message(QStringLiteral("Not everything in %1 could be made readable. %2").arg(name, outcome.summary));
+    // What the verdict says, never less: readable only when nothing is flagged.
+    if (!outcome.readable)
+        dialogs.message(
+            tr("Not everything in %1 could be made readable at %2. %3").arg(name, target.label(), outcome.summary));
     else if (outcome.changed.isEmpty())
-        tell(QStringLiteral("%1 is readable already: nothing was changed").arg(name));
+        tell(tr("%1 is readable already at %2: nothing was changed").arg(name, target.label()));
 }
 
 void MainWindow::makeVariant(VariantKind kind)
@@ -843,7 +906,7 @@ void MainWindow::makeVariant(VariantKind kind)
     const int index = library.indexOfId(selectedId());
     if (index < 0)
         return;
-    const Theme variant = ::makeVariant(library.at(index), kind);
+    const Theme variant = ::makeVariant(library.at(index), kind, readabilityTarget());
     quint64 added = 0;
     if (!editor.add(variant, QStringLiteral("Make %1").arg(variant.name), &added))
         return;
@@ -861,7 +924,7 @@ void MainWindow::adjustColours()
     const QString name = library.at(index).name;
     // Window-modal without a loop of its own: the window's preview shows
     // its live values, and tests drive it as a user would.
-    auto *dialog = new AdjustColoursDialog(editor, id, this);
+    auto *dialog = new AdjustColoursDialog(editor, id, readabilityTarget(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::accepted, this, [this, dialog, id, name] {
         const std::optional<Theme> adjusted = dialog->adjusted();

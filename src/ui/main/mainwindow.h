@@ -3,6 +3,7 @@
 #include "format/themeformats.h"
 #include "library/result.h"
 #include "model/colourscience.h"
+#include "model/readability.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -73,6 +74,9 @@ public:
     // Shows the theme as seen with a colour-vision deficiency (or normally).
     void simulate(ColourScience::Vision vision);
     ColourScience::Vision simulation() const { return shownVision; }
+    // The contrast every readability check and tool asks for; remembered.
+    void setReadabilityTarget(const ReadabilityTarget &target);
+    ReadabilityTarget readabilityTarget() const;
 
     // Whole-theme tools. Make Readable and the versions act at once; the
     // others open their dialog, window-modal, and act when it is accepted.
@@ -102,6 +106,9 @@ private:
     void connectThemeTools();
     void connectActions();
     void addSimulations();
+    void addTargets();
+    // A target chosen in the menu; the ratio is asked for.
+    void chooseTarget(const QString &key);
     void placeWindow();
     // At the first size, where the screen has room: larger, so that every
     // swatch and the whole code sample show without scrolling.

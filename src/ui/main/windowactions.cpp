@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QKeySequence>
+#include <array>
 
 namespace {
 
@@ -57,6 +58,20 @@ WindowActions::WindowActions(QObject *owner, Pictures &pictures)
     , website(make(owner, "website", QStringLiteral("Diravizi Website")))
     , about(make(owner, "about", QStringLiteral("About Diravizi")))
 {
+    const std::array<std::pair<const char *, QString>, 5> targets{{
+        {"aa", QObject::tr("WCAG &AA")},
+        {"aaa", QObject::tr("WCAG AA&A")},
+        {"ratio", QObject::tr("WCAG &Ratio\u2026")},
+        {"apca60", QObject::tr("APCA Lc &60")},
+        {"apca75", QObject::tr("APCA Lc &75")},
+    }};
+    for (const auto &[key, caption] : targets) {
+        auto *action = new QAction(caption, owner);
+        action->setObjectName(QStringLiteral("target-") + QLatin1String(key));
+        action->setData(QLatin1String(key));
+        action->setCheckable(true);
+        readabilityTargets.append(action);
+    }
     for (const ThemeFormatInfo *format : writableThemeFormats()) {
         QString key = format->key;
         key[0] = key[0].toUpper();

@@ -35,6 +35,10 @@ struct WindowActions
     QAction *adjustColours;
     QAction *makeLightVersion;
     QAction *makeDarkVersion;
+    // Theme > Readability Target: one checkable command per kind of target,
+    // each holding its key as data ("aa", "aaa", "ratio", "apca60",
+    // "apca75"); the ratio asks for its number.
+    QList<QAction *> readabilityTargets;
 
     // Comparing the selected theme with another, beside it.
     QAction *compareWith;

@@ -32,14 +32,12 @@ constexpr double chromaTop = 0.37;
 
 const std::array<const char *, 4> channelNames{"lightness", "chroma", "hue", "opacity"};
 
-QString ratioText(double ratio)
+// "4.61:1" or "Lc 61": a figure as the target's model writes it.
+QString figureText(double figure, const ReadabilityTarget &target)
 {
-    return QString::number(ratio, 'f', 2) + QLatin1String(":1");
-}
-
-QString neededText(double needed)
-{
-    return QString::number(needed, 'g', 2) + QLatin1String(":1");
+    if (target.model() == ContrastModel::Apca)
+        return target.figureText(figure);
+    return QString::number(figure, 'f', 2) + QLatin1String(":1");
 }
 
 QString bandsText(const QList<LightnessBand> &bands)
@@ -64,9 +62,8 @@ QList<ContrastRule> checksOf(Role role)
 
 bool isTextRole(Role role)
 {
-    return std::any_of(contrastRules.cbegin(), contrastRules.cend(), [role](const ContrastRule &rule) {
-        return rule.role == role && rule.needed == NeededContrast::text;
-    });
+    return std::any_of(contrastRules.cbegin(), contrastRules.cend(),
+                       [role](const ContrastRule &rule) { return rule.role == role && rule.kind == NeedKind::Text; });
 }
 
 // The guides (the readable marks, the contrast line, the chips' painting)
@@ -478,10 +475,9 @@ void ColourEditor::refreshTracks()
     readouts[size_t(Channel::Lightness)]->setText(QString::number(at.L, 'f', 2));
     readouts[size_t(Channel::Chroma)]->setText(QString::number(at.C, 'f', 3));
     readouts[size_t(Channel::Hue)]->setText(QString::number(std::lround(at.h) % 360) + QStringLiteral("\u00B0"));
-    readouts[size_t(Channel::Opacity)]->setText(QString::number(std::lround(at.opacity * 100))
-                                                + QStringLiteral(" %"));
+    readouts[size_t(Channel::Opacity)]->setText(QString::number(std::lround(at.opacity * 100)) + QStringLiteral(" %"));
 
-    const Inputs inputs{editedRole, at, shown.theme().colors, viewGeneration};
+    const Inputs inputs{editedRole, at, shown.theme().colors, viewGeneration, shown.target()};
     const bool all = !madeFrom || madeFrom->role != inputs.role || madeFrom->viewGeneration != viewGeneration
                      || madeFrom->colours[size_t(Role::Background)] != inputs.colours[size_t(Role::Background)];
     const Intent was = madeFrom ? madeFrom->intent : Intent();
@@ -490,19 +486,29 @@ void ColourEditor::refreshTracks()
     // Each track's colours hang on the other channels only.
     if (all || was.C != at.C || was.h != at.h || was.opacity != at.opacity) {
         tracks[size_t(Channel::Lightness)]->setColours(
-            [this, at, alpha](double L) { return drawnRgb(shownAs(ColourScience::fromOkLch({L, at.C, at.h}, alpha))); },
-            [at](double L) { return !ColourScience::isInSrgb(ColourScience::toOkLab(OkLch{L, at.C, at.h})); });
+            [this, at, alpha](double L) {
+                return drawnRgb(shownAs(ColourScience::fromOkLch({L, at.C, at.h}, alpha)));
+            },
+            [at](double L) {
+                return !ColourScience::isInSrgb(ColourScience::toOkLab(OkLch{L, at.C, at.h}));
+            });
     }
     if (all || was.L != at.L || was.h != at.h || was.opacity != at.opacity) {
         const double limit = ColourScience::maxChroma(at.L, at.h);
         tracks[size_t(Channel::Chroma)]->setColours(
-            [this, at, alpha](double C) { return drawnRgb(shownAs(ColourScience::fromOkLch({at.L, C, at.h}, alpha))); },
+            [this, at, alpha](double C) {
+                return drawnRgb(shownAs(ColourScience::fromOkLch({at.L, C, at.h}, alpha)));
+            },
             [limit](double C) { return C > limit + 1e-9; });
     }
     if (all || was.L != at.L || was.C != at.C || was.opacity != at.opacity) {
         tracks[size_t(Channel::Hue)]->setColours(
-            [this, at, alpha](double h) { return drawnRgb(shownAs(ColourScience::fromOkLch({at.L, at.C, h}, alpha))); },
-            [at](double h) { return !ColourScience::isInSrgb(ColourScience::toOkLab(OkLch{at.L, at.C, h})); });
+            [this, at, alpha](double h) {
+                return drawnRgb(shownAs(ColourScience::fromOkLch({at.L, at.C, h}, alpha)));
+            },
+            [at](double h) {
+                return !ColourScience::isInSrgb(ColourScience::toOkLab(OkLch{at.L, at.C, h}));
+            });
     }
     if (all || was.L != at.L || was.C != at.C || was.h != at.h) {
         tracks[size_t(Channel::Opacity)]->setColours([this, at](double opacity) {
@@ -526,24 +532,27 @@ void ColourEditor::refreshReadable()
         return;
     }
     // The marks hang on everything but the role's own lightness.
-    Inputs key{editedRole, intent, shown.theme().colors, 0};
+    const ReadabilityTarget &target = shown.target();
+    Inputs key{editedRole, intent, shown.theme().colors, 0, target};
     key.intent.L = 0;
     for (Role role : editedRoles())
         key.colours[size_t(role)] = Color();
     if (readableFrom && *readableFrom == key)
         return;
     readableFrom = key;
-    readable = readableLightness(shown.theme(), editedRole, intent.C, intent.h, colourOf(intent).alpha);
+    readable = readableLightness(shown.theme(), editedRole, intent.C, intent.h, colourOf(intent).alpha, target);
     QList<ColourTrack::Band> meets, enhanced;
     for (const LightnessBand &b : std::as_const(readable.meets))
         meets.append({b.from, b.to});
     for (const LightnessBand &b : std::as_const(readable.enhanced))
         enhanced.append({b.from, b.to});
     lightness->setReadable(meets, enhanced);
-    lightness->setToolTip(QStringLiteral("Below the track: red where %1 is too faint, green where it reaches %2, "
-                                         "dark green where it reaches 7:1.\nReaches %2 at lightness %3; 7:1 at %4.")
-                              .arg(roleInfo(editedRole).label, neededText(readable.needed),
-                                   bandsText(readable.meets), bandsText(readable.enhanced)));
+    const NeedKind kind = isTextRole(editedRole) || isHighlight(editedRole) ? NeedKind::Text : NeedKind::Hint;
+    const QString enhancedText = target.needText(target.enhanced(kind));
+    lightness->setToolTip(tr("Below the track: red where %1 is too faint, green where it reaches %2, "
+                             "dark green where it reaches %5.\nReaches %2 at lightness %3; %5 at %4.")
+                              .arg(roleInfo(editedRole).label, target.needText(readable.needed),
+                                   bandsText(readable.meets), bandsText(readable.enhanced), enhancedText));
 }
 
 void ColourEditor::refreshContrast()
@@ -554,25 +563,37 @@ void ColourEditor::refreshContrast()
     } else if (editedRole == Role::Background) {
         text = QStringLiteral("Every other colour is measured against the background.");
     } else {
+        const ReadabilityTarget &target = shown.target();
         std::optional<ContrastRule> worst;
-        double worstRatio = 0;
+        double worstFigure = 0;
         for (const ContrastRule &rule : checksOf(editedRole)) {
-            const double ratio = measureContrast(shown.theme(), rule);
-            if (!worst || ratio / rule.needed < worstRatio / worst->needed) {
+            const double figure = measureContrast(shown.theme(), rule, target.model());
+            if (!worst || figure / neededFor(rule, target) < worstFigure / neededFor(*worst, target)) {
                 worst = rule;
-                worstRatio = ratio;
+                worstFigure = figure;
             }
         }
         if (worst) {
-            const QString on = worst->against == editedRole
-                                   ? QStringLiteral("Source Code on it: %1").arg(ratioText(worstRatio))
-                                   : QStringLiteral("%1 on %2").arg(ratioText(worstRatio),
-                                                                    QString(roleInfo(worst->against).label));
-            text = QStringLiteral("%1; needs %2%3")
-                       .arg(on, neededText(worst->needed),
-                            worstRatio < worst->needed                     ? QStringLiteral(" \u2014 too faint.")
-                            : worstRatio >= NeededContrast::enhanced      ? QStringLiteral(", reaches 7:1.")
-                                                                          : QStringLiteral("."));
+            const double needed = neededFor(*worst, target);
+            const double enhanced = target.enhanced(worst->kind);
+            const QString on =
+                worst->against == editedRole
+                    ? tr("Source Code on it: %1").arg(figureText(worstFigure, target))
+                    : tr("%1 on %2").arg(figureText(worstFigure, target), QString(roleInfo(worst->against).label));
+            text = tr("%1; needs %2%3")
+                       .arg(on, target.needText(needed),
+                            worstFigure < needed      ? tr(" \u2014 too faint.")
+                            : worstFigure >= enhanced ? tr(", reaches %1.").arg(target.needText(enhanced))
+                                                      : QStringLiteral("."));
+        }
+        // A highlight must also be seen on the background.
+        if (isHighlight(editedRole)) {
+            const double distance = highlightDistance(shown.theme(), editedRole);
+            if (distance < visibleHighlightDistance)
+                text += QLatin1Char(' ')
+                        + tr("Too close to the background to see (\u0394E %1, needs %2).")
+                              .arg(QString::number(distance, 'f', 3))
+                              .arg(visibleHighlightDistance);
         }
     }
     contrast->setText(text);

@@ -146,6 +146,7 @@ private:
         Intent intent;
         std::array<Color, roleCount> colours;
         int viewGeneration;
+        ReadabilityTarget target;
         friend bool operator==(const Inputs &, const Inputs &) = default;
     };
     std::optional<Inputs> madeFrom;

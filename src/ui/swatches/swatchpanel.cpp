@@ -165,7 +165,7 @@ SwatchPanel::SwatchPanel(ShownTheme &shown, Dialogs &dialogs, QWidget *parent)
     outer->addWidget(frame);
     auto *grid = new QGridLayout(frame);
     grid->setContentsMargins(10, 6, 10, 6);
-    grid->setHorizontalSpacing(6);
+    grid->setHorizontalSpacing(5);
     grid->setVerticalSpacing(3);
 
     // Said on the theme that cannot be changed, with the way to a copy.
@@ -184,7 +184,18 @@ SwatchPanel::SwatchPanel(ShownTheme &shown, Dialogs &dialogs, QWidget *parent)
     noticeRow->addWidget(noticeText, 1);
     noticeRow->addWidget(duplicate);
     notice->hide();
-    grid->addWidget(notice, 0, 0, 1, columns);
+    // Said while a dialog shows a candidate in the shown theme's place.
+    liveNote = new QLabel(frame);
+    liveNote->setObjectName(QStringLiteral("liveNote"));
+    liveNote->setWordWrap(true);
+    liveNote->setStyleSheet(QStringLiteral("QLabel { background: #D7ECFF; color: #0B2F4F; padding: 3px 6px; "
+                                           "border-radius: 3px; }"));
+    liveNote->hide();
+    auto *banners = new QVBoxLayout;
+    banners->setSpacing(3);
+    banners->addWidget(notice);
+    banners->addWidget(liveNote);
+    grid->addLayout(banners, 0, 0, 1, columns);
 
     // The chips start where the swatches do and end with the rows.
     auto *paletteLabel = new QLabel(QStringLiteral("Palette"), frame);
@@ -215,16 +226,19 @@ SwatchPanel::SwatchPanel(ShownTheme &shown, Dialogs &dialogs, QWidget *parent)
         row.value->installEventFilter(this);
         row.badge = new QLabel(frame);
         row.badge->setObjectName(QStringLiteral("badge%1").arg(r));
-        // A fixed size: a new ratio while a colour is dragged never lays the
-        // rows out again.
-        row.badge->setFixedSize(row.badge->fontMetrics().horizontalAdvance(QStringLiteral("21.0")) + 10,
-                                row.badge->sizeHint().height() + 4);
+        // A fixed size, the widest figure of any model: a new figure while a
+        // colour is dragged never lays the rows out again.
+        const QFontMetrics metrics = row.badge->fontMetrics();
+        int badgeWidth = 0;
+        for (const QString &widest : {QStringLiteral("21.0"), QStringLiteral("Lc 108"), QStringLiteral("\u0394 0.00")})
+            badgeWidth = std::max(badgeWidth, metrics.horizontalAdvance(widest));
+        row.badge->setFixedSize(badgeWidth + 6, row.badge->sizeHint().height() + 4);
         row.badge->setAlignment(Qt::AlignCenter);
         auto *fix = new QToolButton(frame);
         fix->setObjectName(QStringLiteral("fix%1").arg(r));
         fix->setText(QStringLiteral("Fix"));
         fix->setAutoRaise(true);
-        fix->setFixedWidth(fix->fontMetrics().horizontalAdvance(fix->text()) + 10);
+        fix->setFixedWidth(fix->fontMetrics().horizontalAdvance(fix->text()) + 6);
         fix->setFocusPolicy(Qt::TabFocus);
         row.fix = fix;
         // Room is kept for Fix, so that it comes and goes in place.
@@ -233,7 +247,7 @@ SwatchPanel::SwatchPanel(ShownTheme &shown, Dialogs &dialogs, QWidget *parent)
         fix->setSizePolicy(keep);
         fix->hide();
         auto *badgeCell = new QHBoxLayout;
-        badgeCell->setSpacing(2);
+        badgeCell->setSpacing(0);
         badgeCell->addWidget(row.badge);
         badgeCell->addWidget(fix);
         grid->addWidget(row.label, firstRow + r, 0);
@@ -379,6 +393,9 @@ void SwatchPanel::refresh()
                                            "Duplicate it to make your own.")
                                 .arg(theme.name));
     notice->setVisible(builtIn);
+    const QString note = shown.liveNote();
+    liveNote->setText(note);
+    liveNote->setVisible(!note.isEmpty());
     strip->setColours(shown.isEmpty() ? QList<PaletteColour>() : paletteOf(theme));
     refreshMarks();
     refreshFont();
@@ -397,18 +414,25 @@ void SwatchPanel::refreshReadability()
         summary->clear();
         return;
     }
-    const ReadabilityReport report = checkReadability(shown.theme());
+    const ReadabilityTarget &target = shown.target();
+    const ReadabilityReport report = checkReadability(shown.theme(), target);
     const bool canEdit = editable();
     for (const RoleInfo &info : roleTable) {
         const Row &row = rows[size_t(info.role)];
         QLabel *badge = row.badge;
         const auto check = worstCheckFor(report, info.role);
-        const bool fixable = canEdit && check && !check->passes;
-        if (row.fix->isHidden() == fixable) {
+        const auto highlight = highlightCheckFor(report, info.role);
+        const bool fixable = canEdit && ((check && !check->passes) || (highlight && !highlight->passes));
+        const QString fixTip =
+            !fixable ? QString()
+            : check
+                ? tr("Move %1 to the nearest lightness that reaches %2").arg(info.label, target.needText(check->needed))
+                : tr("Move %1 off the background until it can be seen, Source Code still readable on it")
+                      .arg(info.label);
+        if (row.fix->isHidden() == fixable || row.fix->toolTip() != fixTip) {
             row.fix->setVisible(fixable);
-            row.fix->setToolTip(fixable ? QStringLiteral("Move %1 to the nearest lightness that reaches %2:1")
-                                              .arg(info.label, QString::number(check->needed, 'g', 2))
-                                        : QString());
+            row.fix->setToolTip(fixTip);
+            row.fix->setAccessibleName(fixable ? tr("Fix %1").arg(info.label) : QString());
         }
         QStringList alikeWith;
         for (const LookAlike &pair : report.lookAlikes) {
@@ -416,44 +440,64 @@ void SwatchPanel::refreshReadability()
                 alikeWith << lookAlikeText(pair);
         }
         static_cast<RowLabel *>(row.label)->setLookAlike(alikeWith.join(QLatin1Char('\n')));
-        if (!check) {
+        QString levelKey;
+        bool green = false;
+        if (check) {
+            const ContrastLevel level = contrastLevel(*check, target);
+            green = level == ContrastLevel::Enhanced;
+            badge->setText(target.figureText(check->figure));
+            levelKey = contrastLevelKey(*check, target);
+            QString tip = tr("%1 against %2; needs %3")
+                              .arg(target.model() == ContrastModel::Apca
+                                       ? target.figureText(check->figure)
+                                       : QString::number(check->figure, 'f', 2) + QLatin1String(":1"),
+                                   roleInfo(check->against).label, target.needText(check->needed));
+            // WCAG's own names at AA, where they mean something to most.
+            if (target.level() == ReadabilityTarget::Level::AA)
+                tip += check->kind == NeedKind::Text ? tr(" (AA); 7:1 is AAA.") : QStringLiteral(".");
+            else
+                tip +=
+                    tr(" (%1); %2 is comfortable.").arg(target.label(), target.needText(target.enhanced(check->kind)));
+            if (level == ContrastLevel::Fails)
+                tip += tr(" Too faint.");
+            badge->setToolTip(tip);
+        } else if (highlight) {
+            badge->setText(QStringLiteral("\u0394 %1").arg(QString::number(highlight->distance, 'f', 2)));
+            levelKey = highlight->passes ? QStringLiteral("passes") : QStringLiteral("fails");
+            badge->setToolTip(highlight->passes ? tr("%1 from the background (OKLab); needs %2 to be seen.")
+                                                      .arg(QString::number(highlight->distance, 'f', 3))
+                                                      .arg(visibleHighlightDistance)
+                                                : tr("Only %1 from the background (OKLab); needs %2: too close to see.")
+                                                      .arg(QString::number(highlight->distance, 'f', 3))
+                                                      .arg(visibleHighlightDistance));
+        } else {
             badge->clear();
             badge->setToolTip(QString());
-            continue;
         }
-        const ContrastLevel level = contrastLevel(*check);
-        badge->setText(QString::number(check->ratio, 'f', 1));
-        const QString levelKey = contrastLevelKey(level);
-        const bool sameLevel = badge->property("level").toString() == levelKey;
         badge->setProperty("level", levelKey);
-        QString tip = QStringLiteral("%1:1 against %2; needs %3:1")
-                          .arg(QString::number(check->ratio, 'f', 2), roleInfo(check->against).label,
-                               QString::number(check->needed, 'g', 2));
-        if (isTextCheck(*check))
-            tip += QStringLiteral(" (AA); %1:1 is AAA").arg(QString::number(NeededContrast::enhanced, 'g', 2));
-        tip += level == ContrastLevel::Fails ? QStringLiteral(". Too faint.") : QStringLiteral(".");
-        badge->setToolTip(tip);
-        if (sameLevel)
+        const QString style = levelKey + (green ? QStringLiteral("+") : QString());
+        if (badge->property("badgeStyle").toString() == style)
             continue; // restyling is slow; most edits keep the level
-        // Marked by level: red below what is needed, green at AAA, plain between.
-        switch (level) {
-        case ContrastLevel::Fails:
+        badge->setProperty("badgeStyle", style);
+        // Marked by level: red below what is needed, green at the level above, plain between.
+        if (levelKey == QLatin1String("fails"))
             badge->setStyleSheet(QStringLiteral("QLabel { background: #C62828; color: white; border-radius: 3px; }"));
-            break;
-        case ContrastLevel::AAA:
+        else if (green)
             badge->setStyleSheet(QStringLiteral("QLabel { background: #2E7D32; color: white; border-radius: 3px; }"));
-            break;
-        case ContrastLevel::AA:
-        case ContrastLevel::Passes:
+        else if (!levelKey.isEmpty())
             badge->setStyleSheet(QStringLiteral("QLabel { border: 1px solid palette(mid); border-radius: 3px; }"));
-            break;
-        }
+        else
+            badge->setStyleSheet(QString());
     }
     summary->setText(readabilitySummary(report));
-    QStringList lookAlikes;
+    QStringList flagged;
+    for (const HighlightCheck &h : report.highlights) {
+        if (!h.passes)
+            flagged << hiddenHighlightText(h);
+    }
     for (const LookAlike &pair : report.lookAlikes)
-        lookAlikes << lookAlikeText(pair);
-    summary->setToolTip(lookAlikes.join(QLatin1Char('\n')));
+        flagged << lookAlikeText(pair) + (pair.fails() ? QString() : tr(" (a warning)"));
+    summary->setToolTip(flagged.join(QLatin1Char('\n')));
 }
 
 void SwatchPanel::refreshFont()
@@ -619,7 +663,7 @@ void SwatchPanel::fixRole(Role role)
     }
     // Fixed as stored: a gesture shown live elsewhere is not written by it.
     const quint64 id = shown.id();
-    const FixOutcome out = ::fixRole(shown.stored(), role);
+    const FixOutcome out = ::fixRole(shown.stored(), role, shown.target());
     if (out.changes.isEmpty()) {
         // Nothing reaches the need (or it passed already): said, and nothing changes.
         if (!out.passes)

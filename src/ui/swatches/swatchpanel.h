@@ -72,6 +72,7 @@ public:
     QLabel *summaryLabel() const { return summary; }
     PaletteStrip *paletteStrip() const { return strip; }
     QWidget *builtInNotice() const { return notice; }
+    QLabel *liveNoteLabel() const { return liveNote; }
 
 signals:
     // The notice on a theme that cannot be changed offers a copy.
@@ -123,6 +124,7 @@ private:
     std::optional<Role> paletteLead;
     QFrame *notice = nullptr;
     QLabel *noticeText = nullptr;
+    QLabel *liveNote = nullptr;
     QLabel *fontLabel = nullptr;
     QComboBox *fonts = nullptr;
     QLabel *sizeLabel = nullptr;

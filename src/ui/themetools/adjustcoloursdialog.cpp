@@ -2,6 +2,7 @@
 
 #include "editing/themeeditor.h"
 #include "library/themelibrary.h"
+#include "model/readability.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -23,14 +24,16 @@ constexpr int hueRange = 180;
 
 } // namespace
 
-AdjustColoursDialog::AdjustColoursDialog(ThemeEditor &editor, quint64 id, QWidget *parent)
+AdjustColoursDialog::AdjustColoursDialog(ThemeEditor &editor, quint64 id, const ReadabilityTarget &target,
+                                         QWidget *parent)
     : QDialog(parent)
     , editor(editor)
     , id(id)
+    , target(target)
 {
     setObjectName(QStringLiteral("adjustColoursDialog"));
     const int index = editor.library().indexOfId(id);
-    const QString name = index >= 0 ? editor.library().at(index).name : QString();
+    name = index >= 0 ? editor.library().at(index).name : QString();
     setWindowTitle(QStringLiteral("Adjust Colours of %1").arg(name));
 
     auto *column = new QVBoxLayout(this);
@@ -44,18 +47,24 @@ AdjustColoursDialog::AdjustColoursDialog(ThemeEditor &editor, quint64 id, QWidge
     auto *grid = new QGridLayout;
     grid->setColumnStretch(1, 1);
     grid->setColumnMinimumWidth(1, 260);
-    lightness = addControl(grid, 0, QStringLiteral("&Lightness"), "lightness", -lightnessRange, lightnessRange,
-                           QStringLiteral(" %"), QStringLiteral("Every colour lighter or darker, the background too."));
-    contrast = addControl(grid, 1, QStringLiteral("&Contrast"), "contrast", -contrastRange, contrastRange,
-                          QStringLiteral(" %"),
-                          QStringLiteral("Text colours moved away from the background in lightness (more), or "
-                                         "towards it (less)."));
+    lightness =
+        addControl(grid, 0, tr("&Lightness"), "lightness", -lightnessRange, lightnessRange, QStringLiteral(" %"),
+                   tr("The background lighter or darker; text keeps its contrast on it until it meets black "
+                      "or white, and the highlights keep their distance."));
+    contrast = addControl(grid, 1, tr("&Contrast"), "contrast", -contrastRange, contrastRange, QStringLiteral(" %"),
+                          tr("Text stands out more from the background, or less, in even steps; at the lowest the "
+                             "faintest colour is at what it needs, at the highest none turns black or white."));
     chroma = addControl(grid, 2, QStringLiteral("C&hroma"), "chroma", 0, chromaMost, QStringLiteral(" %"),
                         QStringLiteral("How colourful every colour is: 0 % makes greys, 100 % keeps them."));
     hue = addControl(grid, 3, QStringLiteral("H&ue rotation"), "hue", -hueRange, hueRange, QStringLiteral("\u00B0"),
                      QStringLiteral("Every hue turned round the colour wheel; greys stay grey."));
     chroma->setValue(100);
     column->addLayout(grid);
+    verdict = new QLabel(this);
+    verdict->setObjectName(QStringLiteral("verdictLabel"));
+    verdict->setWordWrap(true);
+    verdict->setTextFormat(Qt::PlainText);
+    column->addWidget(verdict);
 
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *apply = buttons->addButton(QStringLiteral("Apply"), QDialogButtonBox::AcceptRole);
@@ -70,6 +79,7 @@ AdjustColoursDialog::AdjustColoursDialog(ThemeEditor &editor, quint64 id, QWidge
     connect(reset, &QPushButton::clicked, this, [this] { setAdjustment({}); });
     column->addWidget(buttons);
     settingUp = false;
+    preview();
 }
 
 AdjustColoursDialog::~AdjustColoursDialog()
@@ -129,7 +139,7 @@ std::optional<Theme> AdjustColoursDialog::adjusted() const
     const int index = editor.library().indexOfId(id);
     if (index < 0)
         return std::nullopt;
-    return adjustColours(editor.library().at(index), adjustment());
+    return adjustColours(editor.library().at(index), adjustment(), target);
 }
 
 void AdjustColoursDialog::preview()
@@ -139,9 +149,24 @@ void AdjustColoursDialog::preview()
     const ColourAdjustment a = adjustment();
     const auto values = a.isIdentity() ? std::nullopt : adjusted();
     if (values)
-        editor.showLive(id, *values);
+        editor.showLive(id, *values, tr("%1 is shown adjusted; nothing is stored until you apply it.").arg(name));
     else
         editor.endLive(id);
+    // Said before Apply: whether what would be stored is readable.
+    const int index = editor.library().indexOfId(id);
+    if (index < 0) {
+        verdict->clear();
+        return;
+    }
+    const ReadabilityReport report = checkReadability(values.value_or(editor.library().at(index)), target);
+    const bool readable = report.passes();
+    verdict->setText(
+        readable ? tr("The result is readable at %1.").arg(target.label())
+                 : tr("The result would not be readable at %1: %2.").arg(target.label(), readabilitySummary(report)));
+    verdict->setProperty("readable", readable);
+    verdict->setStyleSheet(readable ? QString()
+                                    : QStringLiteral("QLabel { background: #FDE0DC; color: #5F1010; padding: 3px 6px; "
+                                                     "border-radius: 3px; }"));
 }
 
 void AdjustColoursDialog::done(int result)

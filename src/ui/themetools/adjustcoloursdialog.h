@@ -6,13 +6,15 @@
 #include <optional>
 
 class QGridLayout;
+class QLabel;
 class QSlider;
 class ThemeEditor;
 
 // Theme ▸ Adjust Colours: lightness, contrast, chroma and hue rotation of a
 // whole theme. Every move of a control shows the adjusted colours as live
 // values of that theme, so the window's preview and badges follow; nothing
-// is written. However the dialog closes, the live values end with it: Apply
+// is written, and the dialog says whether the result would be readable at the
+// target. However the dialog closes, the live values end with it: Apply
 // leaves the change to whoever opened it (adjusted() is what to store),
 // Cancel leaves no trace.
 class AdjustColoursDialog : public QDialog
@@ -21,7 +23,8 @@ class AdjustColoursDialog : public QDialog
 public:
     // The theme is named by id, captured now; it is adjusted from what the
     // library holds for it at each move.
-    AdjustColoursDialog(ThemeEditor &editor, quint64 id, QWidget *parent = nullptr);
+    AdjustColoursDialog(ThemeEditor &editor, quint64 id, const ReadabilityTarget &target = {},
+                        QWidget *parent = nullptr);
     ~AdjustColoursDialog() override;
 
     quint64 themeId() const { return id; }
@@ -39,6 +42,10 @@ private:
 
     ThemeEditor &editor;
     quint64 id;
+    ReadabilityTarget target;
+    QString name;
+    // The verdict on the result, before it is applied.
+    QLabel *verdict = nullptr;
     QSlider *lightness = nullptr;
     QSlider *contrast = nullptr;
     QSlider *chroma = nullptr;

@@ -223,14 +223,19 @@ void NewFromColoursDialog::regenerate()
 {
     if (settingUp)
         return;
-    generated = generateTheme(background(), accents(), themeName());
+    generated = generateTheme(background(), accents(), themeName(), shown.target());
     QString kindText = isLightBackground(background())
                            ? QStringLiteral("A light theme: dark text on a light background.")
                            : QStringLiteral("A dark theme: light text on a dark background.");
     if (generated.promisesHold && generated.tritanopiaSeparated)
-        kindText += QStringLiteral(" Every contrast check passes, and no colours look alike with any colour vision.");
+        kindText +=
+            QLatin1Char(' ')
+            + tr("Readable at %1, and no colours look alike with any colour vision.").arg(shown.target().label());
     kind->setText(kindText);
     QStringList said;
+    // Every accent that could not be kept as given, and why.
+    for (const QString &note : generated.changedAccents)
+        said << note;
     if (!generated.promisesHold) {
         said << QStringLiteral("Not everything could be kept with these colours:");
         for (const QString &unmet : generated.unmet)
@@ -265,7 +270,9 @@ void NewFromColoursDialog::showLive()
         editor.endLive(liveOn);
     liveOn = shown.id();
     if (liveOn != 0)
-        editor.showLive(liveOn, generated.theme);
+        editor.showLive(
+            liveOn, generated.theme,
+            tr("The new theme from New from Colours is shown here; %1 is unchanged.").arg(shown.stored().name));
 }
 
 void NewFromColoursDialog::done(int result)

@@ -224,21 +224,23 @@ private slots:
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("heading"); // empty: cannot be read
+        QTest::addColumn<Role>("role");       // the colour #AABBCC the file gives
         Theme night = LibraryFixture::theme(QStringLiteral("Night"), Color::rgb(1, 2, 3));
         night.setColor(Role::Keywords, Color::rgb(0xAA, 0xBB, 0xCC));
         QTest::newRow("theme file") << "Night.xojo_theme" << themeBytes(night)
-                                    << "Compared with Night (Night.xojo_theme)";
+                                    << "Compared with Night (Night.xojo_theme)" << Role::Keywords;
         QTest::newRow("VS Code theme") << "owl.json"
                                        << QByteArray("{\"name\": \"Owl\", \"colors\": {\"editor.background\": "
                                                      "\"#010203\", \"editor.foreground\": \"#AABBCC\"}}")
-                                       << "Compared with Owl (owl.json)";
-        QTest::newRow("not a theme") << "Broken.xojo_theme" << QByteArray("not a theme") << "";
+                                       << "Compared with Owl (owl.json)" << Role::Source;
+        QTest::newRow("not a theme") << "Broken.xojo_theme" << QByteArray("not a theme") << "" << Role::Source;
     }
     void comparesWithAFile()
     {
         QFETCH(QString, fileName);
         QFETCH(QByteArray, bytes);
         QFETCH(QString, heading);
+        QFETCH(Role, role);
         WindowFixture env;
         env.clickRow(1);
         const QString path = env.outsideFile(fileName, bytes);
@@ -262,9 +264,10 @@ private slots:
         QVERIFY(env.dialogs.messages.isEmpty());
         QCOMPARE(env.find<QLabel>("compareHeading")->text(), heading);
         QCOMPARE(pane(env)->comparedId(), quint64(0));
-        QCOMPARE(colourAt(otherPreview(env), Role::Keywords), QColor(0xAA, 0xBB, 0xCC));
-        QVERIFY(env.swatches()->swatch(Role::Keywords)->mark());
-        QCOMPARE(*env.swatches()->swatch(Role::Keywords)->mark(), Color::rgb(0xAA, 0xBB, 0xCC));
+        // The file's own colour (a VS Code file's others are guessed from it).
+        QCOMPARE(colourAt(otherPreview(env), role), QColor(0xAA, 0xBB, 0xCC));
+        QVERIFY(env.swatches()->swatch(role)->mark());
+        QCOMPARE(*env.swatches()->swatch(role)->mark(), Color::rgb(0xAA, 0xBB, 0xCC));
     }
 
     void stopComparing_data()

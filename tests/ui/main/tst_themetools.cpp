@@ -131,9 +131,11 @@ private slots:
                                << "Made Alpha readable: 3 colours changed (Strings, Code Editor Cursor Color, "
                                   "Matched Block Braces)";
         QTest::newRow("readable already")
-            << darkTheme() << false << false << "Alpha is readable already: nothing was changed";
+            << darkTheme() << false << false << "Alpha is readable already at WCAG AA: nothing was changed";
+        // Only near-black reads on #787878: no room for the colours to stand
+        // apart; the highlights, level with the background, can be made seen.
         QTest::newRow("grey on grey") << greyTheme() << true << true
-                                      << "Made Alpha readable: 3 colours changed (Strings, Integer Numbers, Comments)";
+                                      << "Alpha: 2 colours changed (Debugger Highlight, Block Highlights)";
     }
     void makeReadable()
     {
@@ -153,7 +155,8 @@ private slots:
         command->trigger();
 
         QCOMPARE(stored(env, id), expected.theme);
-        QVERIFY(checkReadability(stored(env, id)).passes());
+        // Readable exactly when nothing is left over: never said otherwise.
+        QCOMPARE(checkReadability(stored(env, id)).passes(), !leftOver);
         QCOMPARE(env.statusBar()->currentMessage(), note);
         if (!changes) {
             QVERIFY(!env.editor.canUndo());
@@ -291,6 +294,36 @@ private slots:
         QCOMPARE(stored(env, id), before);
     }
 
+    // Before Apply the dialog says whether the result would be readable,
+    // by the one verdict, and the swatches say they show a candidate.
+    void adjustSaysWhetherTheResultIsReadable()
+    {
+        WindowFixture env;
+        QVERIFY(env.library.setValues(1, darkTheme()));
+        env.clickRow(1);
+        env.action("adjustColours")->trigger();
+        auto *dialog = openDialog<AdjustColoursDialog>(env);
+        QVERIFY(dialog);
+        auto *verdict = dialog->findChild<QLabel *>(QStringLiteral("verdictLabel"));
+        QCOMPARE(verdict->text(), QStringLiteral("The result is readable at WCAG AA."));
+        QVERIFY(!env.swatches()->liveNoteLabel()->isVisibleTo(env.window.get()));
+        // Half way to white, the dark theme's background is a grey no text reads on.
+        dialog->findChild<QSlider *>(QStringLiteral("lightnessSlider"))->setValue(50);
+        QVERIFY(!checkReadability(env.shownTheme()).passes());
+        QCOMPARE(verdict->text(), QStringLiteral("The result would not be readable at WCAG AA: %1.")
+                                      .arg(readabilitySummary(checkReadability(env.shownTheme()))));
+        QVERIFY(env.swatches()->liveNoteLabel()->isVisibleTo(env.window.get()));
+        // At either end of the contrast slider it stays readable.
+        dialog->findChild<QSlider *>(QStringLiteral("lightnessSlider"))->setValue(0);
+        for (int contrast : {-100, 100}) {
+            dialog->findChild<QSlider *>(QStringLiteral("contrastSlider"))->setValue(contrast);
+            QCOMPARE(verdict->property("readable").toBool(), checkReadability(env.shownTheme()).passes());
+            QVERIFY2(verdict->property("readable").toBool(), qPrintable(QString::number(contrast) + verdict->text()));
+        }
+        click(dialog, "cancelButton");
+        QVERIFY(!env.swatches()->liveNoteLabel()->isVisibleTo(env.window.get()));
+    }
+
     void adjustCancelledLeavesNoTrace_data()
     {
         QTest::addColumn<bool>("escape");
@@ -405,8 +438,13 @@ private slots:
         QCOMPARE(colourAt(env.preview(), Role::Strings), toQColor(expected.theme.color(Role::Strings)));
         QCOMPARE(env.snapshot(), files);
         QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("themeKind"))->text(),
-                 QStringLiteral("A dark theme: light text on a dark background. Every contrast check passes, and no "
-                                "colours look alike with any colour vision."));
+                 QStringLiteral("A dark theme: light text on a dark background. Readable at WCAG AA, and no colours "
+                                "look alike with any colour vision."));
+        // The swatches say they show the candidate, not the selected theme.
+        QLabel *note = env.swatches()->liveNoteLabel();
+        QVERIFY(note->isVisibleTo(env.window.get()));
+        QCOMPARE(note->text(), QStringLiteral("The new theme from New from Colours is shown here; %1 is unchanged.")
+                                   .arg(shownBefore.name));
 
         click(dialog, "createButton");
         QVERIFY(!openDialog<NewFromColoursDialog>(env));
@@ -416,6 +454,7 @@ private slots:
         QCOMPARE(env.selectedRow(), made);
         QCOMPARE(env.library.at(made).colors, expected.theme.colors);
         QVERIFY(!env.editor.liveValues(shownId));
+        QVERIFY(!note->isVisibleTo(env.window.get()));
         QCOMPARE(stored(env, shownId), shownBefore);
         QCOMPARE(env.editor.undoText(), QStringLiteral("New from Colours"));
         // Its name can be typed at once, as after New.
@@ -473,8 +512,10 @@ private slots:
         // Only near-black text passes on it: red and green cannot be kept apart.
         QTest::newRow("mid grey, red and green")
             << "777777" << QStringList{"FF0000", "00AA00"} << true << false << false;
+        // Only near-white reads on it: the numbers' own hue finds no room
+        // beside the comments for red-green colour blindness.
         QTest::newRow("dark grey, blue and yellow")
-            << "606060" << QStringList{"0000FF", "FFCC00"} << false << true << false;
+            << "606060" << QStringList{"0000FF", "FFCC00"} << false << false << false;
     }
     void newFromColoursNotes()
     {
@@ -505,9 +546,12 @@ private slots:
                     ->text()
                     .startsWith(light ? QStringLiteral("A light theme") : QStringLiteral("A dark theme")));
         const QLabel *notes = dialog.findChild<QLabel *>(QStringLiteral("generatorNotes"));
-        QCOMPARE(notes->isVisibleTo(&dialog), !g.promisesHold || !g.tritanopiaSeparated);
+        QCOMPARE(notes->isVisibleTo(&dialog), !g.promisesHold || !g.tritanopiaSeparated || !g.changedAccents.isEmpty());
         for (const QString &unmet : g.unmet)
             QVERIFY2(notes->text().contains(unmet), qPrintable(unmet));
+        // Every accent that was changed is named, with why.
+        for (const QString &changed : g.changedAccents)
+            QVERIFY2(notes->text().contains(changed), qPrintable(changed));
         QCOMPARE(notes->text().contains(QStringLiteral("tritanopia")), !g.tritanopiaSeparated);
         for (const LookAlike &pair : checkReadability(g.theme).lookAlikes) {
             if (pair.vision == ColourScience::Vision::Tritanopia)

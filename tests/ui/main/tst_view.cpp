@@ -4,9 +4,11 @@
 
 #include "format/themeformat.h"
 #include "model/colourscience.h"
+#include "model/readability.h"
 #include "ui/common/qtcolor.h"
 #include "ui/swatches/swatch.h"
 
+#include <QAbstractButton>
 #include <QActionGroup>
 #include <QDir>
 #include <QFile>
@@ -165,6 +167,72 @@ private slots:
         }
         QCOMPARE(env.swatches()->badge(Role::Comments)->text(), QStringLiteral("11.0")); // #7F0000 on white
         QVERIFY(!env.swatches()->summaryLabel()->text().isEmpty());
+    }
+
+    // ---- The readability target ---------------------------------------------
+
+    // Theme > Readability Target: the badges, the summary, the list's mark
+    // and the lightness marks follow it, and it is remembered.
+    void targetIsChosenAndRemembered()
+    {
+        WindowFixture env;
+        QVERIFY(env.library.setValues(1, measuredTheme()));
+        env.clickRow(1);
+        QLabel *keywords = env.swatches()->badge(Role::Keywords);
+        QCOMPARE(keywords->property("level").toString(), QStringLiteral("AA"));
+        QVERIFY(env.action("target-aa")->isChecked());
+
+        env.action("target-aaa")->trigger();
+        QVERIFY(env.action("target-aaa")->isChecked());
+        QCOMPARE(keywords->property("level").toString(), QStringLiteral("fails"));
+        QVERIFY2(keywords->toolTip().contains(QLatin1String("needs 7:1 (WCAG AAA)")), qPrintable(keywords->toolTip()));
+        QVERIFY(env.swatches()->summaryLabel()->text().startsWith(QLatin1String("2 colours below AAA")));
+        QVERIFY(env.swatches()->fixButton(Role::Keywords)->isVisibleTo(env.window.get()));
+
+        // A ratio is asked for; cancelling keeps what was chosen.
+        env.action("target-ratio")->trigger();
+        QCOMPARE(env.dialogs.numberPrompts.size(), 1);
+        QVERIFY(env.action("target-aaa")->isChecked());
+        env.dialogs.numberAnswers.enqueue(4.0);
+        env.action("target-ratio")->trigger();
+        QVERIFY(env.action("target-ratio")->isChecked());
+        QCOMPARE(env.action("target-ratio")->text(), QStringLiteral("WCAG &Ratio (4:1)\u2026"));
+        QCOMPARE(keywords->property("level").toString(), QStringLiteral("AA"));
+        QVERIFY(env.swatches()->summaryLabel()->text().startsWith(QLatin1String("1 colour below 4:1")));
+
+        // APCA: the badges give Lc.
+        env.action("target-apca60")->trigger();
+        QVERIFY2(keywords->text().startsWith(QLatin1String("Lc ")), qPrintable(keywords->text()));
+        env.reopen();
+        env.clickRow(1);
+        QVERIFY(env.action("target-apca60")->isChecked());
+        QVERIFY(env.swatches()->badge(Role::Keywords)->text().startsWith(QLatin1String("Lc ")));
+        QCOMPARE(env.settings->value(QStringLiteral("readability/target")).toString(), QStringLiteral("apca60"));
+    }
+
+    // The highlights have badges of their own: how far they stand off the
+    // background, with Fix where they cannot be seen.
+    void highlightsHaveBadges()
+    {
+        WindowFixture env;
+        Theme t = measuredTheme();
+        t.setColor(Role::Debugger, Color::rgb(255, 255, 255));
+        QVERIFY(env.library.setValues(1, t));
+        env.clickRow(1);
+        QLabel *debugger = env.swatches()->badge(Role::Debugger);
+        QCOMPARE(debugger->text(), QStringLiteral("\u0394 0.00"));
+        QCOMPARE(debugger->property("level").toString(), QStringLiteral("fails"));
+        QVERIFY(
+            env.swatches()->summaryLabel()->text().contains(QLatin1String("1 highlight too close to the background")));
+        QVERIFY(isMarked(env, 1));
+        QCOMPARE(env.swatches()->badge(Role::Blocks)->property("level").toString(), QStringLiteral("passes"));
+        QAbstractButton *fix = env.swatches()->fixButton(Role::Debugger);
+        QVERIFY(fix->isVisibleTo(env.window.get()));
+        fix->click();
+        const Theme fixed = env.library.at(1);
+        QVERIFY(highlightDistance(fixed, Role::Debugger) >= visibleHighlightDistance);
+        QCOMPARE(debugger->property("level").toString(), QStringLiteral("passes"));
+        QVERIFY(!fix->isVisibleTo(env.window.get()));
     }
 
     // ---- Colour-vision simulation ---------------------------------------------
