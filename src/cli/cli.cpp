@@ -1,14 +1,20 @@
 #include "cli.h"
 
 #include "commands.h"
+#include "completion.h"
 
+#include "format/themeformats.h"
 #include "model/version.h"
 
+#include <QBuffer>
 #include <QIODevice>
 
 namespace {
 
 using namespace Cli;
+
+// Which files a command reads, for shell completion.
+enum class Reads { Nothing, XojoThemes, OtherThemes, AnyThemes };
 
 // The commands: the overview lists them in this order, and a command is
 // found here by its name.
@@ -16,38 +22,105 @@ struct Command
 {
     QLatin1String name;
     QLatin1String synopsis; // its options and files, as the overview shows them
-    QLatin1String summary;
+    QString (*summary)();
+    Reads reads;
     int (*run)(const QStringList &arguments, Streams &io);
 };
 
-constexpr Command commands[] = {
+// "VS Code, TextMate, …": the other editors' formats, as a summary names them.
+QString otherEditors()
+{
+    QStringList names;
+    for (const ThemeFormatInfo &f : themeFormats()) {
+        if (f.read)
+            names.append(f.exportMenuName.isEmpty() ? QString(f.label) : QString(f.exportMenuName));
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+// "vscode, textmate or xcode": what export --to takes.
+QString exportKeys()
+{
+    QStringList keys;
+    for (const ThemeFormatInfo *f : writableThemeFormats()) {
+        if (f->id != FormatId::Xojo)
+            keys.append(f->key);
+    }
+    const QString last = keys.takeLast();
+    return keys.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}
+
+const Command commands[] = {
     {QLatin1String("show"), QLatin1String("[--json] FILE..."),
-     QLatin1String("the colours, font and size of each theme file"), show},
+     [] { return QStringLiteral("the colours, font and size of each theme file"); }, Reads::XojoThemes, show},
     {QLatin1String("check"), QLatin1String("[--json] [--strict] FILE..."),
-     QLatin1String("contrast and look-alike checks of each theme file"), check},
+     [] { return QStringLiteral("contrast and look-alike checks of each theme file"); }, Reads::XojoThemes, check},
     {QLatin1String("list"), QLatin1String("[--library DIR]"),
-     QLatin1String("the themes of a theme library, one a line"), list},
+     [] { return QStringLiteral("the themes of a theme library, one a line"); }, Reads::Nothing, list},
     {QLatin1String("convert"), QLatin1String("[-o OUT] [--force] [--json] FILE..."),
-     QLatin1String("other editors' themes (VS Code, TextMate, base16, KDE, JetBrains, Sublime Text, Xcode) to "
-                   ".xojo_theme files"),
-     convert},
+     [] { return QStringLiteral("other editors' themes (%1) to .xojo_theme files").arg(otherEditors()); },
+     Reads::OtherThemes, convert},
     {QLatin1String("export"), QLatin1String("--to FORMAT [-o OUT] [--force] [--json] FILE..."),
-     QLatin1String("theme files as another editor's themes: vscode, textmate, kde or base16"), exportThemes},
+     [] { return QStringLiteral("theme files as another editor's themes: %1").arg(exportKeys()); }, Reads::AnyThemes,
+     exportThemes},
     {QLatin1String("import"), QLatin1String("[--library DIR] FILE..."),
-     QLatin1String("adds theme files (or other editors' themes) to a theme library, as the editor's Import does"),
-     import},
+     [] {
+         return QStringLiteral(
+             "adds theme files (or other editors' themes) to a theme library, as the editor's Import does");
+     },
+     Reads::AnyThemes, import},
     {QLatin1String("fix"), QLatin1String("(-o OUT | --in-place) [--force] [--json] FILE..."),
-     QLatin1String("makes each theme readable as the editor's Make Readable does; fails when a check still fails"),
-     fix},
+     [] {
+         return QStringLiteral(
+             "makes each theme readable as the editor's Make Readable does; fails when a check still fails");
+     },
+     Reads::XojoThemes, fix},
     {QLatin1String("variant"), QLatin1String("(--light | --dark) [-o OUT] [--force] [--json] FILE..."),
-     QLatin1String("a light or dark version of each theme, as Make Light Version and Make Dark Version make it"),
-     variant},
+     [] {
+         return QStringLiteral(
+             "a light or dark version of each theme, as Make Light Version and Make Dark Version make it");
+     },
+     Reads::AnyThemes, variant},
     {QLatin1String("generate"),
      QLatin1String("--background HEX --accent HEX... [--name NAME] -o OUT [--force] [--json]"),
-     QLatin1String("a theme from a background and one to three accents, as New from Colours makes it"), generate},
+     [] { return QStringLiteral("a theme from a background and one to three accents, as New from Colours makes it"); },
+     Reads::Nothing, generate},
     {QLatin1String("diff"), QLatin1String("[--json] A B"),
-     QLatin1String("the colours, font and size in which two themes differ (exit 1 when they do)"), diff},
+     [] { return QStringLiteral("the colours, font and size in which two themes differ (exit 1 when they do)"); },
+     Reads::AnyThemes, diff},
 };
+
+// The completion script for a shell, from the commands' own --help.
+QString completionScript(const QString &shell)
+{
+    QList<Completion::Command> list;
+    for (const Command &c : commands) {
+        QBuffer help;
+        help.open(QIODevice::WriteOnly);
+        {
+            QBuffer ignored;
+            ignored.open(QIODevice::WriteOnly);
+            Streams quiet{QTextStream(&help), QTextStream(&ignored)};
+            c.run({program + QLatin1Char(' ') + c.name, QStringLiteral("--help")}, quiet);
+        }
+        QStringList extensions;
+        for (const ThemeFormatInfo &f : themeFormats()) {
+            const bool xojo = f.id == FormatId::Xojo;
+            if (c.reads == Reads::AnyThemes || (c.reads == Reads::XojoThemes && xojo)
+                || (c.reads == Reads::OtherThemes && !xojo)) {
+                for (QLatin1String e : f.extensions)
+                    extensions.append(e);
+            }
+        }
+        list.append({c.name, c.summary(), Completion::optionsFromHelp(QString::fromUtf8(help.data())), extensions});
+    }
+    QStringList formats;
+    for (const ThemeFormatInfo *f : writableThemeFormats()) {
+        if (f->id != FormatId::Xojo)
+            formats.append(f->key);
+    }
+    return Completion::script(shell, list, formats);
+}
 
 // Two columns: what to type, then what it does, wrapped.
 QString overview()
@@ -81,7 +154,7 @@ QString overview()
                                   "Commands:\n")
                        .arg(program);
     for (const Command &c : commands)
-        text += row(c.name + QLatin1Char(' ') + c.synopsis, c.summary);
+        text += row(c.name + QLatin1Char(' ') + c.synopsis, c.summary());
     text += QStringLiteral("\nOptions:\n");
     text += row(QStringLiteral("-h, --help"), QStringLiteral("this help; COMMAND --help for a command's own"));
     text += row(QStringLiteral("-v, --version"), QStringLiteral("the version"));
@@ -105,6 +178,16 @@ int runCli(const QStringList &arguments, QIODevice &out, QIODevice &err)
     }
     if (command == QLatin1String("-v") || command == QLatin1String("--version")) {
         io.out << program << " " << Version::text << "\n";
+        return Success;
+    }
+    // Not in the overview: the build makes the shells' completion with it.
+    if (command == QLatin1String("--completion")) {
+        const QString script = completionScript(arguments.value(2));
+        if (script.isEmpty() || arguments.size() != 3) {
+            io.err << program << ": --completion takes one of bash, zsh, fish\n";
+            return UsageError;
+        }
+        io.out << script;
         return Success;
     }
     for (const Command &c : commands) {
