@@ -1609,6 +1609,35 @@ private slots:
         }
     }
 
+    // The collection of themes written in the style of popular public ones
+    // (fixtures named "…-style"): each gives its keywords, strings, numbers
+    // and comments, so none of them may be guessed, and nothing is skipped.
+    void collection_data()
+    {
+        QTest::addColumn<QString>("file");
+        const QStringList files = QDir(fixtures).entryList({QStringLiteral("*-style.*")}, QDir::Files, QDir::Name);
+        QVERIFY(files.size() >= 6);
+        QStringList formats;
+        for (const QString &file : files) {
+            QTest::newRow(qPrintable(file)) << file;
+            formats << themeFormatOfFile(file)->key;
+        }
+        formats.removeDuplicates();
+        QCOMPARE(formats.size(), 3);
+    }
+    void collection()
+    {
+        QFETCH(QString, file);
+        const Conversion c = convertFixture(file);
+        QVERIFY2(c.ok, qPrintable(c.error));
+        QCOMPARE(c.warnings, QStringList());
+        for (Role role : {Role::Background, Role::Source, Role::Keywords, Role::Strings, Role::Integers,
+                          Role::Comments}) {
+            QVERIFY2(!c.guessed.contains(role), roleInfo(role).label.data());
+            QVERIFY(!c.sources[size_t(role)].isEmpty());
+        }
+    }
+
     // Every fixture converts exactly as its reference file says;
     // scripts/update-references rewrites them after a deliberate change.
     void references_data()
