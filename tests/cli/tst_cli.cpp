@@ -640,6 +640,41 @@ private slots:
             QCOMPARE(lines.last(), QStringLiteral("  not kept: ") + words.join(QStringLiteral(", ")));
     }
 
+    // A built-in theme written for another editor reads back to the same
+    // theme: diff (which reads it as convert does) finds nothing, or only
+    // what the export said it did not keep.
+    void exportReadsBackToTheTheme_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<QStringList>("differences");
+        QTest::newRow("jetbrains") << "jetbrains" << ".icls" << QStringList{};
+        QTest::newRow("xcode") << "xcode" << ".xccolortheme" << QStringList{};
+        QTest::newRow("sublime") << "sublime" << ".sublime-color-scheme" << QStringList{"font", "size"};
+    }
+    void exportReadsBackToTheTheme()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, extension);
+        QFETCH(QStringList, differences);
+        QTemporaryDir out;
+        const QString midnight = QStringLiteral(DIRAVIZI_SOURCE_RESOURCES "/themes/Midnight.xojo_theme");
+        Run r = cli({QStringLiteral("export"), QStringLiteral("--to"), format, QStringLiteral("--json"),
+                     QStringLiteral("-o"), out.path(), midnight});
+        QCOMPARE(r.status, 0);
+        const QJsonObject report = QJsonDocument::fromJson(r.out.toUtf8()).array().at(0).toObject();
+        const QString written = out.filePath(QStringLiteral("Midnight") + extension);
+        QCOMPARE(report.value("output").toString(), written);
+        QCOMPARE(report.value("lost").toArray(), QJsonArray::fromStringList(differences));
+
+        r = cli({QStringLiteral("diff"), QStringLiteral("--json"), midnight, written});
+        QCOMPARE(r.status, differences.isEmpty() ? 0 : 1);
+        QStringList keys;
+        for (const QJsonValue &d : QJsonDocument::fromJson(r.out.toUtf8()).object().value("differences").toArray())
+            keys << d.toObject().value("key").toString();
+        QCOMPARE(keys, differences);
+    }
+
     void exportUsage_data()
     {
         QTest::addColumn<QStringList>("arguments");
