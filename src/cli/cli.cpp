@@ -13,82 +13,78 @@ namespace {
 
 using namespace Cli;
 
-// Which files a command reads, for shell completion.
-enum class Reads { Nothing, XojoThemes, OtherThemes, AnyThemes };
-
 // The commands: the overview lists them in this order, and a command is
 // found here by its name.
 struct Command
 {
     QLatin1String name;
     QLatin1String synopsis; // its options and files, as the overview shows them
-    QString (*summary)();
-    Reads reads;
+    QLatin1String summary;  // "{read}" and "{written}" stand for the formats, from their table
     int (*run)(const QStringList &arguments, Streams &io);
 };
 
-// "VS Code, TextMate, …": the other editors' formats, as a summary names them.
-QString otherEditors()
-{
-    QStringList names;
-    for (const ThemeFormatInfo &f : themeFormats()) {
-        if (f.read)
-            names.append(f.exportMenuName.isEmpty() ? QString(f.label) : QString(f.exportMenuName));
-    }
-    return names.join(QStringLiteral(", "));
-}
-
-// "vscode, textmate or xcode": what export --to takes.
-QString exportKeys()
-{
-    QStringList keys;
-    for (const ThemeFormatInfo *f : writableThemeFormats()) {
-        if (f->id != FormatId::Xojo)
-            keys.append(f->key);
-    }
-    const QString last = keys.takeLast();
-    return keys.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
-}
-
-const Command commands[] = {
+constexpr Command commands[] = {
     {QLatin1String("show"), QLatin1String("[--json] FILE..."),
-     [] { return QStringLiteral("the colours, font and size of each theme file"); }, Reads::XojoThemes, show},
+     QLatin1String("the colours, font and size of each theme file"), show},
     {QLatin1String("check"), QLatin1String("[--json] [--strict] FILE..."),
-     [] { return QStringLiteral("contrast and look-alike checks of each theme file"); }, Reads::XojoThemes, check},
+     QLatin1String("contrast and look-alike checks of each theme file"), check},
     {QLatin1String("list"), QLatin1String("[--library DIR]"),
-     [] { return QStringLiteral("the themes of a theme library, one a line"); }, Reads::Nothing, list},
+     QLatin1String("the themes of a theme library, one a line"), list},
     {QLatin1String("convert"), QLatin1String("[-o OUT] [--force] [--json] FILE..."),
-     [] { return QStringLiteral("other editors' themes (%1) to .xojo_theme files").arg(otherEditors()); },
-     Reads::OtherThemes, convert},
+     QLatin1String("other editors' themes ({read}) to .xojo_theme files"), convert},
     {QLatin1String("export"), QLatin1String("--to FORMAT [-o OUT] [--force] [--json] FILE..."),
-     [] { return QStringLiteral("theme files as another editor's themes: %1").arg(exportKeys()); }, Reads::AnyThemes,
-     exportThemes},
+     QLatin1String("theme files as another editor's themes: {written}"), exportThemes},
     {QLatin1String("import"), QLatin1String("[--library DIR] FILE..."),
-     [] {
-         return QStringLiteral(
-             "adds theme files (or other editors' themes) to a theme library, as the editor's Import does");
-     },
-     Reads::AnyThemes, import},
+     QLatin1String("adds theme files (or other editors' themes) to a theme library, as the editor's Import does"),
+     import},
     {QLatin1String("fix"), QLatin1String("(-o OUT | --in-place) [--force] [--json] FILE..."),
-     [] {
-         return QStringLiteral(
-             "makes each theme readable as the editor's Make Readable does; fails when a check still fails");
-     },
-     Reads::XojoThemes, fix},
+     QLatin1String("makes each theme readable as the editor's Make Readable does; fails when a check still fails"),
+     fix},
     {QLatin1String("variant"), QLatin1String("(--light | --dark) [-o OUT] [--force] [--json] FILE..."),
-     [] {
-         return QStringLiteral(
-             "a light or dark version of each theme, as Make Light Version and Make Dark Version make it");
-     },
-     Reads::AnyThemes, variant},
+     QLatin1String("a light or dark version of each theme, as Make Light Version and Make Dark Version make it"),
+     variant},
     {QLatin1String("generate"),
      QLatin1String("--background HEX --accent HEX... [--name NAME] -o OUT [--force] [--json]"),
-     [] { return QStringLiteral("a theme from a background and one to three accents, as New from Colours makes it"); },
-     Reads::Nothing, generate},
+     QLatin1String("a theme from a background and one to three accents, as New from Colours makes it"), generate},
     {QLatin1String("diff"), QLatin1String("[--json] A B"),
-     [] { return QStringLiteral("the colours, font and size in which two themes differ (exit 1 when they do)"); },
-     Reads::AnyThemes, diff},
+     QLatin1String("the colours, font and size in which two themes differ (exit 1 when they do)"), diff},
 };
+
+// A command's summary with the formats filled in: the other editors' as
+// their menus name them ("VS Code, TextMate, …"), and what export --to
+// takes ("vscode, textmate or xcode").
+QString summary(const Command &c)
+{
+    QStringList read, written;
+    for (const ThemeFormatInfo &f : themeFormats()) {
+        if (f.read)
+            read.append(f.exportMenuName.isEmpty() ? QString(f.label) : QString(f.exportMenuName));
+        if (f.write && f.id != FormatId::Xojo)
+            written.append(f.key);
+    }
+    const QString last = written.takeLast();
+    QString text = c.summary;
+    text.replace(QLatin1String("{read}"), read.join(QStringLiteral(", ")));
+    text.replace(QLatin1String("{written}"), written.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last);
+    return text;
+}
+
+// Which files a command reads, by the formats they are in; for shell completion.
+QStringList extensionsRead(QLatin1String command)
+{
+    const bool xojo = QStringList{"show", "check", "fix"}.contains(command);
+    const bool others = command == QLatin1String("convert");
+    const bool all = QStringList{"export", "import", "variant", "diff"}.contains(command);
+    QStringList extensions;
+    for (const ThemeFormatInfo &f : themeFormats()) {
+        const bool own = f.id == FormatId::Xojo;
+        if (all || (xojo && own) || (others && !own)) {
+            for (QLatin1String e : f.extensions)
+                extensions.append(e);
+        }
+    }
+    return extensions;
+}
 
 // The completion script for a shell, from the commands' own --help.
 QString completionScript(const QString &shell)
@@ -103,16 +99,8 @@ QString completionScript(const QString &shell)
             Streams quiet{QTextStream(&help), QTextStream(&ignored)};
             c.run({program + QLatin1Char(' ') + c.name, QStringLiteral("--help")}, quiet);
         }
-        QStringList extensions;
-        for (const ThemeFormatInfo &f : themeFormats()) {
-            const bool xojo = f.id == FormatId::Xojo;
-            if (c.reads == Reads::AnyThemes || (c.reads == Reads::XojoThemes && xojo)
-                || (c.reads == Reads::OtherThemes && !xojo)) {
-                for (QLatin1String e : f.extensions)
-                    extensions.append(e);
-            }
-        }
-        list.append({c.name, c.summary(), Completion::optionsFromHelp(QString::fromUtf8(help.data())), extensions});
+        list.append(
+            {c.name, summary(c), Completion::optionsFromHelp(QString::fromUtf8(help.data())), extensionsRead(c.name)});
     }
     QStringList formats;
     for (const ThemeFormatInfo *f : writableThemeFormats()) {
@@ -154,7 +142,7 @@ QString overview()
                                   "Commands:\n")
                        .arg(program);
     for (const Command &c : commands)
-        text += row(c.name + QLatin1Char(' ') + c.synopsis, c.summary());
+        text += row(c.name + QLatin1Char(' ') + c.synopsis, summary(c));
     text += QStringLiteral("\nOptions:\n");
     text += row(QStringLiteral("-h, --help"), QStringLiteral("this help; COMMAND --help for a command's own"));
     text += row(QStringLiteral("-v, --version"), QStringLiteral("the version"));
