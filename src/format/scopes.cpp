@@ -41,6 +41,10 @@ private:
     }
     static bool isNameChar(QChar c) { return !c.isSpace() && !QStringView(u",|&()>^$").contains(c); }
 
+    // Real selectors have a few names; a hostile one of millions is refused
+    // before it takes memory.
+    static constexpr qsizetype maxNames = 4096;
+
     int node(Kind kind, const QVarLengthArray<int, 4> &items)
     {
         ScopeSelector::Node n;
@@ -124,6 +128,8 @@ private:
             }
             if (pos == text.size() || !isNameChar(text[pos]) || text[pos] == u'-')
                 break;
+            if (s.names.size() == maxNames)
+                return -1;
             ScopeSelector::Name name;
             name.start = pos;
             while (pos < text.size() && isNameChar(text[pos]))

@@ -38,8 +38,9 @@ class ScopeSelector
 {
 public:
     // Empty (matching nothing) when the text is not a selector: an operator
-    // without its operand, a bracket without its pair, nothing at all, or
-    // groups and negations nested deeper than ForeignLimits::maxNesting.
+    // without its operand, a bracket without its pair, nothing at all,
+    // groups and negations nested deeper than ForeignLimits::maxNesting, or
+    // more than 4096 names.
     explicit ScopeSelector(QStringView text);
 
     bool isValid() const { return root >= 0; }

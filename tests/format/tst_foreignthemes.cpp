@@ -263,8 +263,13 @@ private slots:
         QTest::newRow("200 groups deep") << QString::fromLatin1(deep) << "keyword.control" << -1;
         const QByteArray deepNot = QByteArray(200, '-') + "keyword";
         QTest::newRow("200 negations deep") << QString::fromLatin1(deepNot) << "keyword.control" << -1;
-        const QByteArray wide = QByteArray("comment | ").repeated(20000) + "keyword";
-        QTest::newRow("20000 alternatives") << QString::fromLatin1(wide) << "keyword.control" << 1;
+        const QByteArray wide = QByteArray("comment | ").repeated(4000) + "keyword";
+        QTest::newRow("4001 alternatives") << QString::fromLatin1(wide) << "keyword.control" << 1;
+        // Nor are selectors of more names than real ones hold taken into memory.
+        const QByteArray huge = QByteArray("comment | ").repeated(5000) + "keyword";
+        QTest::newRow("5001 alternatives") << QString::fromLatin1(huge) << "keyword.control" << -1;
+        const QByteArray long_ = QByteArray("source ").repeated(5000) + "keyword";
+        QTest::newRow("5001 descendants") << QString::fromLatin1(long_) << "keyword.control" << -1;
     }
     void selectorGrammar()
     {
