@@ -268,8 +268,8 @@ private slots:
         // Nor are selectors of more names than real ones hold taken into memory.
         const QByteArray huge = QByteArray("comment | ").repeated(5000) + "keyword";
         QTest::newRow("5001 alternatives") << QString::fromLatin1(huge) << "keyword.control" << -1;
-        const QByteArray long_ = QByteArray("source ").repeated(5000) + "keyword";
-        QTest::newRow("5001 descendants") << QString::fromLatin1(long_) << "keyword.control" << -1;
+        const QByteArray descendants = QByteArray("source ").repeated(5000) + "keyword";
+        QTest::newRow("5001 descendants") << QString::fromLatin1(descendants) << "keyword.control" << -1;
     }
     void selectorGrammar()
     {
