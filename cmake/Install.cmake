@@ -8,6 +8,8 @@
 #   share/mime/packages/diravizi.xml
 #   share/metainfo/com.zododade.diravizi.metainfo.xml
 #   share/icons/hicolor/<size>/apps/diravizi.{png,svg}
+#   share/man/man1/diravizi.1, diravizi-cli.1 and the shells' completion
+#   (CommandLine.cmake)
 
 set(DIRAVIZI_APP_ID "com.zododade.diravizi")
 

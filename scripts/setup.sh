@@ -3,7 +3,8 @@
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-PACKAGES=(cmake g++ make qt6-base-dev libgl-dev libyaml-cpp-dev)
+# scdoc turns the manual pages into roff.
+PACKAGES=(cmake g++ make qt6-base-dev libgl-dev libyaml-cpp-dev scdoc)
 
 missing=()
 for p in "${PACKAGES[@]}" "${EXTRA_PACKAGES[@]:-}"; do

@@ -54,7 +54,7 @@ target_link_libraries(tst_install PRIVATE Qt6::Test)
 target_compile_definitions(tst_install PRIVATE
   DIRAVIZI_BUILD_DIR="${CMAKE_BINARY_DIR}"
   DIRAVIZI_CMAKE="${CMAKE_COMMAND}")
-add_dependencies(tst_install diravizi diravizi-cli)
+add_dependencies(tst_install diravizi diravizi-cli diravizi_command_line_files)
 add_test(NAME tst_install COMMAND tst_install)
 set_tests_properties(tst_install PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 diravizi_gui_test(tst_history ${CMAKE_CURRENT_LIST_DIR}/ui/main/tst_history.cpp)

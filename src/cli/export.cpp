@@ -43,8 +43,8 @@ int exportThemes(const QStringList &arguments, Streams &io)
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Writes theme files (.xojo_theme, or other editors' themes read as convert reads them) as "
-                       "another editor's: %1. Each file is named after its theme. Nothing is replaced without "
-                       "--force.")
+                       "another editor's: %1. Each file is named after its theme. What the format cannot hold is "
+                       "named (\"not kept\"). Nothing is replaced without --force.")
             .arg(targetSummary()));
     const QCommandLineOption to(QStringLiteral("to"),
                                 QStringLiteral("The format to write: %1.").arg(targetKeys()), QStringLiteral("FORMAT"));
@@ -88,15 +88,23 @@ int exportThemes(const QStringList &arguments, Streams &io)
             writer.failed(file, problem);
             continue;
         }
-        writer.write(file, path, target->write(*read.theme), parser.isSet(outputOptions.force), [&, file, path] {
-            if (report)
-                results.append(QJsonObject{{QStringLiteral("file"), shown(file)},
-                                           {QStringLiteral("ok"), true},
-                                           {QStringLiteral("output"), shown(path)},
-                                           {QStringLiteral("format"), QString(target->key)}});
-            else
-                io.out << shown(file) << " -> " << shown(path) << "\n";
-        });
+        WrittenTheme written = writeTheme(*target, *read.theme);
+        const QString lost = written.lostText();
+        const QStringList lostKeys = written.lostKeys();
+        writer.write(
+            file, path, std::move(written.bytes), parser.isSet(outputOptions.force), [&, file, path, lost, lostKeys] {
+                if (report) {
+                    results.append(QJsonObject{{QStringLiteral("file"), shown(file)},
+                                               {QStringLiteral("ok"), true},
+                                               {QStringLiteral("output"), shown(path)},
+                                               {QStringLiteral("format"), QString(target->key)},
+                                               {QStringLiteral("lost"), QJsonArray::fromStringList(lostKeys)}});
+                } else {
+                    io.out << shown(file) << " -> " << shown(path) << "\n";
+                    if (!lost.isEmpty())
+                        io.out << "  not kept: " << lost << "\n";
+                }
+            });
     }
     writer.flush();
     if (report)

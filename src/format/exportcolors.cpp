@@ -124,3 +124,45 @@ void appendJsonString(QString &out, QStringView text)
     }
     out += QLatin1Char('"');
 }
+
+void appendXmlText(QString &out, QStringView text, bool attribute)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        const char16_t u = ch.unicode();
+        if (u == u'&')
+            out += QLatin1String("&amp;");
+        else if (u == u'<')
+            out += QLatin1String("&lt;");
+        else if (u == u'>')
+            out += QLatin1String("&gt;");
+        else if (u == u'\r')
+            out += QLatin1String("&#13;");
+        else if (attribute && u == u'"')
+            out += QLatin1String("&quot;");
+        else if (attribute && u == u'\t')
+            out += QLatin1String("&#9;");
+        else if (attribute && u == u'\n')
+            out += QLatin1String("&#10;");
+        else if ((u < 0x20 && u != u'\t' && u != u'\n') || u == 0xFFFE || u == 0xFFFF)
+            out += QChar(QChar::ReplacementCharacter);
+        else if (ch.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            out += text.sliced(i++, 2);
+        else if (ch.isSurrogate())
+            out += QChar(QChar::ReplacementCharacter);
+        else
+            out += ch;
+    }
+}
+
+void appendKeyString(QString &out, const char *indent, const QString &key, const QString &value)
+{
+    out += QLatin1String(indent);
+    out += QLatin1String("<key>");
+    appendXmlText(out, key);
+    out += QLatin1String("</key>\n");
+    out += QLatin1String(indent);
+    out += QLatin1String("<string>");
+    appendXmlText(out, value);
+    out += QLatin1String("</string>\n");
+}

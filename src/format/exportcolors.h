@@ -51,6 +51,16 @@ void appendHex(QString &out, ForeignColor c);
 // The text as a JSON string, in quotes.
 void appendJsonString(QString &out, QStringView text);
 
+// Text as XML character data, or as an attribute's value in double quotes
+// (without the quotes) where blanks other than spaces are escaped, as a
+// parser would turn them into spaces. Characters XML cannot hold at all,
+// even escaped (most control characters, lone surrogates), become U+FFFD; a
+// carriage return is escaped, as a parser would turn it into a line feed.
+void appendXmlText(QString &out, QStringView text, bool attribute = false);
+
+// A property list's <key> and its <string> value, each on a line after `indent`.
+void appendKeyString(QString &out, const char *indent, const QString &key, const QString &value);
+
 // The scope rules VS Code and TextMate themes get: the scopes grammars of
 // most languages use, each in the role Xojo's editor colours the same thing
 // with. Scopes are comma-separated.

@@ -235,8 +235,11 @@ Conversion convertJetBrainsScheme(const QString &filePath, const QByteArray &byt
     attribute(Role::Keywords, "DEFAULT_KEYWORD", "FOREGROUND");
     attribute(Role::Strings, "DEFAULT_STRING", "FOREGROUND");
     attribute(Role::Integers, "DEFAULT_NUMBER", "FOREGROUND");
+    // The IDEs have no colour for these two; the program's own schemes keep them here.
+    attribute(Role::Floats, "XOJO_FLOATING_POINT_NUMBER", "FOREGROUND");
     attribute(Role::Floats, "DEFAULT_NUMBER", "FOREGROUND");
     attribute(Role::Comments, "DEFAULT_LINE_COMMENT", "FOREGROUND");
+    attribute(Role::Autocomplete, "XOJO_AUTOCOMPLETE", "FOREGROUND");
     color(Role::Cursor, "CARET_COLOR");
     attribute(Role::Matched, "MATCHED_BRACE_ATTRIBUTES", "FOREGROUND");
     attribute(Role::Matched, "MATCHED_BRACE_ATTRIBUTES", "BACKGROUND");

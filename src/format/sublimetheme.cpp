@@ -57,7 +57,7 @@ Conversion convertSublimeScheme(const QString &filePath, const QByteArray &bytes
     auto scopes = [&](Role role) { offerScopes(assembly, rules, role); };
     global(Role::Background, "background");
     global(Role::Source, "foreground");
-    for (Role role : {Role::Keywords, Role::Strings, Role::Integers, Role::Floats, Role::Comments})
+    for (Role role : {Role::Keywords, Role::Strings, Role::Integers, Role::Floats, Role::Comments, Role::Autocomplete})
         scopes(role);
     global(Role::Cursor, "caret");
     global(Role::Matched, "brackets_foreground");

@@ -6,45 +6,6 @@
 
 namespace {
 
-// Text as XML character data. Characters XML cannot hold at all, even
-// escaped (most control characters, lone surrogates), become U+FFFD; a
-// carriage return is escaped, as a parser would turn it into a line feed.
-void appendXmlText(QString &out, QStringView text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar ch = text[i];
-        const char16_t u = ch.unicode();
-        if (u == u'&')
-            out += QLatin1String("&amp;");
-        else if (u == u'<')
-            out += QLatin1String("&lt;");
-        else if (u == u'>')
-            out += QLatin1String("&gt;");
-        else if (u == u'\r')
-            out += QLatin1String("&#13;");
-        else if ((u < 0x20 && u != u'\t' && u != u'\n') || u == 0xFFFE || u == 0xFFFF)
-            out += QChar(QChar::ReplacementCharacter);
-        else if (ch.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            out += text.sliced(i++, 2);
-        else if (ch.isSurrogate())
-            out += QChar(QChar::ReplacementCharacter);
-        else
-            out += ch;
-    }
-}
-
-void appendKeyString(QString &out, const char *indent, QLatin1String key, const QString &value)
-{
-    out += QLatin1String(indent);
-    out += QLatin1String("<key>");
-    out += key;
-    out += QLatin1String("</key>\n");
-    out += QLatin1String(indent);
-    out += QLatin1String("<string>");
-    appendXmlText(out, value);
-    out += QLatin1String("</string>\n");
-}
-
 template<typename C>
 void appendKeyColor(QString &out, const char *indent, const char *key, C color)
 {

@@ -23,3 +23,13 @@ QByteArray exportKdeTheme(const Theme &theme);
 
 // A base16 scheme in the tinted-theming layout (.yaml).
 QByteArray exportBase16Scheme(const Theme &theme, const QString &author = QString());
+
+// A JetBrains IDE colour scheme (.icls): <colors>, <attributes>, the font and
+// size, and as parent the IDEs' dark scheme or their light one.
+QByteArray exportJetBrainsScheme(const Theme &theme);
+
+// A Sublime Text colour scheme (.sublime-color-scheme): variables, globals and rules.
+QByteArray exportSublimeScheme(const Theme &theme);
+
+// An Xcode colour theme (.xccolortheme): a property list of colours and fonts.
+QByteArray exportXcodeTheme(const Theme &theme);

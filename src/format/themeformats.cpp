@@ -1,6 +1,7 @@
 #include "themeformats.h"
 
 #include "base16theme.h"
+#include "exportcolors.h"
 #include "jetbrainstheme.h"
 #include "kdetheme.h"
 #include "sublimetheme.h"
@@ -122,19 +123,31 @@ const QList<ThemeFormatInfo> &themeFormats()
          QLatin1String("JetBrains colour scheme"),
          QLatin1String("JetBrains colour schemes"),
          {QLatin1String("icls"), QLatin1String("xml")},
-         readJetBrains},
+         readJetBrains,
+         exportJetBrainsScheme,
+         QLatin1String("icls"),
+         QLatin1String("JetBrains"),
+         QLatin1String("JetBrains Colour Scheme")},
         {FormatId::Sublime,
          QLatin1String("sublime"),
          QLatin1String("Sublime Text colour scheme"),
          QLatin1String("Sublime Text colour schemes"),
          {QLatin1String("sublime-color-scheme")},
-         readAlone<convertSublimeScheme>},
+         readAlone<convertSublimeScheme>,
+         exportSublimeScheme,
+         QLatin1String("sublime-color-scheme"),
+         QLatin1String("Sublime Text"),
+         QLatin1String("Sublime Text Colour Scheme")},
         {FormatId::Xcode,
          QLatin1String("xcode"),
          QLatin1String("Xcode colour theme"),
          QLatin1String("Xcode colour themes"),
          {QLatin1String("xccolortheme")},
-         readAlone<convertXcodeTheme>},
+         readAlone<convertXcodeTheme>,
+         exportXcodeTheme,
+         QLatin1String("xccolortheme"),
+         QLatin1String("Xcode"),
+         QLatin1String("Xcode Colour Theme")},
     };
     return table;
 }
@@ -179,6 +192,49 @@ QList<const ThemeFormatInfo *> writableThemeFormats()
             list.append(&f);
     }
     return list;
+}
+
+WrittenTheme writeTheme(const ThemeFormatInfo &format, const Theme &theme)
+{
+    Q_ASSERT(format.write);
+    WrittenTheme written;
+    written.bytes = format.write(theme);
+    if (!format.read)
+        return written; // the library's own files hold everything
+    const Conversion back =
+        format.read(QStringLiteral("exported.") + format.exportExtension, written.bytes, FileLoader());
+    const ExportColors shown(theme);
+    for (const RoleInfo &info : roleTable) {
+        if (!back.ok || back.theme.color(info.role) != shown.shown(info.role))
+            written.lostRoles.append(info.role);
+    }
+    written.fontLost = !back.ok || back.theme.font != theme.font;
+    written.sizeLost = !back.ok || back.theme.size != theme.size;
+    return written;
+}
+
+QString WrittenTheme::lostText() const
+{
+    QStringList parts;
+    for (Role role : lostRoles)
+        parts.append(roleInfo(role).label);
+    if (fontLost)
+        parts.append(QStringLiteral("font"));
+    if (sizeLost)
+        parts.append(QStringLiteral("size"));
+    return parts.join(QStringLiteral(", "));
+}
+
+QStringList WrittenTheme::lostKeys() const
+{
+    QStringList keys;
+    for (Role role : lostRoles)
+        keys.append(roleInfo(role).prefName);
+    if (fontLost)
+        keys.append(QStringLiteral("font"));
+    if (sizeLost)
+        keys.append(QStringLiteral("size"));
+    return keys;
 }
 
 QString exportFilter(const ThemeFormatInfo &format)

@@ -76,6 +76,27 @@ QString foreignFormatSummary();
 // The formats a theme can be written in, in table order, Xojo's own first.
 QList<const ThemeFormatInfo *> writableThemeFormats();
 
+// A theme written in a format, and what the format's own reader does not
+// bring back of it: the roles that read back as another colour than the
+// theme shows (a translucent one as it shows over the background), the font,
+// the size. A role the format has no place for is not lost when its
+// reader's guess brings back the same colour.
+struct WrittenTheme
+{
+    QByteArray bytes;
+    QList<Role> lostRoles; // in role order
+    bool fontLost = false;
+    bool sizeLost = false;
+
+    bool lost() const { return !lostRoles.isEmpty() || fontLost || sizeLost; }
+    // "Autocomplete, font, size": what is lost, as messages name it.
+    QString lostText() const;
+    // The same as reports name it: preference names, "font", "size".
+    QStringList lostKeys() const;
+};
+// `format` must be writable.
+WrittenTheme writeTheme(const ThemeFormatInfo &format, const Theme &theme);
+
 // "base16 Scheme (*.yaml)": a writable format as an export dialog's filter.
 QString exportFilter(const ThemeFormatInfo &format);
 

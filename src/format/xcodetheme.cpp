@@ -28,10 +28,16 @@ Conversion convertXcodeTheme(const QString &filePath, const QByteArray &bytes, X
     if (const QString refusal = refuseBytes(bytes); !refusal.isEmpty())
         return conversionError(format, refusal);
     QString error;
-    static const QList<QLatin1String> keys{
-        QLatin1String("DVTSourceTextBackground"),          QLatin1String("DVTSourceTextCurrentLineHighlightColor"),
-        QLatin1String("DVTSourceTextInsertionPointColor"), QLatin1String("DVTSourceTextSelectionColor"),
-        QLatin1String("DVTSourceTextSyntaxColors"),        QLatin1String("DVTSourceTextSyntaxFonts")};
+    static const QList<QLatin1String> keys{QLatin1String("DVTSourceTextBackground"),
+                                           QLatin1String("DVTSourceTextCurrentLineHighlightColor"),
+                                           QLatin1String("DVTSourceTextInsertionPointColor"),
+                                           QLatin1String("DVTSourceTextSelectionColor"),
+                                           QLatin1String("DVTSourceTextSyntaxColors"),
+                                           QLatin1String("DVTSourceTextSyntaxFonts"),
+                                           QLatin1String("DVTScrollbarMarkerErrorColor"),
+                                           QLatin1String("XojoFloatingPointNumbersColor"),
+                                           QLatin1String("XojoAutocompleteColor"),
+                                           QLatin1String("XojoMatchedBlockBracesColor")};
     const auto root = readPropertyList(bytes, &error, how, keys);
     if (!root)
         return conversionError(format, error);
@@ -62,9 +68,15 @@ Conversion convertXcodeTheme(const QString &filePath, const QByteArray &bytes, X
     syntaxColor(Role::Keywords, "xcode.syntax.keyword");
     syntaxColor(Role::Strings, "xcode.syntax.string");
     syntaxColor(Role::Integers, "xcode.syntax.number");
+    // Xcode has no colour for these; the program's own themes keep them in keys of their own.
+    color(Role::Floats, "XojoFloatingPointNumbersColor");
     syntaxColor(Role::Floats, "xcode.syntax.number");
     syntaxColor(Role::Comments, "xcode.syntax.comment");
+    color(Role::Autocomplete, "XojoAutocompleteColor");
     color(Role::Cursor, "DVTSourceTextInsertionPointColor");
+    color(Role::Matched, "XojoMatchedBlockBracesColor");
+    // The error marker: what Xcode has of an error colour.
+    color(Role::Unmatched, "DVTScrollbarMarkerErrorColor");
     color(Role::Debugger, "DVTSourceTextCurrentLineHighlightColor");
     syntaxColor(Role::Urls, "xcode.syntax.url");
     color(Role::Blocks, "DVTSourceTextSelectionColor");

@@ -173,7 +173,8 @@ private slots:
                  (QStringList{"New", "New from Colours\u2026", "Duplicate", "-", "Import", "Export", "Export &As", "-",
                               "E&xit"}));
         QCOMPARE(captions(bar.fileMenu->actions().at(6)->menu()->actions(), true),
-                 (QStringList{"Xojo Theme\u2026", "VS Code\u2026", "TextMate\u2026", "base16\u2026", "KDE\u2026"}));
+                 (QStringList{"Xojo Theme\u2026", "VS Code\u2026", "TextMate\u2026", "base16\u2026", "KDE\u2026",
+                              "JetBrains\u2026", "Sublime Text\u2026", "Xcode\u2026"}));
         QCOMPARE(captions(bar.editMenu->actions(), true),
                  (QStringList{"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste", "&Delete", "-", "Select &All", "-",
                               "&Find Theme"}));

@@ -588,15 +588,28 @@ private slots:
     {
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("extension");
-        QTest::newRow("vscode") << "vscode" << ".json";
-        QTest::newRow("textmate") << "textmate" << ".tmTheme";
-        QTest::newRow("kde") << "kde" << ".theme";
-        QTest::newRow("base16") << "base16" << ".yaml";
+        QTest::addColumn<QStringList>("lost"); // what the format cannot keep of readable()
+        const QStringList fontAndSize{"font", "size"};
+        QTest::newRow("vscode") << "vscode"
+                                << ".json" << fontAndSize;
+        QTest::newRow("textmate") << "textmate"
+                                  << ".tmTheme" << QStringList{"Code Editor Autocomplete Color", "font", "size"};
+        QTest::newRow("kde") << "kde"
+                             << ".theme" << QStringList{"Code Editor Autocomplete Color", "font", "size"};
+        QTest::newRow("base16") << "base16"
+                                << ".yaml" << QStringList{"Matched Indent Brace Color", "font", "size"};
+        QTest::newRow("jetbrains") << "jetbrains"
+                                   << ".icls" << QStringList{};
+        QTest::newRow("sublime") << "sublime"
+                                 << ".sublime-color-scheme" << fontAndSize;
+        QTest::newRow("xcode") << "xcode"
+                               << ".xccolortheme" << QStringList{};
     }
     void exportWritesEachFormat()
     {
         QFETCH(QString, format);
         QFETCH(QString, extension);
+        QFETCH(QStringList, lost);
         QTemporaryDir in, out;
         const QString good = write(in, QStringLiteral("Night: \"Owl\".xojo_theme"), ThemeFormat::write(readable()));
         const QString bad = write(in, QStringLiteral("Bad.xojo_theme"), "nothing\nhere\n");
@@ -608,12 +621,17 @@ private slots:
         QCOMPARE(all.size(), 3);
         // The file name made safe as for a converted theme; the name inside is the theme's.
         const QString output = out.filePath(QStringLiteral("Night- -Owl-") + extension);
-        QCOMPARE(all.at(0).toObject(), (QJsonObject{{"file", good}, {"ok", true}, {"output", output},
-                                                   {"format", format}}));
+        QCOMPARE(all.at(0).toObject(), (QJsonObject{{"file", good},
+                                                    {"ok", true},
+                                                    {"output", output},
+                                                    {"format", format},
+                                                    {"lost", QJsonArray::fromStringList(lost)}}));
         const Conversion c = readForeign(output);
         QVERIFY2(c.ok, qPrintable(c.error));
         QCOMPARE(c.format, format);
-        QCOMPARE(c.theme.name, QStringLiteral("Night: \"Owl\""));
+        // Xcode themes are named by their files.
+        QCOMPARE(c.theme.name,
+                 format == QLatin1String("xcode") ? QStringLiteral("Night- -Owl-") : QStringLiteral("Night: \"Owl\""));
         QCOMPARE(c.theme.color(Role::Keywords), readable().color(Role::Keywords));
         QCOMPARE(all.at(1).toObject().keys(), (QStringList{"file", "message", "ok"}));
         QCOMPARE(all.at(1).toObject().value("message").toString(), QStringLiteral("This is not a valid Xojo theme!"));
@@ -629,17 +647,65 @@ private slots:
         QDir::setCurrent(current);
         QCOMPARE(r.status, 0);
         QVERIFY(QFile::exists(here.filePath(QStringLiteral("Night- -Owl-") + extension)));
+        // What the format could not keep, in words, under the line of the file.
+        QStringList words;
+        for (const QString &key : std::as_const(lost)) {
+            const auto role = std::find_if(roleTable.begin(), roleTable.end(),
+                                           [&](const RoleInfo &info) { return info.prefName == key; });
+            words << (role == roleTable.end() ? key : QString(role->label));
+        }
+        const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), words.isEmpty() ? 1 : 2);
+        QVERIFY2(lines.first().startsWith(good + QStringLiteral(" -> ")), qPrintable(r.out));
+        if (!words.isEmpty())
+            QCOMPARE(lines.last(), QStringLiteral("  not kept: ") + words.join(QStringLiteral(", ")));
+    }
+
+    // A built-in theme written for another editor reads back to the same
+    // theme: diff (which reads it as convert does) finds nothing, or only
+    // what the export said it did not keep.
+    void exportReadsBackToTheTheme_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<QStringList>("differences");
+        QTest::newRow("jetbrains") << "jetbrains" << ".icls" << QStringList{};
+        QTest::newRow("xcode") << "xcode" << ".xccolortheme" << QStringList{};
+        QTest::newRow("sublime") << "sublime" << ".sublime-color-scheme" << QStringList{"font", "size"};
+    }
+    void exportReadsBackToTheTheme()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, extension);
+        QFETCH(QStringList, differences);
+        QTemporaryDir out;
+        const QString midnight = QStringLiteral(DIRAVIZI_SOURCE_RESOURCES "/themes/Midnight.xojo_theme");
+        Run r = cli({QStringLiteral("export"), QStringLiteral("--to"), format, QStringLiteral("--json"),
+                     QStringLiteral("-o"), out.path(), midnight});
+        QCOMPARE(r.status, 0);
+        const QJsonObject report = QJsonDocument::fromJson(r.out.toUtf8()).array().at(0).toObject();
+        const QString written = out.filePath(QStringLiteral("Midnight") + extension);
+        QCOMPARE(report.value("output").toString(), written);
+        QCOMPARE(report.value("lost").toArray(), QJsonArray::fromStringList(differences));
+
+        r = cli({QStringLiteral("diff"), QStringLiteral("--json"), midnight, written});
+        QCOMPARE(r.status, differences.isEmpty() ? 0 : 1);
+        QStringList keys;
+        for (const QJsonValue &d : QJsonDocument::fromJson(r.out.toUtf8()).object().value("differences").toArray())
+            keys << d.toObject().value("key").toString();
+        QCOMPARE(keys, differences);
     }
 
     void exportUsage_data()
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("says");
-        QTest::newRow("no format") << QStringList{"export", "a.xojo_theme"}
-                                   << "diravizi-cli export: --to is needed (vscode, textmate, base16, kde)";
+        QTest::newRow("no format")
+            << QStringList{"export", "a.xojo_theme"}
+            << "diravizi-cli export: --to is needed (vscode, textmate, base16, kde, jetbrains, sublime, xcode)";
         QTest::newRow("unknown format")
             << QStringList{"export", "--to", "vim", "a.xojo_theme"}
-            << "diravizi-cli export: unknown format \"vim\" (vscode, textmate, base16, kde)";
+            << "diravizi-cli export: unknown format \"vim\" (vscode, textmate, base16, kde, jetbrains, sublime, xcode)";
         QTest::newRow("no files") << QStringList{"export", "--to", "kde"} << "diravizi-cli export: no theme file given";
         QTest::newRow("no folder") << QStringList{"export", "--to", "kde", "-o", "/nonexistent/x", "a", "b"}
                                    << "diravizi-cli export: /nonexistent/x: there is no such folder";

@@ -133,9 +133,12 @@ private slots:
         QTest::newRow("longest wins, wherever it is") << QStringList{kc, "keyword", "keyword.control.if.x"} << kc << 0;
         QTest::newRow("later of equals wins") << QStringList{"keyword", "keyword", "string"} << kc << 1;
         QTest::newRow("comma list") << QStringList{"string, keyword ,comment"} << kc << 0;
-        QTest::newRow("descendant selector skipped") << QStringList{"source.js keyword", "keyword"} << kc << 1;
+        // A role's scope stands alone: a selector that needs a scope around it does not match.
+        QTest::newRow("descendant selector needs its context")
+            << QStringList{"source.js keyword", "keyword"} << kc << 1;
         QTest::newRow("only descendant") << QStringList{"source keyword.control"} << kc << -1;
-        QTest::newRow("exclusion skipped") << QStringList{"-keyword", "keyword -keyword.control"} << kc << -1;
+        QTest::newRow("negation and exclusion matching")
+            << QStringList{"-keyword", "keyword -keyword.control"} << kc << -1;
         QTest::newRow("empty parts") << QStringList{",, keyword,"} << kc << 0;
         QTest::newRow("no rules") << QStringList{} << kc << -1;
         const QString dq = QStringLiteral("string.quoted.double");
@@ -149,9 +152,141 @@ private slots:
         QTest::newRow("minus apart") << QStringList{"keyword - keyword.operator"} << kc << 0;
         QTest::newRow("second exclusion matching") << QStringList{"keyword -keyword.operator -keyword.control"} << kc
                                                    << -1;
-        QTest::newRow("exclusion then a descendant") << QStringList{"keyword -keyword.operator source"} << kc << -1;
+        QTest::newRow("exclusion of a descendant path") << QStringList{"keyword -keyword.operator source"} << kc << 0;
         QTest::newRow("trailing minus") << QStringList{"keyword -"} << kc << -1;
         QTest::newRow("tabs between") << QStringList{"string\t-string.unquoted"} << dq << 0;
+
+        // An exclusion of a group, as popular Sublime Text schemes write their keyword rule.
+        const QString monokai = QStringLiteral(
+            "keyword - (source.c keyword.operator | source.c++ keyword.operator | source.objc keyword.operator), "
+            "keyword.operator.word");
+        QTest::newRow("group excluded, a keyword") << QStringList{monokai} << kc << 0;
+        QTest::newRow("group excluded, an operator alone") << QStringList{monokai} << "keyword.operator.new" << 0;
+        QTest::newRow("group excluded, an operator in C")
+            << QStringList{monokai} << "source.c keyword.operator.arithmetic" << -1;
+        QTest::newRow("group excluded, an operator in C++")
+            << QStringList{monokai} << "source.c++ meta.block keyword.operator" << -1;
+        QTest::newRow("group excluded, a word operator in C")
+            << QStringList{monokai} << "source.c keyword.operator.word" << 0;
+        QTest::newRow("group excluded, a keyword in C") << QStringList{monokai} << "source.c keyword.control" << 0;
+        QTest::newRow("group excluded, then a later keyword rule") << QStringList{monokai, "keyword"} << kc << 1;
+
+        // Specificity, as TextMate ranks matches: the deepest scope matched first,
+        // then the most of it, then the same outwards; the later rule of equals.
+        const QString php = QStringLiteral("text.html source.php string.quoted.double");
+        QTest::newRow("more labels of the deepest scope") << QStringList{"string.quoted", "string"} << php << 0;
+        QTest::newRow("more labels, later") << QStringList{"string", "string.quoted"} << php << 1;
+        QTest::newRow("a deeper scope over a shallower one") << QStringList{"string", "source.php"} << php << 0;
+        QTest::newRow("a context over none") << QStringList{"source string", "string"} << php << 0;
+        QTest::newRow("labels of the deepest before context")
+            << QStringList{"source.php string", "string.quoted"} << php << 1;
+        QTest::newRow("a longer context") << QStringList{"text source string", "source string"} << php << 0;
+        QTest::newRow("a more specific context") << QStringList{"source.php string", "source string"} << php << 0;
+        QTest::newRow("a negation is the weakest match") << QStringList{"string", "-comment"} << php << 0;
+        QTest::newRow("a negation alone") << QStringList{"-comment"} << php << 0;
+        QTest::newRow("the best alternative counts")
+            << QStringList{"string.quoted", "comment | string.quoted.double"} << php << 1;
+        QTest::newRow("an exclusion counts its kept part")
+            << QStringList{"string.quoted.double - comment", "string.quoted"} << php << 0;
+        QTest::newRow("an intersection counts its best part")
+            << QStringList{"string.quoted", "text & string"} << php << 0;
+        QTest::newRow("child over descendant, equal") << QStringList{"source > string", "source string"} << php << 1;
+    }
+
+    // The selector grammar as TextMate and Sublime Text read it, against scope paths.
+    void selectorGrammar_data()
+    {
+        QTest::addColumn<QString>("selector");
+        QTest::addColumn<QString>("path"); // scopes separated by blanks, outermost first
+        QTest::addColumn<int>("expected"); // 1 matches, 0 does not, -1 is not a selector
+
+        auto row = [](const char *selector, const char *path, int expected) {
+            QTest::addRow("%s | %s", selector, path)
+                << QString::fromUtf8(selector) << QString::fromUtf8(path) << expected;
+        };
+        const char *php = "source.php meta.block.php keyword.control.php";
+        row("keyword", "keyword.control.php", 1);
+        row("keyword.control", "keyword.control.php", 1);
+        row("control", "keyword.control.php", 0);
+        row("keyword.cont", "keyword.control.php", 0);
+        row("keyword.control.php.embedded", "keyword.control.php", 0);
+        row("meta keyword", php, 1);
+        row("keyword meta", php, 0);
+        row("source keyword", php, 1);
+        row("source meta keyword", php, 1);
+        row("text | meta", "source.php meta.block.php", 1);
+        row("text, meta", "source.php", 0);
+        row("source & meta", "source.php meta.block.php", 1);
+        row("source & text", "source.php meta.block.php", 0);
+        row("source - meta", "source.php meta.block.php", 0);
+        row("source - text", "source.php meta.block.php", 1);
+        row("source -text", "source.php", 1);
+        row("-meta", "source.php", 1);
+        row("-source", "source.php", 0);
+        row("- - source", "source.php", 1);
+        row("(text | source) & meta", "source.php meta.block.php", 1);
+        row("(text | source) & meta", "source.php", 0);
+        // "-" binds tighter than "|", "&" tighter than "-".
+        row("string - string.unquoted | comment", "comment.line", 1);
+        row("string - string.unquoted | comment", "string.unquoted", 0);
+        row("string - string.unquoted & text | comment", "string.unquoted", 1);
+        row("string - string.unquoted & text | comment", "text.plain string.unquoted", 0);
+        // Groups in groups.
+        const char *nested = "((string | comment) - (string.unquoted | (comment.block - comment.block.documentation)))";
+        row(nested, "comment.block.documentation", 1);
+        row(nested, "comment.block", 0);
+        row(nested, "string.unquoted.heredoc", 0);
+        row(nested, "string.quoted", 1);
+        row(nested, "comment.line", 1);
+        row("(((keyword)))", "keyword.control", 1);
+        // The direct child, the ends of the path, any one label.
+        row("meta > keyword", "meta.a keyword.b", 1);
+        row("meta > keyword", "meta.a source.b keyword.b", 0);
+        row("meta > keyword", "meta.a keyword.x meta.b keyword.b", 1);
+        row("meta keyword", "meta.a source.b keyword.b", 1);
+        row("^source keyword", "source.a keyword.b", 1);
+        row("^source keyword", "text.x source.a keyword.b", 0);
+        row("source$", "source.a keyword.b", 0);
+        row("keyword$", "source.a keyword.b", 1);
+        row("source.*.embedded", "source.php.embedded.html", 1);
+        row("source.*.embedded", "source.embedded", 0);
+        row("*", "anything", 1);
+        row("L:source", "source.a", 1);
+        row("B:(comment | string)", "string.a", 1);
+        row("source.c++ keyword", "source.c++ keyword.operator", 1);
+        row("comment.line.double-slash", "comment.line.double-slash.xojo", 1);
+        // Not selectors.
+        for (const char *broken : {"", " ", "keyword -", "(keyword", "keyword)", "a | | b", "a >", "> a", "a &", "()",
+                                   "a $ b", "a, (b", "^", "-"})
+            row(broken, "keyword.control", -1);
+        // Nesting is bounded: deep groups are refused, not recursed into.
+        const QByteArray deep = QByteArray(200, '(') + "keyword" + QByteArray(200, ')');
+        QTest::newRow("200 groups deep") << QString::fromLatin1(deep) << "keyword.control" << -1;
+        const QByteArray deepNot = QByteArray(200, '-') + "keyword";
+        QTest::newRow("200 negations deep") << QString::fromLatin1(deepNot) << "keyword.control" << -1;
+        const QByteArray wide = QByteArray("comment | ").repeated(4000) + "keyword";
+        QTest::newRow("4001 alternatives") << QString::fromLatin1(wide) << "keyword.control" << 1;
+        // Nor are selectors of more names than real ones hold taken into memory.
+        const QByteArray huge = QByteArray("comment | ").repeated(5000) + "keyword";
+        QTest::newRow("5001 alternatives") << QString::fromLatin1(huge) << "keyword.control" << -1;
+        const QByteArray descendants = QByteArray("source ").repeated(5000) + "keyword";
+        QTest::newRow("5001 descendants") << QString::fromLatin1(descendants) << "keyword.control" << -1;
+    }
+    void selectorGrammar()
+    {
+        QFETCH(QString, selector);
+        QFETCH(QString, path);
+        QFETCH(int, expected);
+        const ScopeSelector parsed(selector);
+        QCOMPARE(parsed.isValid(), expected >= 0);
+        QCOMPARE(parsed.match(path.split(QLatin1Char(' '), Qt::SkipEmptyParts)).has_value(), expected == 1);
+    }
+
+    // A comma separates alternatives only outside brackets.
+    void selectorAlternatives()
+    {
+        QCOMPARE(::selectorAlternatives(u" a , (b, c) - d,, e (f,g)"),
+                 (QList<QStringView>{u"a", u"(b, c) - d", u"e (f,g)"}));
     }
     void scopeMatching()
     {
@@ -1484,6 +1619,35 @@ private slots:
             };
             walk();
             QVERIFY2(!xml.hasError(), qPrintable(file));
+        }
+    }
+
+    // The collection of themes written in the style of popular public ones
+    // (fixtures named "…-style"): each gives its keywords, strings, numbers
+    // and comments, so none of them may be guessed, and nothing is skipped.
+    void collection_data()
+    {
+        QTest::addColumn<QString>("file");
+        const QStringList files = QDir(fixtures).entryList({QStringLiteral("*-style.*")}, QDir::Files, QDir::Name);
+        QVERIFY(files.size() >= 6);
+        QStringList formats;
+        for (const QString &file : files) {
+            QTest::newRow(qPrintable(file)) << file;
+            formats << themeFormatOfFile(file)->key;
+        }
+        formats.removeDuplicates();
+        QCOMPARE(formats.size(), 3);
+    }
+    void collection()
+    {
+        QFETCH(QString, file);
+        const Conversion c = convertFixture(file);
+        QVERIFY2(c.ok, qPrintable(c.error));
+        QCOMPARE(c.warnings, QStringList());
+        for (Role role : {Role::Background, Role::Source, Role::Keywords, Role::Strings, Role::Integers,
+                          Role::Comments}) {
+            QVERIFY2(!c.guessed.contains(role), roleInfo(role).label.data());
+            QVERIFY(!c.sources[size_t(role)].isEmpty());
         }
     }
 

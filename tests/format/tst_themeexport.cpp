@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,6 +13,8 @@
 #include <QTest>
 #include <QUuid>
 #include <QXmlStreamReader>
+#include <array>
+#include <cmath>
 #include <yaml-cpp/yaml.h>
 
 Q_DECLARE_METATYPE(Color)
@@ -26,11 +29,14 @@ char *toString(const Color &c)
 namespace {
 
 // What each format cannot hold: roles it has no place for, and roles that
-// share their place with another (the first of the pair gets the second's colour).
+// share their place with another (the first of the pair gets the second's
+// colour); whether it names the theme and holds its font and size.
 struct Limits
 {
     QList<Role> missing;
     QList<std::pair<Role, Role>> shared;
+    bool named = true;
+    bool font = false;
 };
 
 Limits limitsOf(const QString &key)
@@ -41,7 +47,26 @@ Limits limitsOf(const QString &key)
         return {{Role::Autocomplete}, {{Role::Cursor, Role::Source}}};
     if (key == QLatin1String("base16"))
         return {{}, {{Role::Floats, Role::Integers}, {Role::Cursor, Role::Source}, {Role::Matched, Role::Comments}}};
+    if (key == QLatin1String("jetbrains"))
+        return {{}, {}, true, true};
+    if (key == QLatin1String("xcode"))
+        return {{}, {}, false, true};
     return {};
+}
+
+// The font and size a theme reads back with from a format: its own where
+// the format holds them (Xcode puts its own font and size for Xojo's "the
+// editor's own"), else the default theme's.
+std::pair<QString, qint64> fontAfter(const QString &key, const Theme &theme)
+{
+    const Theme defaults = Theme::defaults();
+    if (!limitsOf(key).font)
+        return {defaults.font, defaults.size};
+    if (key != QLatin1String("xcode"))
+        return {theme.font, theme.size};
+    const bool system = theme.font.compare(QLatin1String("System"), Qt::CaseInsensitive) == 0
+                        || theme.font.compare(QLatin1String("SmallSystem"), Qt::CaseInsensitive) == 0;
+    return {system ? QStringLiteral("SFMono-Regular") : theme.font, theme.size > 0 ? theme.size : 12};
 }
 
 // The other editors' formats the table can write.
@@ -114,6 +139,32 @@ Theme madeUp(const QString &name, bool dark, quint8 seed)
     return t;
 }
 
+// Every fixture of another editor's theme, as the program reads it.
+QList<Theme> fixtureThemes()
+{
+    QList<Theme> themes;
+    const QDir folder(QStringLiteral(FOREIGN_FIXTURES));
+    for (const QString &name : folder.entryList(QDir::Files, QDir::Name)) {
+        QFile f(folder.filePath(name));
+        if (!f.open(QIODevice::ReadOnly))
+            qFatal("cannot read %s", qPrintable(name));
+        const FileLoader disk = [](const QString &path, QString *error) -> std::optional<QByteArray> {
+            QFile named(path);
+            if (named.open(QIODevice::ReadOnly))
+                return named.readAll();
+            *error = QStringLiteral("cannot be opened");
+            return std::nullopt;
+        };
+        const Conversion c = convertForeignTheme(folder.filePath(name), f.readAll(), disk);
+        if (!c.ok)
+            qFatal("%s: %s", qPrintable(name), qPrintable(c.error));
+        themes.append(c.theme);
+    }
+    if (themes.size() < 10)
+        qFatal("the fixtures are missing");
+    return themes;
+}
+
 QStringList oddNames()
 {
     return {QStringLiteral("Quotes \"double\" and 'single'"),
@@ -175,6 +226,13 @@ QJsonValue plistValue(QXmlStreamReader &xml)
     }
     if (name == QLatin1String("string"))
         return xml.readElementText();
+    if (name == QLatin1String("integer") || name == QLatin1String("real")) {
+        bool ok = false;
+        const double value = xml.readElementText().toDouble(&ok);
+        if (!ok)
+            xml.raiseError(QStringLiteral("not a number"));
+        return value;
+    }
     xml.raiseError(QStringLiteral("unexpected <%1>").arg(name));
     return {};
 }
@@ -288,21 +346,61 @@ QStringList sorted(QStringList list)
     return list;
 }
 
+Color opaqueBackground(const Theme &theme)
+{
+    const Color b = theme.color(Role::Background);
+    return Color::rgb(b.red, b.green, b.blue);
+}
+
+// A JetBrains colour (hex, leading zeros dropped) as a colour, or black with alpha 255 when it is none.
+Color jetBrainsColor(const QString &text)
+{
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{1,6}$"));
+    if (!hex.match(text).hasMatch())
+        return Color::rgb(0, 0, 0, 255);
+    return Color::fromPacked(text.toUInt(nullptr, 16));
+}
+
+// An Xcode colour, "r g b a" from 0 to 1, as four bytes; nothing when it is not one.
+std::optional<std::array<int, 4>> xcodeChannels(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char(' '));
+    if (parts.size() != 4)
+        return std::nullopt;
+    std::array<int, 4> bytes{};
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        const double v = parts.at(i).toDouble(&ok);
+        if (!ok || v < 0 || v > 1)
+            return std::nullopt;
+        bytes[size_t(i)] = int(std::lround(v * 255));
+    }
+    return bytes;
+}
+
+const QString exportReferences = QStringLiteral(EXPORT_REFERENCES);
+
 } // namespace
 
 class TestThemeExport : public QObject
 {
     Q_OBJECT
 private slots:
-    // Every built-in theme and two made-up ones with translucent colours, in
-    // every format, read back by the program's own reader of that format.
+    // Every built-in theme, made-up ones with translucent colours (the
+    // background's too) and every fixture's conversion, in every format,
+    // read back by the program's own reader of that format; and the export
+    // names exactly what did not come back.
     void roundTrip_data()
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<Theme>("theme");
         QList<Theme> themes = builtinThemes();
+        Theme withFont = madeUp(QStringLiteral("Translucent, a font"), true, 77);
+        withFont.font = QStringLiteral("JetBrains Mono");
+        withFont.size = 15;
         themes << madeUp(QStringLiteral("Translucent \"Night\" <&> 夜"), true, 11)
-               << madeUp(QStringLiteral("- Translucent: day # 1"), false, 200);
+               << madeUp(QStringLiteral("- Translucent: day # 1"), false, 200) << withFont;
+        themes += fixtureThemes();
         for (const ThemeFormatInfo *f : foreignWriters()) {
             for (const Theme &t : std::as_const(themes))
                 QTest::addRow("%s %s", f->key.data(), qPrintable(t.name)) << QString(f->key) << t;
@@ -313,16 +411,24 @@ private slots:
         QFETCH(QString, key);
         QFETCH(Theme, theme);
         const Limits f = limitsOf(key);
-        const Conversion c = readBack(key, format(key).write(theme));
+        const WrittenTheme written = writeTheme(format(key), theme);
+        QCOMPARE(written.bytes, format(key).write(theme));
+        const Conversion c = readBack(key, written.bytes);
         QVERIFY2(c.ok, qPrintable(c.error));
         QCOMPARE(c.format, key);
-        QCOMPARE(c.theme.name, theme.name);
+        // A format without a name field names the theme after the file.
+        QCOMPARE(c.theme.name, f.named ? theme.name : QStringLiteral("exported"));
         QCOMPARE(c.warnings, QStringList());
         QCOMPARE(c.guessed, f.missing);
 
         const Color background = Color::rgb(theme.color(Role::Background).red, theme.color(Role::Background).green,
                                             theme.color(Role::Background).blue);
+        QList<Role> lost;
         for (const RoleInfo &info : roleTable) {
+            const Color shown =
+                info.role == Role::Background ? background : shownOver(theme.color(info.role), background);
+            if (c.theme.color(info.role) != shown)
+                lost.append(info.role);
             if (f.missing.contains(info.role))
                 continue;
             Role owner = info.role;
@@ -336,6 +442,34 @@ private slots:
                      qPrintable(QStringLiteral("%1: %2, expected %3")
                                     .arg(info.label, hexOf(c.theme.color(info.role)), hexOf(expected))));
         }
+        const auto [font, size] = fontAfter(key, theme);
+        QCOMPARE(c.theme.font, font);
+        QCOMPARE(c.theme.size, size);
+
+        QCOMPARE(written.lostRoles, lost);
+        QCOMPARE(written.fontLost, font != theme.font);
+        QCOMPARE(written.sizeLost, size != theme.size);
+        // The three formats with room for every role lose none of them.
+        if (key == QLatin1String("jetbrains") || key == QLatin1String("sublime") || key == QLatin1String("xcode"))
+            QCOMPARE(written.lostRoles, QList<Role>());
+    }
+
+    // What an export says it lost, in words and as reports name it.
+    void lostText()
+    {
+        Theme t = madeUp(QStringLiteral("Night"), true, 3);
+        t.font = QStringLiteral("Menlo");
+        t.size = 13;
+        const WrittenTheme base16 = writeTheme(format(QStringLiteral("base16")), t);
+        QCOMPARE(base16.lostText(), QStringLiteral("Floating Point Numbers, Code Editor Cursor Color, Matched Block "
+                                                   "Braces, font, size"));
+        QCOMPARE(base16.lostKeys(), (QStringList{"Code Editor Floating Point Numbers Color", "Code Editor Cursor Color",
+                                                 "Matched Indent Brace Color", "font", "size"}));
+        const WrittenTheme jetbrains = writeTheme(format(QStringLiteral("jetbrains")), t);
+        QVERIFY(!jetbrains.lost());
+        QCOMPARE(jetbrains.lostText(), QString());
+        const WrittenTheme own = writeTheme(themeFormat(FormatId::Xojo), t);
+        QVERIFY(!own.lost());
     }
 
     void namesRoundTrip_data()
@@ -357,20 +491,23 @@ private slots:
         QVERIFY2(c.ok, qPrintable(c.error));
         // XML cannot hold most control characters at all, nor keep a bare return.
         QString expected = name;
-        if (key == QLatin1String("textmate"))
+        if (key == QLatin1String("textmate") || key == QLatin1String("jetbrains"))
             expected.replace(QChar(7), QChar(QChar::ReplacementCharacter));
+        // Xcode themes are named by their files.
+        if (!limitsOf(key).named)
+            expected = QStringLiteral("exported");
         QCOMPARE(c.theme.name, expected);
     }
 
-    // The writer column of the table of formats: the four other editors'
-    // formats and Xojo's own, each written under an extension its reader takes,
-    // with an export dialog filter that leads back to it.
+    // The writer column of the table of formats: every other editor's format
+    // and Xojo's own, each written under an extension its reader takes, with
+    // an export dialog filter that leads back to it.
     void tableOfWriters()
     {
         QStringList keys;
         for (const ThemeFormatInfo *f : writableThemeFormats())
             keys << f->key;
-        QCOMPARE(keys, (QStringList{"xojo", "vscode", "textmate", "base16", "kde"}));
+        QCOMPARE(keys, (QStringList{"xojo", "vscode", "textmate", "base16", "kde", "jetbrains", "sublime", "xcode"}));
         const QStringList filters = themeExportFilter().split(QStringLiteral(";;"));
         QCOMPARE(filters.size(), keys.size());
         for (const ThemeFormatInfo *f : writableThemeFormats()) {
@@ -498,6 +635,240 @@ private slots:
         QCOMPARE(sorted(editor.keys()), sorted(kdeEditorColors));
         for (auto it = editor.begin(); it != editor.end(); ++it)
             QVERIFY2(isHexColor(it.value().toString(), false), qPrintable(it.key()));
+    }
+
+    // A JetBrains scheme as Qt's XML reader reads it: the scheme, its
+    // options, the editor colours and the attributes, in the IDEs' form.
+    void jetBrainsScheme_data()
+    {
+        QTest::addColumn<Theme>("theme");
+        QTest::addColumn<QString>("parent");
+        Theme dark = madeUp(oddNames().at(2), true, 3);
+        dark.font = QStringLiteral("Fira Code \"Retina\"");
+        dark.size = 15;
+        QTest::newRow("dark, a font") << dark << "Darcula";
+        QTest::newRow("light, the editor's font") << madeUp(oddNames().at(19), false, 9) << "Default";
+        QTest::newRow("built-in") << builtinThemes().at(0) << "Darcula";
+    }
+    void jetBrainsScheme()
+    {
+        QFETCH(Theme, theme);
+        QFETCH(QString, parent);
+        QXmlStreamReader xml(exportJetBrainsScheme(theme));
+        QVERIFY(xml.readNextStartElement());
+        QCOMPARE(xml.name(), QLatin1String("scheme"));
+        QString name = theme.name;
+        name.replace(QChar(7), QChar(QChar::ReplacementCharacter));
+        QCOMPARE(xml.attributes().value("name").toString(), name);
+        QCOMPARE(xml.attributes().value("version").toString(), QStringLiteral("142"));
+        QCOMPARE(xml.attributes().value("parent_scheme").toString(), parent);
+        QHash<QString, QString> options, colors;
+        QHash<QString, QHash<QString, QString>> attributes;
+        auto readOptions = [&xml](QHash<QString, QString> &into) {
+            while (xml.readNextStartElement()) {
+                if (xml.name() != QLatin1String("option"))
+                    xml.raiseError(QStringLiteral("an <option> expected"));
+                into.insert(xml.attributes().value("name").toString(), xml.attributes().value("value").toString());
+                xml.skipCurrentElement();
+            }
+        };
+        while (xml.readNextStartElement()) {
+            if (xml.name() == QLatin1String("option")) {
+                options.insert(xml.attributes().value("name").toString(), xml.attributes().value("value").toString());
+                xml.skipCurrentElement();
+            } else if (xml.name() == QLatin1String("colors")) {
+                readOptions(colors);
+            } else if (xml.name() == QLatin1String("attributes")) {
+                while (xml.readNextStartElement()) {
+                    const QString attribute = xml.attributes().value("name").toString();
+                    QVERIFY(xml.readNextStartElement());
+                    QCOMPARE(xml.name(), QLatin1String("value"));
+                    readOptions(attributes[attribute]);
+                    xml.skipCurrentElement();
+                }
+            } else {
+                QFAIL(qPrintable(QStringLiteral("unexpected <%1>").arg(xml.name())));
+            }
+        }
+        while (!xml.atEnd())
+            xml.readNext();
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+
+        QCOMPARE(options.value("FONT_SCALE"), QStringLiteral("1.0"));
+        const bool ownFont = theme.font != QLatin1String("System");
+        QCOMPARE(options.value("EDITOR_FONT_NAME"), ownFont ? theme.font : QString());
+        QCOMPARE(options.value("EDITOR_FONT_SIZE"), theme.size > 0 ? QString::number(theme.size) : QString());
+        for (const char *key : {"CARET_COLOR", "CARET_ROW_COLOR", "SELECTION_BACKGROUND", "GUTTER_BACKGROUND",
+                                "LINE_NUMBERS_COLOR", "INDENT_GUIDE"})
+            QVERIFY2(colors.contains(key), key);
+        for (auto it = colors.begin(); it != colors.end(); ++it)
+            QVERIFY2(jetBrainsColor(it.value()).alpha == 0, qPrintable(it.key()));
+
+        const Color background = opaqueBackground(theme);
+        auto shown = [&](Role r) { return r == Role::Background ? background : shownOver(theme.color(r), background); };
+        const QList<std::tuple<const char *, const char *, Role>> expected{
+            {"TEXT", "FOREGROUND", Role::Source},
+            {"TEXT", "BACKGROUND", Role::Background},
+            {"DEFAULT_KEYWORD", "FOREGROUND", Role::Keywords},
+            {"DEFAULT_STRING", "FOREGROUND", Role::Strings},
+            {"DEFAULT_NUMBER", "FOREGROUND", Role::Integers},
+            {"DEFAULT_LINE_COMMENT", "FOREGROUND", Role::Comments},
+            {"DEFAULT_BLOCK_COMMENT", "FOREGROUND", Role::Comments},
+            {"DEFAULT_DOC_COMMENT", "FOREGROUND", Role::Comments},
+            {"DEFAULT_IDENTIFIER", "FOREGROUND", Role::Source},
+            {"DEFAULT_FUNCTION_DECLARATION", "FOREGROUND", Role::Source},
+            {"DEFAULT_INSTANCE_FIELD", "FOREGROUND", Role::Source},
+            {"DEFAULT_OPERATION_SIGN", "FOREGROUND", Role::Source},
+            {"MATCHED_BRACE_ATTRIBUTES", "FOREGROUND", Role::Matched},
+            {"UNMATCHED_BRACE_ATTRIBUTES", "FOREGROUND", Role::Unmatched},
+            {"ERRORS_ATTRIBUTES", "EFFECT_COLOR", Role::Unmatched},
+            {"EXECUTIONPOINT_ATTRIBUTES", "BACKGROUND", Role::Debugger},
+            {"HYPERLINK_ATTRIBUTES", "FOREGROUND", Role::Urls},
+            {"IDENTIFIER_UNDER_CARET_ATTRIBUTES", "BACKGROUND", Role::Blocks},
+            {"XOJO_FLOATING_POINT_NUMBER", "FOREGROUND", Role::Floats},
+            {"XOJO_AUTOCOMPLETE", "FOREGROUND", Role::Autocomplete},
+        };
+        for (const auto &[attribute, option, role] : expected) {
+            QVERIFY2(attributes.value(attribute).contains(option), attribute);
+            QCOMPARE(jetBrainsColor(attributes.value(attribute).value(option)), shown(role));
+        }
+        QCOMPARE(jetBrainsColor(colors.value("CARET_COLOR")), shown(Role::Cursor));
+    }
+
+    // A Sublime Text scheme as strict JSON: every colour a variable, the
+    // globals and rules naming them.
+    void sublimeScheme_data()
+    {
+        QTest::addColumn<Theme>("theme");
+        QTest::newRow("dark") << madeUp(oddNames().at(0), true, 3);
+        QTest::newRow("light") << madeUp(oddNames().at(3), false, 9);
+        QTest::newRow("built-in") << builtinThemes().at(1);
+    }
+    void sublimeScheme()
+    {
+        QFETCH(Theme, theme);
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(exportSublimeScheme(theme), &error);
+        QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+        const QJsonObject root = document.object();
+        QCOMPARE(sorted(root.keys()), (QStringList{"globals", "name", "rules", "variables"}));
+        QCOMPARE(root.value("name").toString(), theme.name);
+        const QJsonObject variables = root.value("variables").toObject();
+        QCOMPARE(variables.size(), roleCount);
+        for (auto it = variables.begin(); it != variables.end(); ++it)
+            QVERIFY2(isHexColor(it.value().toString(), true), qPrintable(it.key()));
+        auto resolve = [&variables](const QString &value) {
+            static const QRegularExpression var(QStringLiteral("^var\\(([a-z-]+)\\)$"));
+            const QRegularExpressionMatch m = var.match(value);
+            return m.hasMatch() ? variables.value(m.captured(1)).toString() : value;
+        };
+        const QJsonObject globals = root.value("globals").toObject();
+        for (auto it = globals.begin(); it != globals.end(); ++it) {
+            if (!it.key().endsWith(QLatin1String("_options")))
+                QVERIFY2(isHexColor(resolve(it.value().toString()), true), qPrintable(it.key()));
+        }
+        const Color background = opaqueBackground(theme);
+        QCOMPARE(resolve(globals.value("background").toString()), hexOf(background));
+        QCOMPARE(resolve(globals.value("foreground").toString()),
+                 hexOf(shownOver(theme.color(Role::Source), background)));
+
+        // Rules in Sublime's form: the scope and foreground in the rule itself.
+        QJsonArray rules;
+        for (const QJsonValue &v : root.value("rules").toArray()) {
+            const QJsonObject rule = v.toObject();
+            QCOMPARE(sorted(rule.keys()), (QStringList{"foreground", "name", "scope"}));
+            QVERIFY(rule.value("foreground").toString().startsWith(QLatin1String("var(")));
+            rules.append(
+                QJsonObject{{"scope", rule.value("scope")},
+                            {"settings", QJsonObject{{"foreground", resolve(rule.value("foreground").toString())}}}});
+        }
+        for (const auto &[scope, role] : tokenScopes()) {
+            const auto color = ruleColor(rules, QString::fromLatin1(scope));
+            QVERIFY2(color, scope);
+            QCOMPARE(*color, hexOf(shownOver(theme.color(role), background)));
+        }
+    }
+
+    // An Xcode theme as a property list: every colour "r g b a", the syntax
+    // colours and fonts for the same kinds.
+    void xcodeTheme_data()
+    {
+        QTest::addColumn<Theme>("theme");
+        QTest::addColumn<QString>("font");
+        Theme dark = madeUp(oddNames().at(2), true, 3);
+        dark.font = QStringLiteral("Menlo & <Co>");
+        dark.size = 14;
+        QTest::newRow("dark, a font") << dark << "Menlo & <Co> - 14.0";
+        QTest::newRow("light, the editor's font") << madeUp(oddNames().at(3), false, 9) << "SFMono-Regular - 12.0";
+    }
+    void xcodeTheme()
+    {
+        QFETCH(Theme, theme);
+        QFETCH(QString, font);
+        QString error;
+        const QJsonObject root = readPlist(exportXcodeTheme(theme), &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(root.value("DVTFontAndColorVersion").toDouble(), 1.0);
+        for (const char *key :
+             {"DVTSourceTextBackground", "DVTSourceTextInsertionPointColor", "DVTSourceTextSelectionColor",
+              "DVTSourceTextCurrentLineHighlightColor", "DVTSourceTextInvisiblesColor", "DVTConsoleTextBackgroundColor",
+              "DVTScrollbarMarkerErrorColor"})
+            QVERIFY2(root.contains(key), key);
+        for (auto it = root.begin(); it != root.end(); ++it) {
+            if (it.key().endsWith(QLatin1String("Color")) || it.key() == QLatin1String("DVTSourceTextBackground"))
+                QVERIFY2(xcodeChannels(it.value().toString()), qPrintable(it.key()));
+            else if (it.key().endsWith(QLatin1String("Font")))
+                QCOMPARE(it.value().toString(), font);
+        }
+        const QJsonObject colors = root.value("DVTSourceTextSyntaxColors").toObject();
+        const QJsonObject fonts = root.value("DVTSourceTextSyntaxFonts").toObject();
+        QCOMPARE(sorted(fonts.keys()), sorted(colors.keys()));
+        for (const char *kind : {"plain", "keyword", "string", "number", "comment", "url", "character",
+                                 "identifier.function", "preprocessor"})
+            QVERIFY2(colors.contains(QStringLiteral("xcode.syntax.") + QLatin1String(kind)), kind);
+        for (auto it = fonts.begin(); it != fonts.end(); ++it)
+            QCOMPARE(it.value().toString(), font);
+
+        const Color background = opaqueBackground(theme);
+        auto channels = [](Color c, int opacity) { return std::array<int, 4>{c.red, c.green, c.blue, opacity}; };
+        QCOMPARE(*xcodeChannels(root.value("DVTSourceTextBackground").toString()), channels(background, 255));
+        for (const auto &[kind, role] : {std::pair{"plain", Role::Source},
+                                         {"keyword", Role::Keywords},
+                                         {"string", Role::Strings},
+                                         {"number", Role::Integers},
+                                         {"comment", Role::Comments},
+                                         {"url", Role::Urls}})
+            QCOMPARE(*xcodeChannels(colors.value(QStringLiteral("xcode.syntax.") + QLatin1String(kind)).toString()),
+                     channels(shownOver(theme.color(role), background), 255));
+        // Where Xcode draws a colour over the text, it keeps its translucency.
+        const Color selection = theme.color(Role::Blocks);
+        QCOMPARE(*xcodeChannels(root.value("DVTSourceTextSelectionColor").toString()),
+                 channels(selection, 255 - selection.alpha));
+    }
+
+    // The whole output of each writer for one built-in theme, against a
+    // reference file; scripts/update-references rewrites them after a
+    // deliberate change.
+    void writtenReferences_data()
+    {
+        QTest::addColumn<QString>("key");
+        for (const ThemeFormatInfo *f : foreignWriters())
+            QTest::newRow(f->key.data()) << QString(f->key);
+    }
+    void writtenReferences()
+    {
+        QFETCH(QString, key);
+        const Theme midnight = builtinThemes().at(0);
+        QCOMPARE(midnight.name, QStringLiteral("Midnight"));
+        const QByteArray actual = format(key).write(midnight);
+        QFile reference(exportReferences + QStringLiteral("/Midnight.") + format(key).exportExtension);
+        if (qEnvironmentVariableIsSet("DIRAVIZI_UPDATE_REFERENCES")) {
+            QVERIFY(reference.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            reference.write(actual);
+            reference.close();
+        }
+        QVERIFY2(reference.open(QIODevice::ReadOnly), qPrintable(reference.fileName() + QStringLiteral(" is missing")));
+        QCOMPARE(QString::fromUtf8(actual), QString::fromUtf8(reference.readAll()));
     }
 
     void base16Scheme_data()

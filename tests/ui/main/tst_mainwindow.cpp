@@ -988,6 +988,9 @@ void TestMainWindow::exportAsWritesEachFormat_data()
     QTest::newRow("TextMate") << "textmate" << "TextMate…" << "mine.tmTheme" << "mine.tmTheme";
     QTest::newRow("base16") << "base16" << "base16…" << "mine" << "mine.yaml";
     QTest::newRow("KDE, another extension kept") << "kde" << "KDE…" << "mine.txt" << "mine.txt";
+    QTest::newRow("JetBrains") << "jetbrains" << "JetBrains…" << "mine" << "mine.icls";
+    QTest::newRow("Sublime Text") << "sublime" << "Sublime Text…" << "mine" << "mine.sublime-color-scheme";
+    QTest::newRow("Xcode") << "xcode" << "Xcode…" << "mine" << "mine.xccolortheme";
 }
 
 // The menu, the proposed name and the dialog's filter come from the table of
