@@ -602,7 +602,8 @@ void MainWindow::importFiles(const QStringList &paths)
             problems.append({QFileInfo(paths.at(i)).fileName(), r.message});
             continue;
         }
-        const QString name = library.at(library.indexOfId(added)).name;
+        // Another editor's name may fill a file name: only its head is told.
+        const QString name = ThemeNames::quoted(library.at(library.indexOfId(added)).name);
         lastAdded = added;
         // A converted theme says what it had to make up.
         if (guessed.isEmpty()) {

@@ -417,6 +417,9 @@ void ColourEditor::dropGesture()
 {
     const Gesture g = *std::exchange(gesture, std::nullopt);
     intent = g.started;
+    // The button still held drags nothing more, on this theme or the next.
+    for (ColourTrack *t : tracks)
+        t->abandonDrag();
     shown.editor().endLive(g.id);
     emit told(tr("%1 is no longer in the library: its colour was not changed").arg(g.name));
 }
@@ -684,6 +687,8 @@ void ColourEditor::cancelGesture()
         return;
     const Gesture g = *std::exchange(gesture, std::nullopt);
     intent = g.started;
+    for (ColourTrack *t : tracks)
+        t->abandonDrag();
     shown.editor().endLive(g.id);
     refresh();
 }

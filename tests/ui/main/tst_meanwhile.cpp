@@ -282,9 +282,16 @@ private slots:
         QVERIFY2(env.statusBar()->currentMessage().contains(QLatin1String("Gamma")),
                  qPrintable(env.statusBar()->currentMessage()));
         QCOMPARE(env.read(QStringLiteral("Alpha.xojo_theme")), alpha);
-        // The rest of the drag goes nowhere.
+        // The rest of the drag goes nowhere, neither to the theme shown now.
+        const QByteArray shownNow = env.read(env.shownTheme().name + QStringLiteral(".xojo_theme"));
         ColourTrack *track = editor->track(ColourEditor::Channel::Lightness);
-        QTest::mouseRelease(track, Qt::LeftButton, {}, QPoint(track->xOf(0.4), track->height() / 2));
+        QMouseEvent move(QEvent::MouseMove, QPoint(track->xOf(0.9), track->height() / 2), QPointF(), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(track, &move);
+        QVERIFY(!editor->inGesture());
+        QTest::mouseRelease(track, Qt::LeftButton, {}, QPoint(track->xOf(0.9), track->height() / 2));
+        QCOMPARE(env.read(env.shownTheme().name + QStringLiteral(".xojo_theme")), shownNow);
+        QVERIFY(!env.editor.canUndo());
         QCOMPARE(env.dialogs.messages, QStringList());
         QCOMPARE(env.read(QStringLiteral("Alpha.xojo_theme")), alpha);
     }

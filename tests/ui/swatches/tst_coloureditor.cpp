@@ -264,7 +264,7 @@ private slots:
         QCOMPARE(s.editor()->editedRoles().size(), palette ? 4 : 1);
         s.mouse(Channel::Lightness, QEvent::MouseButtonPress, s.at(Channel::Lightness, 0.2));
         s.mouse(Channel::Lightness, QEvent::MouseMove, s.at(Channel::Lightness, 0.35));
-        const Color dragged = s.env.shownTheme().color(Role::Strings);
+        Color dragged = s.env.shownTheme().color(Role::Strings);
         QVERIFY(dragged != shared.color(Role::Strings));
 
         Theme theirs = shared;
@@ -286,7 +286,14 @@ private slots:
         QCOMPARE(s.editor()->inGesture(), palette);
         if (palette)
             QCOMPARE(s.env.shownTheme().color(Role::Keywords), dragged);
-        s.mouse(Channel::Lightness, QEvent::MouseButtonRelease, s.at(Channel::Lightness, 0.35));
+        // The drag goes on with what is left of it, if anything.
+        s.mouse(Channel::Lightness, QEvent::MouseMove, s.at(Channel::Lightness, 0.5));
+        QCOMPARE(s.env.shownTheme().color(Role::Strings), green);
+        if (palette) {
+            dragged = s.env.shownTheme().color(Role::Keywords);
+            QVERIFY(dragged != shared.color(Role::Keywords));
+        }
+        s.mouse(Channel::Lightness, QEvent::MouseButtonRelease, s.at(Channel::Lightness, 0.5));
 
         const Theme written = ThemeFormat::parse(s.env.read(betaFile), Theme::defaults()).theme;
         QCOMPARE(written.color(Role::Strings), green);
