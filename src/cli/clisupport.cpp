@@ -186,7 +186,7 @@ Outputs::Options Outputs::options()
                                QStringLiteral("OUT")),
             QCommandLineOption(QStringLiteral("force"),
                                QStringLiteral("Replace files that were there before (never an input, nor a file "
-                                              "this run wrote)."))};
+                                              "this run wrote, nor a read-only file)."))};
 }
 
 std::optional<Outputs> Outputs::make(const QCommandLineParser &parser, const Options &options,
