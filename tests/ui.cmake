@@ -43,6 +43,10 @@ diravizi_gui_test(tst_startup_gui ${CMAKE_CURRENT_LIST_DIR}/app/tst_startup_gui.
 add_dependencies(tst_menubar diravizi_resources)
 add_dependencies(tst_startup_gui diravizi_resources)
 if(UNIX)
+  # Signals from outside; the real program, too.
+  diravizi_gui_test(tst_quitsignals_gui ${CMAKE_CURRENT_LIST_DIR}/app/tst_quitsignals_gui.cpp)
+  target_compile_definitions(tst_quitsignals_gui PRIVATE DIRAVIZI_PROGRAM="$<TARGET_FILE:diravizi>")
+  add_dependencies(tst_quitsignals_gui diravizi diravizi_resources)
   # A FIFO for the settings file.
   diravizi_gui_test(tst_settingsfile_gui ${CMAKE_CURRENT_LIST_DIR}/app/tst_settingsfile_gui.cpp)
   add_dependencies(tst_settingsfile_gui diravizi_resources)

@@ -14,12 +14,21 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileOpenEvent>
 #include <QLibraryInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
+
+#ifdef Q_OS_UNIX
+#include <QSocketNotifier>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 App::App(int &argc, char **argv)
     : QApplication(argc, argv)
@@ -44,16 +53,19 @@ App::App(int &argc, char **argv)
     // them at once: a file it cannot use is left alone, and the program runs
     // without stored settings.
     const QStringList unusable = unusableSettingsFiles();
-    if (unusable.isEmpty())
+    if (unusable.isEmpty()) {
         settings = std::make_unique<QSettings>();
-    else
-        settingsProblem = (unusable.size() == 1 ? QStringLiteral("Diravizi's settings (the window's size and place, "
-                                                                 "the simulation chosen) are not kept this time: %1 "
-                                                                 "is not a regular file, so it was left alone.")
-                                                : QStringLiteral("Diravizi's settings (the window's size and place, "
-                                                                 "the simulation chosen) are not kept this time: %1 "
-                                                                 "are not regular files, so they were left alone."))
-                              .arg(QDir::toNativeSeparators(unusable.join(QStringLiteral(", "))));
+    } else {
+        QStringList why;
+        for (const QString &path : unusable)
+            why << (Files::isRegularFile(path)
+                        ? tr("%1 is too large to be settings").arg(QDir::toNativeSeparators(path))
+                        : tr("%1 is not a regular file").arg(QDir::toNativeSeparators(path)));
+        settingsProblem =
+            tr("Diravizi's settings (the window's size and place, the simulation chosen) are not kept "
+               "this time: %1, so %2 left alone.")
+                .arg(why.join(QStringLiteral("; ")), unusable.size() == 1 ? tr("it was") : tr("they were"));
+    }
     themes = std::make_unique<ThemeLibrary>();
 }
 
@@ -81,7 +93,10 @@ QStringList App::unusableSettingsFiles()
     for (const QString &folder : std::as_const(folders)) {
         for (const QString &name : names) {
             const QString path = QDir(folder).filePath(name);
-            if (Files::entryExists(path) && !Files::isRegularFile(path))
+            // Read whole at the start: a huge one would cost seconds and
+            // gigabytes before the window.
+            if (Files::entryExists(path)
+                && (!Files::isRegularFile(path) || QFileInfo(path).size() > largestSettingsFile))
                 unusable << path;
         }
     }
@@ -115,6 +130,7 @@ bool App::start(const QStringList &files, const QString &appSupportFolder, int *
         break;
     }
     connect(instance.get(), &SingleInstance::filesReceived, this, &App::openFiles);
+    quitOnSignals();
 
     setQuitOnLastWindowClosed(true);
 
@@ -146,6 +162,53 @@ bool App::start(const QStringList &files, const QString &appSupportFolder, int *
     if (!files.isEmpty())
         mainWindow->openFiles(files);
     return true;
+}
+
+namespace {
+#ifdef Q_OS_UNIX
+// Written to by the signal handler, which may do little else; read by the
+// event loop.
+int signalPipe[2] = {-1, -1};
+
+void onQuitSignal(int)
+{
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+    errno = saved;
+}
+#endif
+} // namespace
+
+void App::quitOnSignals()
+{
+#ifdef Q_OS_UNIX
+    // Ended from outside (kill, Ctrl+C in its terminal, the terminal
+    // closing): a quit as from the menu, so that the lock and the address
+    // leave the library folder; a colour being dragged is dropped, not
+    // written, as the user did not let go.
+    if (signalPipe[0] >= 0 || ::pipe(signalPipe) != 0)
+        return;
+    for (const int fd : signalPipe) {
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    }
+    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this] {
+        char bytes[16];
+        while (::read(signalPipe[0], bytes, sizeof bytes) > 0) {
+        }
+        if (mainWindow)
+            mainWindow->dropGesture();
+        quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
+#endif
 }
 
 void App::openFiles(const QStringList &paths)

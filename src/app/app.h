@@ -31,9 +31,12 @@ public:
     static QString resourcesBesideExecutable();
 
     // The files the program's settings are read from (where Qt keeps them in
-    // files: Linux and other Unixes) that are there but are not regular files.
-    // Qt would open them, and a FIFO would block the start for ever.
+    // files: Linux and other Unixes) that are there but are not regular files,
+    // or are too large to be settings. Qt would open them, and a FIFO would
+    // block the start for ever; it reads them whole.
     static QStringList unusableSettingsFiles();
+    // Far more than the settings ever hold (a few hundred bytes).
+    static constexpr qint64 largestSettingsFile = 1 << 20;
 
     ThemeLibrary &library() const { return *themes; }
     MainWindow *window() const { return mainWindow.get(); }
@@ -47,6 +50,9 @@ protected:
     bool event(QEvent *e) override;
 
 private:
+    // SIGTERM, SIGINT and SIGHUP end the program as a quit does.
+    void quitOnSignals();
+
     std::unique_ptr<WidgetDialogs> dialogs;
     std::unique_ptr<Pictures> pictures;
     std::unique_ptr<QSettings> settings; // none when its file cannot be used

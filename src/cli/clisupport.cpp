@@ -4,6 +4,7 @@
 #include "format/hexcolor.h"
 #include "format/themeassembly.h"
 #include "library/themefiles.h"
+#include "library/themenames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -219,7 +220,7 @@ Outputs::Options Outputs::options()
                                QStringLiteral("OUT")),
             QCommandLineOption(QStringLiteral("force"),
                                QStringLiteral("Replace files that were there before (never an input, nor a file "
-                                              "this run wrote)."))};
+                                              "this run wrote, nor a read-only file)."))};
 }
 
 std::optional<Outputs> Outputs::make(const QCommandLineParser &parser, const Options &options,
@@ -322,7 +323,7 @@ QString Outputs::target(const QString &name, const QString &extension, QString *
     qint64 &last = lastNumber[path];
     const QDir folder(out);
     for (qint64 n = last + 1;; ++n) {
-        const QString numbered = folder.filePath(name + QString::number(n) + extension);
+        const QString numbered = folder.filePath(ThemeNames::fitted(name, extension, n) + extension);
         if (!isQueued(numbered) && !Files::entryExists(numbered)) {
             last = n;
             return numbered;
@@ -332,7 +333,7 @@ QString Outputs::target(const QString &name, const QString &extension, QString *
 
 QString Outputs::likelyTarget(const QString &name, const QString &extension) const
 {
-    return intoFile ? out : QDir(out).filePath(name + extension);
+    return intoFile ? out : QDir(out).filePath(ThemeNames::fitted(name, extension) + extension);
 }
 
 void Outputs::written(const QString &path)

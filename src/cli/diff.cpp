@@ -83,15 +83,20 @@ int diff(const QStringList &arguments, Streams &io)
         return UsageError;
     }
     std::array<Theme, 2> themes;
+    QJsonArray failures;
     for (size_t i = 0; i < themes.size(); ++i) {
         ThemeFiles::Read read = ThemeFiles::readAny(files.at(qsizetype(i)));
         if (read.theme)
             themes[i] = std::move(*read.theme);
         else
-            reportFailure(files.at(qsizetype(i)), read.message, nullptr, io, &status);
+            reportFailure(files.at(qsizetype(i)), read.message, &failures, io, &status);
     }
-    if (status != Success)
+    if (status != Success) {
+        // As every command reports a file it cannot read.
+        if (parser.isSet(json))
+            io.out << QJsonDocument(failures).toJson(QJsonDocument::Indented);
         return UsageError; // trouble, as diff(1) has it
+    }
     const QList<ThemeDifference> differences = compareThemes(themes[0], themes[1]);
     if (parser.isSet(json)) {
         QJsonArray list;

@@ -122,7 +122,13 @@ int generate(const QStringList &arguments, Streams &io)
         return fail(QStringLiteral("%1: nothing was written: these colours cannot keep every promise:\n  %2")
                         .arg(target, generated.unmet.join(QStringLiteral("\n  "))));
     QString error;
-    if (!AtomicFile::write(target, ThemeFormat::write(generated.theme), &error))
+    AtomicFile::removeOldLeftovers(QFileInfo(target).absolutePath());
+    // What was there when looked at is replaced (--force); a name that was
+    // free never replaces a file that came there since.
+    const bool written = Files::entryExists(target)
+                             ? AtomicFile::write(target, ThemeFormat::write(generated.theme), &error)
+                             : AtomicFile::writeNew(target, ThemeFormat::write(generated.theme), &error);
+    if (!written)
         return fail(QStringLiteral("%1 cannot be written: %2").arg(target, error));
     result.insert(QStringLiteral("ok"), true);
     result.insert(QStringLiteral("output"), shown(target));

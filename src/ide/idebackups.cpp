@@ -8,10 +8,12 @@
 #include "library/files.h"
 #include "library/themefiles.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -140,6 +142,16 @@ Outcome backUpAndWrite(const Theme &theme, IdeSettings &settings, const QString 
     out.missing = before.missing;
     out.unusable = before.unusable;
 
+    // Pruning deletes old backups there: through a link it would delete
+    // wherever the link points.
+    if (QFileInfo(folder).isSymLink()) {
+        out.message =
+            nothingChanged(leadIn, QCoreApplication::translate(
+                                       "IdeBackups", "the folder for backups, %1, is a symbolic link; backups are kept "
+                                                     "only in a folder of their own")
+                                       .arg(QDir::toNativeSeparators(folder)));
+        return out;
+    }
     if (!QDir().mkpath(folder)) {
         out.message = nothingChanged(
             leadIn,
@@ -156,10 +168,11 @@ Outcome backUpAndWrite(const Theme &theme, IdeSettings &settings, const QString 
 
     int written = 0;
     if (!IdeBridge::writeValues(settings, IdeBridge::valueTexts(theme), &written, &error)) {
-        // Back as they were, the texts as stored, not as the backup reads them.
+        // Back as they were, the texts as stored, not as the backup reads them;
+        // with nothing written there is nothing to put back.
         int putBack = 0;
         QString undoError;
-        if (!IdeBridge::writeValues(settings, before.stored.first(written), &putBack, &undoError)) {
+        if (written > 0 && !IdeBridge::writeValues(settings, before.stored.first(written), &putBack, &undoError)) {
             out.backupPath = path;
             out.message = leadIn + sentence(error)
                           + QStringLiteral(" Putting the earlier values back failed too (%1); they are kept in the "

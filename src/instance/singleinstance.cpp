@@ -2,6 +2,7 @@
 
 #include "library/files.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalSocket>
+#include <QSysInfo>
 #include <QThread>
 #include <QTimer>
 #include <climits>
@@ -19,8 +21,12 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -166,7 +172,87 @@ bool isPrivateFolder(const QString &folder)
     QString why;
     return isPrivateFolder(folder, &why);
 }
+
+// Whether a group is one of a user's own: the group of their name that only
+// they are in (Debian gives each user one, and a umask that lets it write).
+bool isOwnGroup(gid_t group)
+{
+    if (group != ::getegid())
+        return false;
+    const struct passwd *user = ::getpwuid(::geteuid());
+    const QByteArray userName = user ? QByteArray(user->pw_name) : QByteArray();
+    const struct group *g = ::getgrgid(group);
+    if (!g || userName.isEmpty() || userName != g->gr_name)
+        return false;
+    for (char **member = g->gr_mem; *member; ++member) {
+        if (userName != *member)
+            return false;
+    }
+    return true;
+}
+
+// Whether others may write into a folder (and so plant files there that
+// keep this user out): it belongs to another user, or another user or group
+// may write to it. *why says who.
+bool othersMayWrite(const QString &folder, QString *why)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(folder).constData(), &info) != 0)
+        return false;
+    if (info.st_uid != ::geteuid())
+        *why = QCoreApplication::translate("SingleInstance", "it belongs to another user");
+    else if (info.st_mode & S_IWOTH)
+        *why = QCoreApplication::translate("SingleInstance", "every user may write to it");
+    else if ((info.st_mode & S_IWGRP) && !isOwnGroup(info.st_gid))
+        *why = QCoreApplication::translate("SingleInstance", "its group may write to it");
+    else
+        return false;
+    return true;
+}
+
+// Whether a lock file names a live Diravizi of this user: the file is this
+// user's, the process it names runs as this user, and the file is held (Qt's
+// holder keeps a lock on it from before it wrote its process into it).
+// Otherwise *why says what it is.
+bool isOurLiveLock(const QString &path, qint64 pid, QString *why)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info;
+    if (::lstat(name.constData(), &info) != 0)
+        return true; // gone: the next try tells
+    if (info.st_uid != ::geteuid()) {
+        *why = QCoreApplication::translate("SingleInstance", "it belongs to another user");
+        return false;
+    }
+    if (::kill(pid_t(pid), 0) != 0 && errno == EPERM) {
+        *why =
+            QCoreApplication::translate("SingleInstance", "the process it names, %1, belongs to another user").arg(pid);
+        return false;
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return true; // cannot tell: taken as held
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    if (free) {
+        *why = QCoreApplication::translate("SingleInstance", "the process it names, %1, does not hold it").arg(pid);
+        return false;
+    }
+    return true;
+}
 #endif
+
+// A file of the library folder this user made.
+bool isOurs(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat info;
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && info.st_uid == ::geteuid();
+#else
+    Q_UNUSED(path);
+    return true;
+#endif
+}
 
 } // namespace
 
@@ -215,6 +301,8 @@ SingleInstance::~SingleInstance()
         QFile::remove(addressPath);
         server.close();
     }
+    if (freshRuntime)
+        QDir().rmdir(runtimePath);
     lock.unlock();
 }
 
@@ -255,6 +343,17 @@ SingleInstance::Role SingleInstance::start(const QStringList &files, QString *me
     const bool made = !Files::entryExists(libraryPath);
     if (!QDir().mkpath(libraryPath))
         return unguarded(message);
+#ifdef Q_OS_UNIX
+    // Whoever may write into the folder could plant a lock there that keeps
+    // every start out; only a folder this user alone writes to is shared
+    // between programs by a lock in it.
+    QString why;
+    if (::access(QFile::encodeName(libraryPath).constData(), W_OK) == 0 && othersMayWrite(libraryPath, &why))
+        return fail(message, tr("Diravizi does not open the library folder %1, as other users may write "
+                                "to it (%2): its lock there could be taken by anyone. Make the folder "
+                                "yours alone (chmod go-w), and Diravizi can open it.")
+                                 .arg(native(libraryPath), why));
+#endif
 
     QJsonArray absolute;
     for (const QString &file : files)
@@ -283,6 +382,13 @@ SingleInstance::Role SingleInstance::takeLibrary(const QByteArray &request, int 
 {
     const QDeadlineTimer deadline(timeoutMs);
     QElapsedTimer namesNobody;
+    QString taken; // a note on a lock that was not ours
+    const auto primary = [&] {
+        const Role role = becomePrimary(message);
+        if (role == Role::Primary && message && !taken.isEmpty())
+            *message = message->isEmpty() ? taken : taken + QLatin1Char(' ') + *message;
+        return role;
+    };
     for (;;) {
         // Qt reads the lock: a FIFO there would block it, and a folder would never free it.
         if (Files::entryExists(lockPath) && !isPlainFile(lockPath))
@@ -290,7 +396,7 @@ SingleInstance::Role SingleInstance::takeLibrary(const QByteArray &request, int 
                                                 "this library.")
                                      .arg(native(lockPath)));
         if (lock.tryLock(0))
-            return becomePrimary(message);
+            return primary();
         if (lock.error() == QLockFile::PermissionError)
             return unguarded(message);
         if (lock.error() != QLockFile::LockFailedError)
@@ -301,6 +407,22 @@ SingleInstance::Role SingleInstance::takeLibrary(const QByteArray &request, int 
         QString application;
         if (lock.getLockInfo(&pid, &host, &application) && pid > 0) {
             namesNobody.invalidate();
+#ifdef Q_OS_UNIX
+            // A lock that is not a live Diravizi's of this user (planted, or
+            // left where a process of another kind now has the number) keeps
+            // nobody out.
+            QString why;
+            if ((host.isEmpty() || host == QSysInfo::machineHostName()) && !isOurLiveLock(lockPath, pid, &why)) {
+                if (!removeLeftOverLock(message))
+                    return Role::Failed;
+                if (!Files::entryExists(lockPath)) {
+                    taken = tr("The lock file %1 was not a lock of a Diravizi of yours (%2), so it was "
+                               "taken over.")
+                                .arg(native(lockPath), why);
+                    continue;
+                }
+            }
+#endif
         } else if (!namesNobody.isValid()) {
             namesNobody.start();
         } else if (namesNobody.hasExpired(LeftOverLockMs)) {
@@ -310,9 +432,11 @@ SingleInstance::Role SingleInstance::takeLibrary(const QByteArray &request, int 
             namesNobody.invalidate();
         }
 
-        // Whatever its lock says, a holder that listens is alive.
+        // Whatever its lock says, a holder that listens is alive. An address
+        // another user wrote names nothing of ours.
         QString error;
-        const std::optional<QByteArray> address = Files::readRegular(addressPath, MaxAddressBytes, &error);
+        const std::optional<QByteArray> address =
+            isOurs(addressPath) ? Files::readRegular(addressPath, MaxAddressBytes, &error) : std::nullopt;
         const qsizetype end = address ? address->indexOf('\n') : -1;
         if (end > 0) {
             QLocalSocket socket;
@@ -335,8 +459,9 @@ SingleInstance::Role SingleInstance::takeLibrary(const QByteArray &request, int 
                              .arg(native(lockPath)));
 }
 
-// A lock that names no process, unless its holder is alive after all: Qt's
-// holder keeps a lock on the file itself for as long as it holds the library.
+// A lock that names no process, or no live Diravizi of this user, unless
+// its holder is alive after all: Qt's holder keeps a lock on the file itself
+// for as long as it holds the library. Another user's lock is never ours.
 bool SingleInstance::removeLeftOverLock(QString *message)
 {
 #ifdef Q_OS_UNIX
@@ -345,9 +470,11 @@ bool SingleInstance::removeLeftOverLock(QString *message)
     if (::lstat(path.constData(), &seen) != 0)
         return true; // gone already
     if (seen.st_uid != ::geteuid()) {
-        fail(message, QStringLiteral("The lock file %1 belongs to another user and names no running Diravizi. "
-                                     "Remove it, and Diravizi can open this library.")
-                          .arg(native(lockPath)));
+        // Another user's: no Diravizi of ours holds it, and the folder is ours.
+        if (::unlink(path.constData()) == 0 || errno == ENOENT)
+            return true;
+        fail(message, tr("Cannot remove the lock file %1, which another user left: %2.")
+                          .arg(native(lockPath), systemError(errno)));
         return false;
     }
     int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -378,12 +505,13 @@ bool SingleInstance::removeLeftOverLock(QString *message)
 #endif
 }
 
-bool SingleInstance::prepareRuntimeFolder(QString *message) const
+bool SingleInstance::prepareRuntimeFolder(QString *message)
 {
 #ifdef Q_OS_UNIX
     if (!Files::entryExists(runtimePath)
         && (!QDir().mkpath(QFileInfo(runtimePath).path())
-            || (::mkdir(QFile::encodeName(runtimePath).constData(), 0700) != 0 && errno != EEXIST))) {
+            || (::mkdir(QFile::encodeName(runtimePath).constData(), 0700) != 0 && errno != EEXIST))
+        && !runtimeIsOurs) {
         fail(message, QStringLiteral("Cannot create the folder %1, where Diravizi listens for later starts: %2.")
                           .arg(native(runtimePath), systemError(errno)));
         return false;
@@ -394,6 +522,19 @@ bool SingleInstance::prepareRuntimeFolder(QString *message) const
     QString why = QStringLiteral("it cannot be found");
     if (!folder.isEmpty() && isPrivateFolder(folder, &why))
         return true;
+    if (runtimeIsOurs) {
+        // Another local user may make that name first in the shared
+        // temporary folder, and we could not take it from them: a fresh
+        // folder of a name no one can have made before, gone when we quit.
+        QByteArray fresh = QFile::encodeName(runtimePath + QStringLiteral("-XXXXXX"));
+        if (::mkdtemp(fresh.data())) {
+            runtimePath = QFile::decodeName(fresh);
+            freshRuntime = true;
+            name = runtimePath + QStringLiteral("/diravizi-") + shortHash(libraryPath);
+            return true;
+        }
+        why = systemError(errno);
+    }
     fail(message, QStringLiteral("Diravizi cannot listen for later starts in the folder %1: %2. It must be a "
                                  "folder of your own that no one else may enter.")
                       .arg(native(runtimePath), why));

@@ -36,8 +36,9 @@ public:
     // runtimeFolder is where this program listens for later starts, made
     // when missing; it must be this user's alone. Empty: the user's runtime
     // folder ($XDG_RUNTIME_DIR) when it is theirs and closed to others, else
-    // "diravizi-<user id>" in the temporary folder. Unix only: on Windows the
-    // program listens on a named pipe.
+    // "diravizi-<user id>" in the temporary folder, or where another user
+    // made that first, a fresh "diravizi-<user id>-XXXXXX" there. Unix only:
+    // on Windows the program listens on a named pipe.
     explicit SingleInstance(const QString &libraryFolder, const QString &runtimeFolder = QString(),
                             QObject *parent = nullptr);
     ~SingleInstance() override;
@@ -47,9 +48,11 @@ public:
     // program that holds it. Waits at most timeoutMs for a running program
     // that is still starting up, or busy; a program that does not answer in
     // time drops the files, so Failed is true. A program that cannot listen
-    // safely for later starts fails too, with the reason in *message. A
+    // safely for later starts fails too, with the reason in *message, and so
+    // does a library folder others may write to (they could plant a lock). A
     // library folder this user cannot write to takes no lock: Primary, with
-    // a warning in *message.
+    // a warning in *message. A lock that is not a live Diravizi's of this
+    // user is taken over, with a note in *message.
     Role start(const QStringList &files, QString *message = nullptr, int timeoutMs = 5000);
 
     // In the library folder: the lock, and the file naming where its holder listens.
@@ -78,7 +81,7 @@ private:
     Role becomePrimary(QString *message);
     Role handOver(QLocalSocket &socket, const QByteArray &request, int timeoutMs, QString *message);
     bool removeLeftOverLock(QString *message);
-    bool prepareRuntimeFolder(QString *message) const;
+    bool prepareRuntimeFolder(QString *message);
     void acceptConnections();
     void serve(QLocalSocket *client, Conversation &conversation);
 
@@ -87,6 +90,7 @@ private:
     QString addressPath;
     QString runtimePath;
     bool runtimeIsOurs = false; // made by us in the temporary folder: never a link
+    bool freshRuntime = false;  // made fresh by us, as the usual one was not ours: removed at the end
     QString name;
     QLockFile lock;
     QLocalServer server;

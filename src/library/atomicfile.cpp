@@ -2,6 +2,8 @@
 
 #include "files.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,16 +34,8 @@ std::function<QString(const QString &)> failureHook;
 
 const QLatin1String leftoverMark(".diravizi-");
 
-// The temporary name carries a mark no user file has, so that start-up can
-// tell our own leftovers from anything else in the folder.
-QString temporaryPath(const QString &target)
-{
-    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString suffix(6, Qt::Uninitialized);
-    for (QChar &c : suffix)
-        c = QLatin1Char(alphabet[QRandomGenerator::global()->bounded(62)]);
-    return sidePath(target, leftoverMark + suffix);
-}
+// When this program started: nothing it wrote is older.
+const QDateTime started = QDateTime::currentDateTimeUtc();
 
 // What resolveTarget found at the target, where one look told: whether a
 // regular file is there, and its permissions.
@@ -82,6 +76,17 @@ bool resolveTarget(const QString &path, QString *target, QString *error, Found *
         *error = reason.isEmpty() ? QStringLiteral("it is not a regular file") : reason;
         return false;
     }
+    return true;
+}
+
+// A file its owner made read-only is never replaced.
+bool refusesReadOnly(const QString &target, const Found &found, QString *error)
+{
+    if (found.known && !found.exists)
+        return false;
+    if (!Files::isRegularFile(target) || Files::isWritable(target))
+        return false;
+    *error = QCoreApplication::translate("AtomicFile", "it is read-only");
     return true;
 }
 
@@ -167,19 +172,24 @@ bool writeTemporary(const QString &temp, const QString &target, const QByteArray
 #endif
 } // namespace
 
+// The temporary name carries a mark no user file has, so that start-up can
+// tell our own leftovers from anything else in the folder.
+QString temporaryPath(const QString &target)
+{
+    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString suffix(6, Qt::Uninitialized);
+    for (QChar &c : suffix)
+        c = QLatin1Char(alphabet[QRandomGenerator::global()->bounded(62)]);
+    return sidePath(target, leftoverMark + suffix);
+}
+
 QString sidePath(const QString &target, const QString &suffix)
 {
     // File names are bytes on disk: 255 of them on the common file systems.
     constexpr qsizetype longestName = 255;
     const QFileInfo info(target);
-    QString name = info.fileName();
     const qsizetype room = longestName - 1 - Files::encodePath(suffix).size();
-    while (!name.isEmpty() && Files::encodePath(name).size() > room) {
-        name.chop(1);
-        if (!name.isEmpty() && name.back().isHighSurrogate())
-            name.chop(1);
-    }
-    return info.path() + QLatin1String("/.") + name + suffix;
+    return info.path() + QLatin1String("/.") + Files::headWithin(info.fileName(), room) + suffix;
 }
 
 void setFailureHookForTesting(std::function<QString(const QString &)> hook)
@@ -200,7 +210,7 @@ bool write(const QString &path, const QByteArray &bytes, QString *error, const Q
     }
     QString target;
     Found found;
-    if (!resolveTarget(path, &target, &reason, &found)) {
+    if (!resolveTarget(path, &target, &reason, &found) || refusesReadOnly(target, found, &reason)) {
         if (error)
             *error = reason;
         return false;
@@ -213,6 +223,46 @@ bool write(const QString &path, const QByteArray &bytes, QString *error, const Q
     }
     if (!Files::replace(temp, target, &reason)) {
         QFile::remove(temp);
+        if (error)
+            *error = reason;
+        return false;
+    }
+    return true;
+}
+
+bool writeNew(const QString &path, const QByteArray &bytes, QString *error, const QString &permissionsOf, bool *taken)
+{
+    if (taken)
+        *taken = false;
+    QString reason;
+    if (failureHook) {
+        reason = failureHook(path);
+        if (!reason.isEmpty()) {
+            if (error)
+                *error = reason;
+            return false;
+        }
+    }
+    const auto takenNow = [&] {
+        if (taken)
+            *taken = true;
+        if (error)
+            *error = QStringLiteral("a file is there now");
+        return false;
+    };
+    // Even a link to nothing holds the name.
+    if (Files::entryExists(path))
+        return takenNow();
+    const QString temp = temporaryPath(path);
+    if (!writeTemporary(temp, path, bytes, &reason, permissionsOf, true, Found{true, false, 0})) {
+        if (error)
+            *error = reason;
+        return false;
+    }
+    if (!Files::placeNew(temp, path, &reason)) {
+        QFile::remove(temp);
+        if (Files::entryExists(path))
+            return takenNow();
         if (error)
             *error = reason;
         return false;
@@ -378,7 +428,7 @@ int Batch::add(const QString &path, Prepared &&prepared, bool replace, QString *
     }
     QString target;
     Found found;
-    if (!resolveTarget(path, &target, &reason, &found)) {
+    if (!resolveTarget(path, &target, &reason, &found) || (replace && refusesReadOnly(target, found, &reason))) {
         *error = reason;
         return -1;
     }
@@ -387,6 +437,12 @@ int Batch::add(const QString &path, Prepared &&prepared, bool replace, QString *
     while (folder < folders.size() && folders[folder].path != folderPath)
         ++folder;
     if (folder == folders.size()) {
+        // A run killed midway left its temporary files here: gone before this
+        // one adds its own.
+        if (std::none_of(cleared.cbegin(), cleared.cend(), [&](const QString &done) { return done == folderPath; })) {
+            removeOldLeftovers(folderPath);
+            cleared.push_back(folderPath);
+        }
         Folder f;
         f.path = folderPath;
 #ifndef Q_OS_WIN
@@ -482,6 +538,17 @@ bool isLeftover(const QString &fileName)
 {
     static const QRegularExpression pattern(QStringLiteral("^\\..+\\.diravizi-[A-Za-z0-9]{6}$"));
     return pattern.match(fileName).hasMatch();
+}
+
+void removeOldLeftovers(const QString &folder)
+{
+    const QDateTime before = std::min(QDateTime::currentDateTimeUtc().addSecs(-60), started);
+    for (const Files::Entry &entry : Files::listFiles(folder, true)) {
+        if (!isLeftover(entry.name) || entry.name.endsWith(QLatin1String(".diravizi-rename")))
+            continue;
+        if (entry.stamp.modified.isValid() && entry.stamp.modified < before)
+            removeTemporary(folder + QLatin1Char('/') + entry.name);
+    }
 }
 
 } // namespace AtomicFile

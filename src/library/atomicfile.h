@@ -15,7 +15,15 @@ namespace AtomicFile {
 // A replaced file keeps its permissions; a new one takes those of
 // `permissionsOf` when given (a file being renamed), else the usual ones.
 // On failure, *error gets the reason.
+// A file that is there and read-only (see Files::isWritable) is refused:
+// its owner protected it.
 bool write(const QString &path, const QByteArray &bytes, QString *error, const QString &permissionsOf = QString());
+
+// The same for a new file: it is put at `path` only while nothing is there,
+// in one step, so a file another program puts there meanwhile is never
+// replaced; then *taken (when given) is set and nothing is written.
+bool writeNew(const QString &path, const QByteArray &bytes, QString *error, const QString &permissionsOf = QString(),
+              bool *taken = nullptr);
 
 // A file's bytes written ahead to a temporary file in the folder its target
 // will be in, before the target is named (on another thread, say); a Batch
@@ -64,7 +72,8 @@ public:
     Batch &operator=(const Batch &) = delete;
 
     // Writes the temporary file for `path`; a link is written through and
-    // anything that is not a regular file refused, as write() does. With
+    // anything that is not a regular file refused, as write() does, and so
+    // is a read-only file that would be replaced. With
     // `replace` false a file found at the target when it is put in place is
     // left alone and the entry fails. Returns the entry's place among those
     // added since the last commit, or -1 with the reason in *error when the
@@ -91,6 +100,7 @@ private:
     struct Folder;
     std::vector<Entry> entries;
     std::vector<Folder> folders;
+    std::vector<QString> cleared; // folders whose old leftovers are gone
     bool flushEach; // no syncfs to rely on: each file is flushed as it is added
 };
 
@@ -99,9 +109,18 @@ private:
 // longer than a file name may be, so that any name that fits can be written.
 QString sidePath(const QString &target, const QString &suffix);
 
+// A fresh hidden name beside `target` of the kind isLeftover() knows, for a
+// temporary file or one set aside for a moment.
+QString temporaryPath(const QString &target);
+
 // Whether a file name is one of our own temporary files, which only an
 // interrupted write can leave behind: ".<name>.diravizi-XXXXXX".
 bool isLeftover(const QString &fileName);
+
+// Removes what interrupted writes left in a folder: our temporary files
+// older than a minute (a write under way elsewhere is younger). A library's
+// half-done rename is its theme's only copy and stays.
+void removeOldLeftovers(const QString &folder);
 
 // Lets tests make writes fail the way a full or broken disk would. The hook
 // sees the target path and returns a reason to fail, or an empty text.

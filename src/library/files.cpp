@@ -131,6 +131,32 @@ QString displayPath(const QString &path)
     return shown;
 }
 
+QString headWithin(const QString &name, qsizetype maxBytes)
+{
+    qsizetype bytes = 0;
+    qsizetype i = 0;
+    while (i < name.size()) {
+        const char16_t u = name[i].unicode();
+        qsizetype length = 1;
+        qsizetype units = 1;
+        if (name[i].isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
+            length = 4;
+            units = 2;
+        } else if (isEscapedByte(name, i)) {
+            length = 1;
+        } else if (u >= 0x800) {
+            length = 3; // a lone surrogate too: it is written as U+FFFD
+        } else if (u >= 0x80) {
+            length = 2;
+        }
+        if (bytes + length > maxBytes)
+            break;
+        bytes += length;
+        i += units;
+    }
+    return name.left(i);
+}
+
 #ifndef Q_OS_WIN
 
 namespace {

@@ -37,6 +37,9 @@ QByteArray encodePath(const QString &path);
 QString decodePath(const QByteArray &bytes);
 // A path as messages show it: the odd bytes as \xNN.
 QString displayPath(const QString &path);
+// The longest head of a name that takes at most maxBytes bytes as
+// encodePath() writes it, cut between characters. Linear in the name.
+QString headWithin(const QString &name, qsizetype maxBytes);
 
 // Reads a regular file (or a link to one) whole. A FIFO, socket, device or
 // folder is refused without blocking, and so is a file larger than maxBytes.

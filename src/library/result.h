@@ -13,6 +13,7 @@ struct Result
     QString message; // empty when done
     QString note;    // when done: what the user may want to know ("Midnight is taken; saved as Midnight1")
     Reason reason = Reason::None;
+    quint64 theme = 0; // for a read-only file: the theme it is the file of
 
     bool ok() const { return message.isEmpty(); }
     explicit operator bool() const { return ok(); }

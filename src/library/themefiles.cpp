@@ -64,7 +64,10 @@ Read readAny(const QString &path)
         result.message = QStringLiteral("\"%1\" cannot be imported. %2").arg(fileName, converted.error);
         return result;
     }
-    converted.theme.name = ThemeNames::portable(converted.theme.name, QFileInfo(path).completeBaseName());
+    // Another editor's name may be far longer than a file name can be: cut
+    // at once to what one holds.
+    converted.theme.name = ThemeNames::fitted(
+        ThemeNames::portable(converted.theme.name, QFileInfo(path).completeBaseName()), ThemeFormat::extension);
     result.bytes = ThemeFormat::write(converted.theme);
     result.theme = std::move(converted.theme);
     result.guessed = converted.guessed;

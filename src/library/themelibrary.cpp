@@ -149,16 +149,67 @@ QString ThemeLibrary::themeFilePath(const QString &name) const
 
 QString ThemeLibrary::freeThemeFile(const QString &name, const QString &ownPath, QString *freeName) const
 {
-    QString candidate = name;
+    // A name longer than a file name may be is cut to what fits.
+    QString candidate = ThemeNames::fitted(name, ThemeFormat::extension);
     QString path = themeFilePath(candidate);
     // The theme's own file may be taken over; identity, not the path's text,
     // decides, so a case-insensitive disk cannot make it look like another's.
     for (qint64 n = 1; Files::entryExists(path) && !(!ownPath.isEmpty() && Files::sameFile(path, ownPath)); ++n) {
-        candidate = name + QString::number(n);
+        candidate = ThemeNames::fitted(name, ThemeFormat::extension, n);
         path = themeFilePath(candidate);
     }
     *freeName = candidate;
     return path;
+}
+
+Result ThemeLibrary::writeThemeFile(const QString &name, const QString &ownPath, const QByteArray &bytes, QString *path,
+                                    QString *freeName)
+{
+    // A name found free may be taken by the time the file is put there (a
+    // sync tool): then the next free one.
+    constexpr int attempts = 100;
+    QString error;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        const QString target = freeThemeFile(name, ownPath, freeName);
+        bool taken = false;
+        // A renamed file keeps the permissions its owner gave it.
+        const bool written = !ownPath.isEmpty() && Files::sameFile(target, ownPath)
+                                 ? AtomicFile::write(target, bytes, &error, ownPath)
+                                 : AtomicFile::writeNew(target, bytes, &error, ownPath, &taken);
+        if (written) {
+            *path = target;
+            return Result::done();
+        }
+        if (!taken)
+            break;
+    }
+    return Result::failed(Messages::couldNotSave + error);
+}
+
+bool ThemeLibrary::removeOwnFile(const QString &path, size_t hash, bool *kept, QString *error)
+{
+    *kept = false;
+    // Taken aside in one step, then looked at: what was at the name when it
+    // went is what is judged, whatever comes there meanwhile.
+    const QString aside = AtomicFile::temporaryPath(path);
+    if (!Files::placeNew(path, aside, error))
+        return !Files::entryExists(path); // gone already is as good
+    QString readError;
+    const auto bytes = Files::readRegular(aside, ThemeFiles::largestThemeFile, &readError);
+    if (bytes && hashOf(*bytes) == hash) {
+        if (QFile::remove(aside) || !Files::entryExists(aside))
+            return true;
+        *error = tr("it cannot be removed");
+        QString ignored;
+        Files::placeNew(aside, path, &ignored);
+        return false;
+    }
+    // Another program's: put back. Should yet another file have taken the
+    // name meanwhile, it stays aside, where start-up finds it.
+    *kept = true;
+    QString ignored;
+    Files::placeNew(aside, path, &ignored);
+    return true;
 }
 
 // ---- Rows ----------------------------------------------------------------
@@ -310,7 +361,7 @@ Result ThemeLibrary::checkUnchanged(int index, Change change)
     if (bytes && hashOf(*bytes) == e.hash)
         return Result::done();
     // Someone else wrote the file since: their version is shown, not replaced.
-    const QString name = e.theme.name;
+    const QString name = ThemeNames::quoted(e.theme.name);
     const QLatin1String lead = change == Change::Delete ? Messages::couldNotDelete : Messages::couldNotSave;
     if (!bytes)
         return Result::failed(lead
@@ -323,7 +374,7 @@ Result ThemeLibrary::checkUnchanged(int index, Change change)
                               + QStringLiteral("the file of \"%1\" was changed by another program and is no longer a "
                                                "theme; it was left as it is.")
                                     .arg(name));
-    parsed.theme.name = name;
+    parsed.theme.name = e.theme.name;
     e.theme = parsed.theme;
     remember(e, *bytes);
     emit themeChanged(index);
@@ -351,29 +402,33 @@ Result ThemeLibrary::store(int index, const Theme &values, bool newName)
     const bool renaming = values.name != e.theme.name;
     // A file its owner made read-only is left as it is; its name may change.
     if (!oldPath.isEmpty() && !sameValues(values, e.theme) && Files::entryExists(oldPath)
-        && !Files::isWritable(oldPath))
-        return Result::failed(Messages::couldNotSave
-                                  + QStringLiteral("\"%1\" is read-only, so it was left as it is. Duplicate it to "
-                                                   "change a copy.")
-                                        .arg(e.theme.name),
-                              Result::Reason::ReadOnlyFile);
+        && !Files::isWritable(oldPath)) {
+        Result refused = Result::failed(Messages::couldNotSave
+                                            + QStringLiteral("\"%1\" is read-only, so it was left as it is. "
+                                                             "Duplicate it to change a copy.")
+                                                  .arg(ThemeNames::quoted(e.theme.name)),
+                                        Result::Reason::ReadOnlyFile);
+        refused.theme = e.id;
+        return refused;
+    }
     const Result unchanged = checkUnchanged(index, Change::Save);
     if (!unchanged)
         return unchanged;
 
     const QString wanted = problem.isEmpty() ? values.name : ThemeNames::portable(values.name, QString());
+    const QByteArray bytes = ThemeFormat::write(values);
+    // The new file is complete on disk before the old one goes, so an
+    // interrupted or failed write never loses the theme.
     QString freeName;
-    const QString target = freeThemeFile(wanted, oldPath, &freeName);
+    QString target;
+    const Result written = writeThemeFile(wanted, oldPath, bytes, &target, &freeName);
+    if (!written)
+        return written;
     const bool takesOwnFile = !oldPath.isEmpty() && Files::sameFile(target, oldPath);
     Theme stored = values;
     stored.name = freeName;
-    const QByteArray bytes = ThemeFormat::write(stored);
     QString error;
-    // The new file is complete on disk before the old one goes, so an
-    // interrupted or failed write never loses the theme. A renamed file
-    // keeps the permissions its owner gave it.
-    if (!AtomicFile::write(target, bytes, &error, oldPath))
-        return Result::failed(Messages::couldNotSave + error);
+    bool oldKept = false;
     if (takesOwnFile && target != oldPath) {
         // The same file under a name that differs only in case: rename it in
         // two steps, as a case-insensitive disk would otherwise keep the old case.
@@ -384,25 +439,30 @@ Result ThemeLibrary::store(int index, const Theme &values, bool newName)
                 Files::replace(step, oldPath, &error);
             return Result::failed(Messages::couldNotSave + error);
         }
-    } else if (!oldPath.isEmpty() && !takesOwnFile && Files::entryExists(oldPath)) {
-        QFile old(oldPath);
-        if (!old.remove()) {
-            const QString reason = old.errorString();
-            QFile::remove(target);
-            return Result::failed(Messages::couldNotSave + reason);
-        }
+    } else if (!oldPath.isEmpty() && !takesOwnFile && Files::entryExists(oldPath)
+               && !removeOwnFile(oldPath, e.hash, &oldKept, &error)) {
+        QFile::remove(target);
+        return Result::failed(Messages::couldNotSave + error);
     }
     e.theme = stored;
     e.file = target;
     remember(e, bytes);
+    const bool shortened = ThemeNames::fitted(wanted, ThemeFormat::extension) != wanted;
     QString note;
     if (!e.outside.isEmpty() && freeName != values.name)
-        note = QStringLiteral("Saved %1 in the library as %2: %3")
-                   .arg(values.name, freeName, QDir::toNativeSeparators(target));
+        note =
+            QStringLiteral("Saved %1 in the library as %2: %3")
+                .arg(ThemeNames::quoted(values.name), ThemeNames::quoted(freeName), QDir::toNativeSeparators(target));
     else if (!e.outside.isEmpty())
         note = QStringLiteral("Saved %1 in the library: %2").arg(freeName, QDir::toNativeSeparators(target));
+    else if (renaming && shortened)
+        note = tr("The name is longer than a file name may be; saved as %1").arg(ThemeNames::quoted(freeName));
     else if (renaming && freeName != values.name)
-        note = QStringLiteral("%1 is taken; saved as %2").arg(values.name, freeName);
+        note = QStringLiteral("%1 is taken; saved as %2").arg(ThemeNames::quoted(values.name), freeName);
+    if (oldKept)
+        note += (note.isEmpty() ? QString() : QStringLiteral(". "))
+                + tr("Another program wrote %1 meanwhile: it was left as it is")
+                      .arg(QDir::toNativeSeparators(QFileInfo(oldPath).fileName()));
     e.outside.clear();
     emit themeChanged(index);
     return Result::done(note);
@@ -422,14 +482,14 @@ Result ThemeLibrary::addAt(int row, const Theme &theme, int *added, quint64 id)
         return Result::failed(Messages::couldNotSave + QStringLiteral("there is no theme library folder."));
     const QString wanted = ThemeNames::problem(theme.name).isEmpty() ? theme.name
                                                                       : ThemeNames::portable(theme.name, QString());
+    const QByteArray bytes = ThemeFormat::write(theme);
     QString freeName;
-    const QString target = freeThemeFile(wanted, QString(), &freeName);
+    QString target;
+    const Result written = writeThemeFile(wanted, QString(), bytes, &target, &freeName);
+    if (!written)
+        return written;
     Theme stored = theme;
     stored.name = freeName;
-    const QByteArray bytes = ThemeFormat::write(stored);
-    QString error;
-    if (!AtomicFile::write(target, bytes, &error))
-        return Result::failed(Messages::couldNotSave + error);
     const int index = insertEntries({makeEntry(stored, target, bytes, id)}, row);
     if (added)
         *added = index;
@@ -466,19 +526,27 @@ Result ThemeLibrary::remove(int index)
     if (!isValidIndex(index) || isBuiltIn(index))
         return Result::failed(Messages::couldNotDelete + QStringLiteral("the default theme cannot be deleted."));
     const QString path = entries.at(index).file;
-    if (!path.isEmpty() && Files::entryExists(path) && !Files::isWritable(path))
-        return Result::failed(Messages::couldNotDelete
-                                  + QStringLiteral("\"%1\" is read-only, so it was not deleted.").arg(at(index).name),
-                              Result::Reason::ReadOnlyFile);
+    if (!path.isEmpty() && Files::entryExists(path) && !Files::isWritable(path)) {
+        Result refused = Result::failed(
+            Messages::couldNotDelete
+                + QStringLiteral("\"%1\" is read-only, so it was not deleted.").arg(ThemeNames::quoted(at(index).name)),
+            Result::Reason::ReadOnlyFile);
+        refused.theme = entries.at(index).id;
+        return refused;
+    }
     const Result unchanged = checkUnchanged(index, Change::Delete);
     if (!unchanged)
         return unchanged;
     // Only the theme's own file goes: a theme that never had one must not
     // take another theme's file of the same name with it.
     if (!path.isEmpty() && Files::entryExists(path)) {
-        QFile file(path);
-        if (!file.remove())
-            return Result::failed(Messages::couldNotDelete + file.errorString());
+        QString error;
+        bool kept = false;
+        if (!removeOwnFile(path, entries.at(index).hash, &kept, &error))
+            return Result::failed(Messages::couldNotDelete + error);
+        // Another program wrote it after the look above: theirs is shown.
+        if (kept)
+            return checkUnchanged(index, Change::Delete);
     }
     removeEntry(index);
     return Result::done();
@@ -513,10 +581,10 @@ Result ThemeLibrary::importRead(const ThemeFiles::Read &read, int *added, QList<
     const QString wanted = problem.isEmpty() ? name : ThemeNames::portable(name, QString());
     // A file of the same name belongs to another theme and stays as it is.
     QString freeName;
-    const QString target = freeThemeFile(wanted, QString(), &freeName);
-    QString error;
-    if (!AtomicFile::write(target, read.bytes, &error))
-        return Result::failed(Messages::couldNotSave + error);
+    QString target;
+    const Result written = writeThemeFile(wanted, QString(), read.bytes, &target, &freeName);
+    if (!written)
+        return written;
     Theme theme = *read.theme;
     theme.name = freeName;
     const int index = insertEntries({makeEntry(theme, target, read.bytes)});
@@ -526,7 +594,7 @@ Result ThemeLibrary::importRead(const ThemeFiles::Read &read, int *added, QList<
         *guessed = read.guessed;
     return Result::done(problem.isEmpty()
                             ? QString()
-                            : QStringLiteral("%1 Imported as %2.").arg(problem, freeName));
+                            : QStringLiteral("%1 Imported as %2.").arg(problem, ThemeNames::quoted(freeName)));
 }
 
 std::optional<int> ThemeLibrary::ownerOf(const QString &path) const
@@ -616,7 +684,7 @@ QList<FileProblem> ThemeLibrary::openFiles(const QStringList &paths, int *last)
     return problems;
 }
 
-Result ThemeLibrary::exportTheme(int index, const QString &path, FormatId format) const
+Result ThemeLibrary::exportTheme(int index, const QString &path, FormatId format, bool replace) const
 {
     if (!isValidIndex(index))
         return Result::failed(Messages::couldNotSave + QStringLiteral("there is no such theme."));
@@ -624,7 +692,14 @@ Result ThemeLibrary::exportTheme(int index, const QString &path, FormatId format
     if (!write)
         return Result::failed(Messages::couldNotSave + QStringLiteral("the program cannot write that format."));
     QString error;
-    if (!AtomicFile::write(path, write(at(index)), &error))
+    bool taken = false;
+    const bool written = replace ? AtomicFile::write(path, write(at(index)), &error)
+                                 : AtomicFile::writeNew(path, write(at(index)), &error, QString(), &taken);
+    if (taken)
+        return Result::failed(Messages::couldNotSave
+                              + tr("%1 was made by another program meanwhile, so it was left as it is.")
+                                    .arg(QDir::toNativeSeparators(path)));
+    if (!written)
         return Result::failed(Messages::couldNotSave + error);
     return Result::done();
 }
@@ -662,16 +737,43 @@ void ThemeLibrary::checkFolder()
 {
     if (dir.isEmpty())
         return;
+    // Whoever hears of a change may run an event loop (a box) in which the
+    // folder is looked at again: that look comes after this one, never
+    // inside it.
+    if (checking) {
+        checkAgain = true;
+        return;
+    }
+    checking = true;
+    ++checks;
+    do {
+        checkAgain = false;
+        lookAtFolder();
+    } while (checkAgain);
+    checking = false;
+}
+
+void ThemeLibrary::lookAtFolder()
+{
     QHash<QString, Files::Stamp> onDisk;
     for (const Files::Entry &entry : Files::listFiles(dir, true)) {
         if (ThemeFiles::isThemeFileName(entry.name))
             onDisk.insert(entry.name, entry.stamp);
     }
-    QStringList reloaded, removed;
+    // From the last row up, so that a row going leaves the rows still to
+    // look at where they were; those who hear of a change may move rows all
+    // the same, so each is found again by its id where it is not in its place.
+    QList<std::pair<quint64, int>> withFiles;
     for (int i = count() - 1; i >= 1; --i) {
-        Entry &e = entries[i];
-        if (e.file.isEmpty())
+        if (!entries.at(i).file.isEmpty())
+            withFiles.append({entries.at(i).id, i});
+    }
+    QStringList reloaded, removed;
+    for (const auto &[id, row] : std::as_const(withFiles)) {
+        const int i = isValidIndex(row) && entries.at(row).id == id ? row : indexOfId(id);
+        if (i < 0 || entries.at(i).file.isEmpty())
             continue;
+        Entry &e = entries[i];
         const QString fileName = QFileInfo(e.file).fileName();
         const auto found = onDisk.constFind(fileName);
         if (found == onDisk.constEnd()) {

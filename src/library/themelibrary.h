@@ -41,6 +41,11 @@ public:
     // The IDE's own theme, first in the list, which is shown and copied but
     // never changed.
     bool isBuiltIn(int index) const;
+    // Whether the library is in the midst of following others' changes (in
+    // checkFolder): no box may open from there.
+    bool isChecking() const { return checking; }
+    // Which round of checkFolder that is (or was last).
+    quint64 checkNumber() const { return checks; }
     // The library file the theme owns, or an empty text.
     QString filePath(int index) const;
     bool hasLibraryFile(int index) const { return !filePath(index).isEmpty(); }
@@ -99,7 +104,9 @@ public:
     // Many at once, with one list change; *last gets the last theme opened.
     QList<FileProblem> openFiles(const QStringList &paths, int *last = nullptr);
     // Writes the theme to a file outside the library, in any writable format.
-    Result exportTheme(int index, const QString &path, FormatId format = FormatId::Xojo) const;
+    // Without `replace`, only where no file is: one that came there since
+    // the caller looked is left as it is.
+    Result exportTheme(int index, const QString &path, FormatId format = FormatId::Xojo, bool replace = true) const;
 
     // Follows changes others make in the folder (a sync tool, a text editor).
     void setWatching(bool on);
@@ -133,10 +140,19 @@ private:
 
     QString themeFilePath(const QString &name) const;
     QString freeThemeFile(const QString &name, const QString &ownPath, QString *freeName) const;
+    // Writes a theme's file under its name or the first free numbered one,
+    // never over a file that turns up there meanwhile; `ownPath`, the file
+    // the theme has, may be replaced.
+    Result writeThemeFile(const QString &name, const QString &ownPath, const QByteArray &bytes, QString *path,
+                          QString *freeName);
+    // Removes a file of the library that held `hash` when last read or
+    // written; one another program put there since stays (*kept).
+    bool removeOwnFile(const QString &path, size_t hash, bool *kept, QString *error);
     Result store(int index, const Theme &values, bool newName);
     enum class Change { Save, Delete };
     Result checkUnchanged(int index, Change change);
     void watchOwnFiles();
+    void lookAtFolder();
     void remember(Entry &entry, const QByteArray &bytes, const Files::Stamp *seen = nullptr);
     Entry makeEntry(const Theme &theme, const QString &file, const QByteArray &bytes, quint64 id = 0,
                     const Files::Stamp *seen = nullptr);
@@ -154,4 +170,7 @@ private:
     QList<Entry> entries;
     quint64 nextId = 1;
     FolderWatch *watch = nullptr;
+    bool checking = false;   // in checkFolder
+    bool checkAgain = false; // asked for meanwhile
+    quint64 checks = 0;
 };

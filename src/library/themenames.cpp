@@ -1,5 +1,7 @@
 #include "themenames.h"
 
+#include "files.h"
+
 #include <QStringList>
 
 namespace {
@@ -82,6 +84,30 @@ QString portable(const QString &name, const QString &fallback)
         return fallback.isEmpty() || fallback == name ? QStringLiteral("Imported Theme")
                                                       : portable(fallback, QString());
     return safe;
+}
+
+QString fitted(const QString &name, const QString &extension, qint64 number)
+{
+    const QString suffix = number == 0 ? QString() : QString::number(number);
+    const qsizetype room = longestFileName - Files::encodePath(extension).size() - suffix.size();
+    QString head = Files::headWithin(name, room);
+    // Cut short, it must not end as no name may.
+    if (head.size() < name.size()) {
+        while (head.size() > 1 && (head.endsWith(u' ') || head.endsWith(u'.')))
+            head.chop(1);
+    }
+    return head + suffix;
+}
+
+QString quoted(const QString &name)
+{
+    constexpr qsizetype longest = 60;
+    if (name.size() <= longest)
+        return name;
+    qsizetype head = longest;
+    if (name[head - 1].isHighSurrogate())
+        --head;
+    return name.left(head) + QChar(0x2026);
 }
 
 } // namespace ThemeNames

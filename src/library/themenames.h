@@ -19,4 +19,14 @@ QString unsafeProblem(const QString &name);
 // blanks go; `fallback` (then "Imported Theme") when nothing usable is left.
 QString portable(const QString &name, const QString &fallback);
 
+// The most a theme's file name holds, in the file system's bytes.
+inline constexpr qsizetype longestFileName = 255;
+
+// As much of a name as a file name `extension` (and `number`, when not 0)
+// follow holds: cut by bytes, between characters, the number appended.
+QString fitted(const QString &name, const QString &extension, qint64 number = 0);
+
+// A name as a message quotes it: a long one only by its head.
+QString quoted(const QString &name);
+
 } // namespace ThemeNames

@@ -37,8 +37,11 @@ bool plant(const QString &path, const QString &kind)
     QFile file(kind == QLatin1String("link to a file") ? path + QStringLiteral(".real") : path);
     if (!file.open(QIODevice::WriteOnly) || file.write("[General]\n") < 0)
         return false;
+    // Far more than any settings, without the disk it would take.
+    if (kind == QLatin1String("large file") && !file.resize(64 << 20))
+        return false;
     file.close();
-    return kind == QLatin1String("file") || QFile::link(file.fileName(), path);
+    return kind == QLatin1String("file") || kind == QLatin1String("large file") || QFile::link(file.fileName(), path);
 }
 
 } // namespace
@@ -94,6 +97,7 @@ private slots:
         QTest::newRow("a folder") << settingsFile << "folder" << true;
         QTest::newRow("a dangling link") << settingsFile << "dangling link" << true;
         QTest::newRow("the organisation's file a FIFO") << QStringLiteral("Zododade.conf") << "fifo" << true;
+        QTest::newRow("a file too large to be settings") << settingsFile << "large file" << true;
     }
 
     void unusableSettingsFiles()

@@ -1059,6 +1059,102 @@ private slots:
         QCOMPARE(contents(file), own);
     }
 
+    // A theme file its owner made read-only is never changed, as the window
+    // refuses the same edit: the input fails, naming the file, and its bytes
+    // and permissions stay.
+    void readOnlyFilesAreNeverReplaced_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // TARGET: the read-only file
+        QTest::addColumn<bool>("targetIsInput");
+        QTest::newRow("fix --in-place") << QStringList{"fix", "--in-place", "TARGET"} << true;
+        QTest::newRow("fix --force -o") << QStringList{"fix", "--force", "-o", "TARGET", "IN"} << false;
+        QTest::newRow("convert --force") << QStringList{"convert", "--force", "-o", "TARGET", "JSON"} << false;
+        QTest::newRow("export --force") << QStringList{"export", "--to", "vscode", "--force", "-o", "TARGET", "IN"}
+                                        << false;
+        QTest::newRow("variant --force") << QStringList{"variant", "--light", "--force", "-o", "TARGET", "IN"} << false;
+        QTest::newRow("generate --force")
+            << QStringList{"generate", "--background", "1E1E1E", "--accent", "FF8800", "--force", "-o", "TARGET"}
+            << false;
+    }
+    void readOnlyFilesAreNeverReplaced()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, targetIsInput);
+        QTemporaryDir dir;
+        const QString input = write(dir, QStringLiteral("Night.xojo_theme"), ThemeFormat::write(faint()));
+        const QString json = write(dir, QStringLiteral("harbour.json"), vscodeTheme);
+        const QString target = targetIsInput ? input : write(dir, QStringLiteral("Mine.xojo_theme"), "my own file");
+        const QByteArray before = contents(target);
+        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        for (QString &a : arguments)
+            a = a == QLatin1String("TARGET") ? target
+                : a == QLatin1String("IN")   ? input
+                : a == QLatin1String("JSON") ? json
+                                             : a;
+        const Run r = cli(arguments);
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(target) && r.err.contains(QLatin1String("read-only")), qPrintable(r.err));
+        QCOMPARE(contents(target), before);
+        QCOMPARE(QFile::permissions(target) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                 QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+
+    // Another editor's theme may have a name far longer than a file name can
+    // be: the output takes as much of it as fits, by bytes.
+    void longNamesAreShortenedToFit()
+    {
+        QTemporaryDir in, out;
+        const QString name(100000, QChar(0x65E5));
+        const QByteArray json =
+            "{\"name\": \"" + name.toUtf8() + "\", \"colors\": {\"editor.background\": \"#000000\"}}";
+        const Run r =
+            cli({QStringLiteral("convert"), QStringLiteral("-o"), out.path(),
+                 write(in, QStringLiteral("long.json"), json), write(in, QStringLiteral("again.json"), json)});
+        QCOMPARE(r.status, 0);
+        // 243 bytes, and a byte to spare for the number before ".xojo_theme".
+        const QString shortened(81, QChar(0x65E5));
+        QCOMPARE(sorted(QDir(out.path()).entryList(QDir::Files)),
+                 sorted({shortened + QStringLiteral(".xojo_theme"), shortened + QStringLiteral("1.xojo_theme")}));
+    }
+
+    // A run killed midway leaves its temporary files; the next run that writes
+    // into the folder removes those that are older than a minute, by the
+    // name only they have, and leaves everything else.
+    void oldLeftoversAreRemoved_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("convert") << QStringList{"convert", "-o", "OUT", "IN0"};
+        QTest::newRow("fix --in-place") << QStringList{"fix", "--in-place", "OUT/Night.xojo_theme"};
+        QTest::newRow("generate") << QStringList{"generate", "--background", "1E1E1E", "--accent",
+                                                 "FF8800",   "-o",           "OUT"};
+    }
+    void oldLeftoversAreRemoved()
+    {
+        QFETCH(QStringList, arguments);
+        QTemporaryDir in, out;
+        const QString json = write(in, QStringLiteral("harbour.json"), vscodeTheme);
+        write(out, QStringLiteral("Night.xojo_theme"), ThemeFormat::write(faint()));
+        const QDateTime old = QDateTime::currentDateTime().addSecs(-120);
+        const auto plant = [&](const QString &name, const QDateTime &when) {
+            QFile f(write(out, name, "part of a theme"));
+            QVERIFY(f.open(QIODevice::ReadWrite) && f.setFileTime(when, QFileDevice::FileModificationTime));
+        };
+        plant(QStringLiteral(".Night.xojo_theme.diravizi-Ab12Cd"), old);
+        plant(QStringLiteral(".Other.json.diravizi-ZZZZZZ"), old);
+        plant(QStringLiteral(".Fresh.xojo_theme.diravizi-Xy34Zw"), QDateTime::currentDateTime());
+        plant(QStringLiteral(".Night.xojo_theme.diravizi-rename"), old); // a library's rename, the only copy
+        plant(QStringLiteral(".notes.diravizi-"), old);
+        plant(QStringLiteral("notes.txt"), old);
+        const Run r = cli(filledIn(arguments, out, {json}));
+        QVERIFY2(r.status == 0 || r.status == 1, qPrintable(r.err));
+        const QStringList left = QDir(out.path()).entryList(QDir::Files | QDir::Hidden);
+        QVERIFY2(!left.contains(QStringLiteral(".Night.xojo_theme.diravizi-Ab12Cd")), qPrintable(left.join(' ')));
+        QVERIFY2(!left.contains(QStringLiteral(".Other.json.diravizi-ZZZZZZ")), qPrintable(left.join(' ')));
+        for (const char *kept : {".Fresh.xojo_theme.diravizi-Xy34Zw", ".Night.xojo_theme.diravizi-rename",
+                                 ".notes.diravizi-", "notes.txt"})
+            QVERIFY2(left.contains(QLatin1String(kept)), kept);
+    }
+
     // Light and dark versions, named after the new theme.
     void variantOutputs_data()
     {
@@ -1322,7 +1418,12 @@ private slots:
         r = cli({QStringLiteral("diff"), QStringLiteral("--json"), first, second});
         QCOMPARE(r.status, status);
         if (status == 2) {
-            QVERIFY(r.out.isEmpty());
+            // The file that cannot be read, as every command reports one.
+            const QJsonArray failures = QJsonDocument::fromJson(r.out.toUtf8()).array();
+            QCOMPARE(failures.size(), 1);
+            QCOMPARE(failures.first().toObject().value("file").toString(), second);
+            QCOMPARE(failures.first().toObject().value("ok"), QJsonValue(false));
+            QVERIFY(!failures.first().toObject().value("message").toString().isEmpty());
             return;
         }
         QJsonArray differences;

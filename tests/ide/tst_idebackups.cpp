@@ -376,6 +376,53 @@ private slots:
         QCOMPARE(IdeBackups::list(dir.path()).size(), 1);
     }
 
+    // Settings that can be read but not opened again for writing: nothing was
+    // written, so nothing is put back and nothing said to have failed twice.
+    void nothingWrittenIsNothingToPutBack()
+    {
+        QTemporaryDir dir;
+        RecordingSettings ide;
+        fill(ide, distinctTheme());
+        const QMap<QString, QString> before = ide.values;
+        ide.failOpenAfter = 1; // the backup's read opens them
+
+        const IdeBackups::Outcome out =
+            IdeBackups::apply(plain(QStringLiteral("Night"), 0x20), ide, dir.path(), morning);
+
+        QVERIFY(!out.ok);
+        QCOMPARE(out.message, IdeBridge::couldNotApply + QStringLiteral("no key. Nothing was changed."));
+        QCOMPARE(ide.values, before);
+        QVERIFY(IdeBackups::list(dir.path()).isEmpty());
+    }
+
+    // A "backups" that is a symbolic link is not followed: what it points at
+    // is never pruned, and nothing is applied.
+    void backupsFolderThatIsALinkIsRefused()
+    {
+        QTemporaryDir dir;
+        const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+        QVERIFY(QDir().mkpath(elsewhere));
+        for (int i = 0; i < 25; ++i) {
+            QFile f(elsewhere
+                    + QStringLiteral("/IDE colours 2020-01-01 10.00.%1.xojo_theme").arg(i, 2, 10, QLatin1Char('0')));
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(ThemeFormat::write(distinctTheme())) > 0);
+        }
+        const QString folder = dir.filePath(QStringLiteral("backups"));
+        QVERIFY(QFile::link(elsewhere, folder));
+        RecordingSettings ide;
+        fill(ide, distinctTheme());
+        const QMap<QString, QString> before = ide.values;
+
+        const IdeBackups::Outcome out = IdeBackups::apply(plain(QStringLiteral("Night"), 0x20), ide, folder, morning);
+
+        QVERIFY(!out.ok);
+        QVERIFY2(out.message.contains(QDir::toNativeSeparators(folder)) && out.message.contains(QLatin1String("link")),
+                 qPrintable(out.message));
+        QVERIFY2(out.message.endsWith(QLatin1String("Nothing was changed.")), qPrintable(out.message));
+        QCOMPARE(ide.values, before);
+        QCOMPARE(QDir(elsewhere).entryList(QDir::Files).size(), 25);
+    }
+
     // Three applies over the distinct theme give backups of it and of the first
     // two themes; restoring one writes exactly its values and backs up the
     // ones it replaces.

@@ -526,9 +526,13 @@ private slots:
         QTest::newRow("given, made here") << run << none << run << none << false;
         QTest::newRow("given, open to others") << run << none << run << open << true;
         QTest::newRow("no runtime folder: a private one, made here") << none << none << fallback << none << false;
+        // Another local user may make that folder first in the shared temporary
+        // folder: a fresh one of our own is used instead, never refusing to start.
         QTest::newRow("no runtime folder: the private one is open to others")
-            << none << none << fallback << open << true;
-        QTest::newRow("no runtime folder: the private one is a link") << none << none << fallback << link << true;
+            << none << none << fallback << open << false;
+        QTest::newRow("no runtime folder: the private one is a link") << none << none << fallback << link << false;
+        QTest::newRow("no runtime folder: the private one is another user's")
+            << none << none << fallback << QStringLiteral("other's") << false;
         QTest::newRow("runtime folder through a link") << none << xdg << xdg << link << false;
         QTest::newRow("runtime folder open to others: the private one instead") << none << xdg << xdg << open << false;
     }
@@ -540,9 +544,14 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(QString, as);
         QFETCH(bool, refused);
+        if (as == QLatin1String("other's") && !canPlayAnotherUser())
+            QSKIP("Only root can make a folder of another user.");
         folder = path(folder.contains(QLatin1String("%1")) ? folder.arg(SingleInstance::currentUser()) : folder);
         if (as == QLatin1String("open")) {
             QVERIFY(makeOpenFolder(folder));
+        } else if (as == QLatin1String("other's")) {
+            QVERIFY(makePrivateFolder(folder));
+            QCOMPARE(::chown(QFile::encodeName(folder).constData(), Nobody, Nobody), 0);
         } else if (as == QLatin1String("link")) {
             QVERIFY(makePrivateFolder(path(QStringLiteral("target"))));
             QVERIFY(QFile::link(path(QStringLiteral("target")), folder));
@@ -553,8 +562,79 @@ private slots:
         QCOMPARE(runHelper(arguments, QString(), environment(xdg), &errors), refused ? 1 : 2);
         if (refused)
             QVERIFY2(errors.contains(QFile::encodeName(QDir::toNativeSeparators(folder))), errors.constData());
-        else if (as == QLatin1String("open")) // nothing was put into it
+        else if (!as.isEmpty()) // nothing was put into it
             QVERIFY(QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+        // What the fresh folder held went with the program.
+        QVERIFY(QDir(path(QStringLiteral("tmp")))
+                    .entryList({QStringLiteral("diravizi-%1-*").arg(SingleInstance::currentUser())}, QDir::AllEntries)
+                    .isEmpty());
+    }
+
+    // Others who may write into the library folder could plant a lock there
+    // that keeps every start out: such a folder is refused, saying why.
+    void sharedLibraryFolderIsRefused_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("another"); // the folder belongs to another user, or its group is another's
+
+        QTest::newRow("every user may write") << 0777 << false;
+        QTest::newRow("every user may write, sticky") << 01777 << false;
+        QTest::newRow("another user's folder") << 0755 << true;
+        QTest::newRow("another group may write") << 0775 << true;
+        QTest::newRow("ours alone") << 0755 << false;
+    }
+    void sharedLibraryFolderIsRefused()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, another);
+        if (another && !canPlayAnotherUser())
+            QSKIP("Only root can give a folder to another user.");
+        QCOMPARE(::chmod(QFile::encodeName(library()).constData(), mode_t(mode)), 0);
+        if (another)
+            QCOMPARE(::chown(QFile::encodeName(library()).constData(), mode & 020 ? ::geteuid() : Nobody, Nobody), 0);
+        const bool shared = another || (mode & 022) != 0;
+        SingleInstance instance(library(), runtime());
+        QString message;
+        QCOMPARE(instance.start({}, &message, 3000), shared ? Role::Failed : Role::Primary);
+        if (shared) {
+            QVERIFY2(message.contains(QDir::toNativeSeparators(library())), qPrintable(message));
+            QVERIFY2(message.contains(QLatin1String("other users")), qPrintable(message));
+            QVERIFY(QDir(library()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+        } else {
+            QVERIFY2(message.isEmpty(), qPrintable(message));
+        }
+    }
+
+    // A lock that is not a Diravizi's of this user (planted, or left by a
+    // process that has no hold on it) keeps no start out: it is taken over,
+    // with a note.
+    void lockThatIsNotOursIsTakenOver_data()
+    {
+        QTest::addColumn<QString>("lock");
+        QTest::addColumn<bool>("noted"); // Qt itself may take over a lock naming a process of another name
+        QTest::newRow("names process 1, which holds no lock") << "pid 1" << false;
+        QTest::newRow("names this live process, which holds no lock") << "this process" << true;
+        QTest::newRow("another user's file") << "other's" << true;
+    }
+    void lockThatIsNotOursIsTakenOver()
+    {
+        QFETCH(QString, lock);
+        QFETCH(bool, noted);
+        if (lock == QLatin1String("other's") && !canPlayAnotherUser())
+            QSKIP("Only root can make a file of another user.");
+        const QString lockFile = SingleInstance(library(), runtime()).lockFilePath();
+        const QByteArray host = QSysInfo::machineHostName().toUtf8();
+        const qint64 pid = lock == QLatin1String("pid 1") ? 1 : QCoreApplication::applicationPid();
+        QVERIFY(write(lockFile, QByteArray::number(pid) + "\ntst_singleinstance\n" + host + '\n'));
+        if (lock == QLatin1String("other's"))
+            QCOMPARE(::chown(QFile::encodeName(lockFile).constData(), Nobody, Nobody), 0);
+
+        QByteArray errors;
+        QCOMPARE(runHelper({library(), runtime(), QStringLiteral("hand-over")}, QString(),
+                           QProcessEnvironment::systemEnvironment(), &errors),
+                 2);
+        if (noted)
+            QVERIFY2(errors.contains(QFile::encodeName(QDir::toNativeSeparators(lockFile))), errors.constData());
     }
 
     void peerUserOfARealSocket()
@@ -575,19 +655,20 @@ private slots:
         ::close(pipe[1]);
     }
 
-    // As with su: another user runs Diravizi on this user's library. This start neither
-    // hands it the files nor becomes a second program on the library.
+    // Another user, who once could write into the library folder, left a
+    // lock naming a live process of theirs and an address where they listen.
+    // Neither is ours: the start takes the library over, says so, and hands
+    // them nothing.
     void anotherUsersProgramIsNeverHandedFiles()
     {
         if (!canPlayAnotherUser())
             QSKIP("Only root can start a program as another user.");
-        // The other user must reach the library and its own runtime folder.
         QVERIFY(QFile::setPermissions(root->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                         | QFileDevice::ExeOwner | QFileDevice::ExeOther));
-        QCOMPARE(::chmod(QFile::encodeName(library()).constData(), 0777), 0);
         const QString theirRuntime = path(QStringLiteral("theirs"));
         QVERIFY(makePrivateFolder(theirRuntime));
         QCOMPARE(::chown(QFile::encodeName(theirRuntime).constData(), Nobody, Nobody), 0);
+        const QString theirSocket = theirRuntime + QStringLiteral("/socket");
 
         QProcess theirs;
         theirs.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -595,13 +676,22 @@ private slots:
             if (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
                 ::_exit(99);
         });
-        theirs.start(QStringLiteral(INSTANCE_HELPER), {library(), theirRuntime, QStringLiteral("primary")});
-        QCOMPARE(nextLine(theirs), QByteArray("primary"));
-
+        theirs.start(QStringLiteral(INSTANCE_HELPER), {library(), theirRuntime, QStringLiteral("listen"), theirSocket});
+        QCOMPARE(nextLine(theirs), QByteArray("listening"));
         SingleInstance mine(library(), runtime());
+        const QByteArray host = QSysInfo::machineHostName().toUtf8();
+        QVERIFY(
+            write(mine.lockFilePath(), QByteArray::number(theirs.processId()) + "\ninstancehelper\n" + host + '\n'));
+        QVERIFY(write(mine.addressFilePath(), QFile::encodeName(theirSocket) + '\n'));
+        for (const QString &planted : {mine.lockFilePath(), mine.addressFilePath()})
+            QCOMPARE(::chown(QFile::encodeName(planted).constData(), Nobody, Nobody), 0);
+
         QString message;
-        QCOMPARE(mine.start({QStringLiteral("/t/A.xojo_theme")}, &message, 3000), Role::Failed);
-        QVERIFY2(message.contains(QLatin1String("another user")), qPrintable(message));
+        QCOMPARE(mine.start({QStringLiteral("/t/A.xojo_theme")}, &message, 3000), Role::Primary);
+        QVERIFY2(message.contains(QDir::toNativeSeparators(mine.lockFilePath())), qPrintable(message));
+        struct stat lockInfo;
+        QCOMPARE(::lstat(QFile::encodeName(mine.lockFilePath()).constData(), &lockInfo), 0);
+        QCOMPARE(lockInfo.st_uid, ::geteuid());
         theirs.kill();
         QVERIFY(theirs.waitForFinished(10000));
         QCOMPARE(theirs.readAllStandardOutput(), QByteArray()); // handed nothing

@@ -912,6 +912,149 @@ private slots:
         QCOMPARE(QFile::permissions(renamed) & ~users, QFile::Permissions(QFile::ReadOwner | QFile::WriteOwner));
     }
 
+    // A new file goes in only where nothing is: a file another program puts
+    // at the free name between the look and the write (a sync tool, say)
+    // stays, and the theme takes the next free number.
+    void newFilesNeverReplaceOnesThatCameMeanwhile_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("planted"); // where the other program's file comes
+        QTest::addColumn<QString>("stored");  // the name the theme gets
+        QTest::newRow("New") << "new"
+                             << "New Theme"
+                             << "New Theme1";
+        QTest::newRow("Duplicate") << "duplicate"
+                                   << "New Theme"
+                                   << "New Theme1";
+        QTest::newRow("Import") << "import"
+                                << "Harbour"
+                                << "Harbour1";
+        QTest::newRow("Rename") << "rename"
+                                << "Dusk"
+                                << "Dusk1";
+        QTest::newRow("first change of a theme from outside") << "outside"
+                                                              << "Harbour"
+                                                              << "Harbour1";
+    }
+    void newFilesNeverReplaceOnesThatCameMeanwhile()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, planted);
+        QFETCH(QString, stored);
+        LibraryFixture lib;
+        const int sunset = lib.load(QStringLiteral("Sunset"));
+        const QString outside =
+            lib.put(lib.root.filePath(QStringLiteral("Harbour.xojo_theme")), LibraryFixture::themeBytes());
+        const QByteArray theirs = LibraryFixture::themeBytes(Color::rgb(7, 7, 7));
+        const QString plantedPath = lib.path(planted + QStringLiteral(".xojo_theme"));
+        AtomicFile::setFailureHookForTesting([&](const QString &path) {
+            if (path == plantedPath && !QFile::exists(path))
+                lib.put(path, theirs);
+            return QString();
+        });
+        int row = -1;
+        Result r;
+        if (operation == QLatin1String("new")) {
+            r = lib.library.add(LibraryFixture::theme(QStringLiteral("New Theme")), &row);
+        } else if (operation == QLatin1String("duplicate")) {
+            r = lib.library.duplicate(sunset, &row);
+        } else if (operation == QLatin1String("import")) {
+            r = lib.library.importFile(outside, &row);
+        } else if (operation == QLatin1String("rename")) {
+            r = lib.library.rename(sunset, QStringLiteral("Dusk"));
+            row = sunset;
+        } else {
+            QVERIFY(lib.library.open(outside, &row));
+            r = setColor(lib.library, row, Role::Comments, Color::rgb(9, 9, 9));
+        }
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(lib.read(planted + QStringLiteral(".xojo_theme")), theirs);
+        QCOMPARE(lib.library.at(row).name, stored);
+        QCOMPARE(lib.library.filePath(row), lib.path(stored + QStringLiteral(".xojo_theme")));
+        QCOMPARE(ThemeFiles::read(lib.library.filePath(row)).theme->colors, lib.library.at(row).colors);
+        // Nothing of ours is left behind.
+        for (const QString &name : lib.files())
+            QVERIFY2(!AtomicFile::isLeftover(name), qPrintable(name));
+    }
+
+    // Renamed, a theme's old file goes; but a file another program wrote
+    // there after the library last looked stays as that program left it.
+    void renameKeepsAnOldFileAnotherProgramWrote()
+    {
+        LibraryFixture lib;
+        const int i = lib.load(QStringLiteral("Sunset"));
+        const QByteArray theirs = LibraryFixture::themeBytes(Color::rgb(7, 7, 7));
+        const QString old = lib.path(QStringLiteral("Sunset.xojo_theme"));
+        AtomicFile::setFailureHookForTesting([&](const QString &path) {
+            if (path != old)
+                lib.put(old, theirs); // between the library's look and its removal of the old file
+            return QString();
+        });
+        const Result r = lib.library.rename(i, QStringLiteral("Dusk"));
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(lib.library.at(i).name, QStringLiteral("Dusk"));
+        QCOMPARE(lib.read(QStringLiteral("Sunset.xojo_theme")), theirs);
+        QVERIFY2(r.note.contains(QLatin1String("Sunset")), qPrintable(r.note));
+        QCOMPARE(lib.files(), (QStringList{"Dusk.xojo_theme", "Sunset.xojo_theme"}));
+        // It is the other program's theme now, read in as any file it adds.
+        lib.library.checkFolder();
+        QCOMPARE(lib.library.names(), (QStringList{"Xojo Default", "Dusk", "Sunset"}));
+        QCOMPARE(lib.library.at(2).color(Role::Keywords), Color::rgb(7, 7, 7));
+    }
+
+    // A name longer than a file name may be is shortened at once to what the
+    // file system takes, by bytes and at a character's end, and numbered when
+    // that is taken; messages quote only its head.
+    void longNamesAreShortenedToFit_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("another editor's theme, 100,000 characters") << "import" << QString(100000, QLatin1Char('n'));
+        QTest::newRow("90 Japanese characters (270 bytes)") << "import" << QString(90, QChar(0x65E5));
+        QTest::newRow("a name whose short form is taken") << "import twice" << QString(300, QChar(0xE9));
+        QTest::newRow("four-byte characters") << "import" << QString::fromUtf8("\xF0\x9F\x8C\x99").repeated(80);
+        QTest::newRow("renamed") << "rename" << QString(300, QLatin1Char('r'));
+    }
+    void longNamesAreShortenedToFit()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, name);
+        LibraryFixture lib;
+        const QByteArray json = "{\"name\": \"" + name.toUtf8()
+                                + "\", \"colors\": {\"editor.background\": \"#101010\", \"editor.foreground\": "
+                                  "\"#E0E0E0\"}}";
+        const QString file = lib.put(lib.root.filePath(QStringLiteral("long.json")), json);
+        QList<int> rows;
+        Result r;
+        for (int n = how == QLatin1String("import twice") ? 2 : 1; n > 0; --n) {
+            int row = -1;
+            if (how == QLatin1String("rename")) {
+                row = lib.load(QStringLiteral("Short"));
+                r = lib.library.rename(row, name);
+            } else {
+                r = lib.library.importFile(file, &row);
+            }
+            QVERIFY2(r.ok(), qPrintable(r.message.left(300)));
+            QVERIFY2(r.note.size() < 400, qPrintable(r.note.left(300)));
+            rows << row;
+        }
+        // As long as fits: one more character would not.
+        const auto fitsExactly = [&](const QString &head, qsizetype number) {
+            const qsizetype room = 255 - 11 - number; // ".xojo_theme" and the number
+            const qsizetype next = name.at(head.size()).isHighSurrogate() ? 2 : 1;
+            return name.startsWith(head) && Files::encodePath(head).size() <= room
+                   && Files::encodePath(name.left(head.size() + next)).size() > room;
+        };
+        for (int k = 0; k < rows.size(); ++k) {
+            const QString stored = lib.library.at(rows[k]).name;
+            QCOMPARE(QFileInfo(lib.library.filePath(rows[k])).fileName(), stored + QStringLiteral(".xojo_theme"));
+            QVERIFY2(k == 0 ? fitsExactly(stored, 0)
+                            : stored.endsWith(QLatin1Char('1')) && fitsExactly(stored.chopped(1), 1),
+                     qPrintable(stored.left(40)));
+            QVERIFY(ThemeFiles::read(lib.library.filePath(rows[k])).theme);
+        }
+    }
+
     // However many files could not be read, the message stays readable.
     void manyProblemsAreOneBoundedMessage()
     {

@@ -241,6 +241,34 @@ private slots:
         QCOMPARE(inserted.at(0), (QList<QVariant>{1, 10000}));
         QCOMPARE(lib.library.names().at(1), QStringLiteral("T00000"));
     }
+
+    // Whoever hears of a removal may run an event loop (a box), in which the
+    // folder is looked at again: the first look goes on from where the
+    // library is then, not from rows that have gone.
+    void lookStartedWhileLookingGoesOnSafely()
+    {
+        LibraryFixture lib;
+        for (const char *name : {"Alpha", "Beta", "Gamma"})
+            lib.put(QLatin1String(name) + QStringLiteral(".xojo_theme"), LibraryFixture::themeBytes());
+        QCOMPARE(describeProblems(lib.library.loadFolder()), QString());
+        QVERIFY(QFile::remove(lib.path(QStringLiteral("Gamma.xojo_theme"))));
+        QVERIFY(QFile::remove(lib.path(QStringLiteral("Beta.xojo_theme"))));
+        int removals = 0;
+        QObject::connect(&lib.library, &ThemeLibrary::themeRemoved, &lib.library, [&] {
+            if (++removals == 1)
+                lib.library.checkFolder();
+        });
+        QSignalSpy told(&lib.library, &ThemeLibrary::changedOnDisk);
+        lib.library.checkFolder();
+        QCOMPARE(lib.library.names(), (QStringList{"Xojo Default", "Alpha"}));
+        QCOMPARE(removals, 2);
+        QStringList messages;
+        for (const QList<QVariant> &message : told)
+            messages << message.at(0).toString();
+        QVERIFY2(messages.join(QLatin1Char(' ')).contains(QLatin1String("Beta"))
+                     && messages.join(QLatin1Char(' ')).contains(QLatin1String("Gamma")),
+                 qPrintable(messages.join(QLatin1Char(' '))));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestOutsideChanges)

@@ -7,6 +7,8 @@
 void FakeDialogs::message(const QString &text)
 {
     messages.append(text);
+    if (whileTelling)
+        std::exchange(whileTelling, nullptr)();
 }
 
 bool FakeDialogs::confirm(const Confirmation &question)

@@ -37,6 +37,9 @@ public:
     std::function<void()> whilePicking;
     // Runs while a confirmation or a file dialog is open, before it answers.
     std::function<void()> whileAsking;
+    // Runs while a message box is open: its event loop lets the program's
+    // timers and file-system notices run meanwhile.
+    std::function<void()> whileTelling;
 
     void message(const QString &text) override;
     bool confirm(const Confirmation &question) override;

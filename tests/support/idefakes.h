@@ -21,6 +21,7 @@ public:
     QMap<QString, QString> values; // what the settings hold
     int opened = 0;
     bool failOpen = false;
+    int failOpenAfter = -1; // opens after this many fail (-1: none)
     int failAtValue = -1;  // 0-based index of the value that fails
     bool failOnce = false; // only the first attempt at that value fails
     int refused = 0;
@@ -29,9 +30,10 @@ public:
     bool open(QString *error) override
     {
         ++opened;
-        if (failOpen)
+        const bool fails = failOpen || (failOpenAfter >= 0 && opened > failOpenAfter);
+        if (fails)
             *error = QStringLiteral("no key");
-        return !failOpen;
+        return !fails;
     }
     bool setValue(const QString &name, const QString &text, QString *error) override
     {

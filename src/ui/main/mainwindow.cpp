@@ -244,6 +244,7 @@ void MainWindow::buildLayout()
     connect(colourEditor, &ColourEditor::roleSelected, swatches, &SwatchPanel::markEditedRole);
     connect(swatches, &SwatchPanel::paletteColourSelected, colourEditor, &ColourEditor::selectPaletteColour);
     connect(colourEditor, &ColourEditor::paletteColourSelected, swatches, &SwatchPanel::markEditedPalette);
+    connect(colourEditor, &ColourEditor::told, this, &MainWindow::tell);
     swatches->markEditedRole(colourEditor->role());
 
     QWidget *previewPane = pane("previewPane", heading(QStringLiteral("Example"), "previewHeading", this), panes);
@@ -420,6 +421,21 @@ void MainWindow::placeWindow()
         move(room.center() - rect().center());
         growToContent = true;
     }
+    // A size remembered from other screens (or edited by hand) is kept
+    // within this one: a window beyond every screen could not be seen, nor
+    // its bitmap afforded.
+    if (restored) {
+        // Larger than the screen: as large as the first size may be.
+        const QSize most = (room.size() - frame).expandedTo(minimumSizeHint());
+        const auto tooLarge = [&](QSize size) { return size.width() > room.width() || size.height() > room.height(); };
+        if (isMaximized() || isFullScreen()) {
+            const QRect normal = normalGeometry();
+            if (tooLarge(normal.size()) || !room.intersects(normal))
+                setGeometry(QRect(room.topLeft(), normal.size().boundedTo(most)));
+        } else if (tooLarge(size())) {
+            resize(size().boundedTo(most));
+        }
+    }
     // Wherever it was remembered, the title bar comes back onto a screen.
     const QRect frameNow = frameGeometry();
     if (!room.contains(frameNow.topLeft()))
@@ -498,12 +514,22 @@ void MainWindow::report(const Result &result)
         tell(result.note);
         return;
     }
+    // A box's event loop would let the library look at its folder again
+    // while it is still busy with what it found: the box waits until then.
+    if (library.isChecking()) {
+        QTimer::singleShot(0, this, [this, result] { report(result); });
+        return;
+    }
     if (result.reason == Result::Reason::ReadOnlyFile) {
-        // The user protected the file: a copy can be changed instead.
-        const quint64 id = shown->id();
+        // The user protected the file: a copy of that theme, the one whose
+        // change was refused, can be changed instead.
+        const quint64 id = result.theme != 0 ? result.theme : shown->id();
+        const int index = library.indexOfId(id);
+        const QString name = index >= 0 ? library.at(index).name : QString();
         if (dialogs.confirm({QStringLiteral("Duplicate"), QStringLiteral("Cancel"), result.message,
-                             QStringLiteral("A copy of the theme can be changed; the read-only file stays as it is.")}))
-            copySelected(QStringLiteral("Duplicate %1").arg(library.at(library.indexOfId(id)).name));
+                             QStringLiteral("A copy of the theme can be changed; the read-only file stays as it is.")})
+            && themeStillThere(id, name))
+            copyTheme(id, QStringLiteral("Duplicate %1").arg(name));
         return;
     }
     dialogs.message(result.message);
@@ -511,8 +537,23 @@ void MainWindow::report(const Result &result)
 
 void MainWindow::tell(const QString &note)
 {
-    if (!note.isEmpty())
-        statusBar()->showMessage(note, noteMs);
+    if (note.isEmpty())
+        return;
+    // What is told while the library takes in one round of others' changes
+    // (a gesture cut short, the themes read again) is told together.
+    if (library.isChecking()) {
+        if (std::exchange(toldInCheck, library.checkNumber()) != library.checkNumber())
+            toldThisCheck.clear();
+        toldThisCheck << (note.endsWith(QLatin1Char('.')) ? note : note + QLatin1Char('.'));
+        statusBar()->showMessage(toldThisCheck.join(QLatin1Char(' ')), noteMs);
+        return;
+    }
+    statusBar()->showMessage(note, noteMs);
+}
+
+void MainWindow::dropGesture()
+{
+    colourEditor->cancelGesture();
 }
 
 quint64 MainWindow::themeStillThere(quint64 id, const QString &name)
@@ -544,8 +585,13 @@ void MainWindow::duplicateTheme()
 void MainWindow::copySelected(const QString &caption)
 {
     themeList->commitName();
+    copyTheme(selectedId(), caption);
+}
+
+void MainWindow::copyTheme(quint64 id, const QString &caption)
+{
     quint64 added = 0;
-    if (!editor.duplicate(selectedId(), caption, &added))
+    if (!editor.duplicate(id, caption, &added))
         return;
     selectTheme(added);
     themeList->editName(added);
@@ -613,7 +659,8 @@ void MainWindow::importFiles(const QStringList &paths)
             problems.append({QFileInfo(paths.at(i)).fileName(), r.message});
             continue;
         }
-        const QString name = library.at(library.indexOfId(added)).name;
+        // Another editor's name may fill a file name: only its head is told.
+        const QString name = ThemeNames::quoted(library.at(library.indexOfId(added)).name);
         lastAdded = added;
         // A converted theme says what it had to make up.
         if (guessed.isEmpty()) {
@@ -658,11 +705,24 @@ void MainWindow::exportTheme(FormatId formatId)
     QString path = dialogs.saveFile(proposed, exportFilter(format) + QStringLiteral(";;All files (*)"));
     if (path.isEmpty() || !themeStillThere(id, name))
         return;
-    // A name typed without an extension gets the format's.
-    if (QFileInfo(path).suffix().isEmpty())
+    // A name typed without an extension gets the format's: the dialog asked
+    // about the name typed, so the name written is asked about here.
+    const bool extended = QFileInfo(path).suffix().isEmpty();
+    if (extended)
         path += extension;
     path = QFileInfo(path).absoluteFilePath();
-    const Result r = library.exportTheme(library.indexOfId(id), path, formatId);
+    bool replace = !extended && Files::entryExists(path);
+    if (extended && Files::entryExists(path)) {
+        if (!dialogs.confirm({tr("Replace"), tr("Cancel"),
+                              tr("%1 already exists. Do you want to replace it?").arg(QFileInfo(path).fileName()),
+                              tr("The file in %1 is replaced by %2.")
+                                  .arg(shownPath(QFileInfo(path).path()), ThemeNames::quoted(name))})
+            || !themeStillThere(id, name))
+            return;
+        replace = true;
+    }
+    // A file that was not there when looked at, but comes meanwhile, stays.
+    const Result r = library.exportTheme(library.indexOfId(id), path, formatId, replace);
     if (r)
         tell(formatId == FormatId::Xojo
                  ? QStringLiteral("Exported %1 to %2").arg(name, shownPath(path))
@@ -879,7 +939,8 @@ void MainWindow::makeReadable()
     const ReadableOutcome outcome = ::makeReadable(library.at(index), target);
     if (!outcome.changed.isEmpty()) {
         // A failure to store it is the editor's to tell.
-        if (!editor.change(id, outcome.theme, QStringLiteral("Make Readable")))
+        const Result stored = editor.change(id, outcome.theme, QStringLiteral("Make Readable"));
+        if (!stored)
             return;
         const qsizetype n = outcome.changed.size();
         QStringList labels;
@@ -887,10 +948,10 @@ void MainWindow::makeReadable()
             labels << roleInfo(c.role).label;
         const QString changed = tr("%1 (%2)").arg(n == 1 ? tr("1 colour changed") : tr("%1 colours changed").arg(n),
                                                   labels.join(QStringLiteral(", ")));
-        if (outcome.readable)
-            tell(tr("Made %1 readable: %2").arg(name, changed));
-        else
-            tell(tr("%1: %2").arg(name, changed));
+        const QString made = outcome.readable ? tr("Made %1 readable: %2").arg(name, changed)
+                                              : tr("%1: %2").arg(name, changed);
+        // A theme from outside went into the library with it: said too.
+        tell(stored.note.isEmpty() ? made : made + QStringLiteral(". ") + stored.note);
     }
     // What the verdict says, never less: readable only when nothing is flagged.
     if (!outcome.readable)

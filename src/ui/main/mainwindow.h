@@ -6,6 +6,7 @@
 #include "model/readability.h"
 
 #include <QMainWindow>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -61,6 +62,9 @@ public:
     void exportTheme(FormatId format);
     void undo();
     void redo();
+    // A colour being dragged is put back and not written (the program is
+    // told to end from outside).
+    void dropGesture();
     // Where the IDE's own settings can be reached, the commands that write a
     // theme into them (after a backup) and restore a backup; without, absent.
     void setIdeSettings(std::function<std::unique_ptr<IdeSettings>()> open);
@@ -115,6 +119,7 @@ private:
     bool growToContent = false;
     // New and Duplicate: a copy of the selected theme, its name to be typed.
     void copySelected(const QString &caption);
+    void copyTheme(quint64 id, const QString &caption);
     void selectionChanged(quint64 id);
     void report(const Result &result);
     void tell(const QString &note);
@@ -145,4 +150,7 @@ private:
     int widthBeforeComparison = 0; // when the comparison widened the window
     ColourScience::Vision shownVision = ColourScience::Vision::Normal;
     std::function<std::unique_ptr<IdeSettings>()> openIdeSettings;
+    // Told during the library's round of others' changes numbered toldInCheck.
+    QStringList toldThisCheck;
+    quint64 toldInCheck = 0;
 };

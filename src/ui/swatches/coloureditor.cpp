@@ -5,6 +5,7 @@
 #include "editing/showntheme.h"
 #include "editing/themeeditor.h"
 #include "format/hexcolor.h"
+#include "library/themelibrary.h"
 #include "model/palette.h"
 #include "model/readability.h"
 #include "ui/common/dialogs.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <cmath>
 
@@ -376,7 +378,47 @@ void ColourEditor::follow()
     // Another theme shown: the gesture belongs to the one it began on.
     if (gesture && gesture->id != shown.id())
         finishGesture();
+    else if (gesture)
+        keepOthersChanges();
     refresh();
+}
+
+void ColourEditor::keepOthersChanges()
+{
+    const Theme stored = shown.stored();
+    QStringList changed;
+    for (qsizetype i = gesture->roles.size() - 1; i >= 0; --i) {
+        if (stored.color(gesture->roles[i]) == gesture->from[i])
+            continue;
+        changed.prepend(QString(roleInfo(gesture->roles[i]).label));
+        gesture->roles.removeAt(i);
+        gesture->from.removeAt(i);
+    }
+    if (!changed.isEmpty())
+        emit told(tr("Changed by another program while you dragged, so it keeps that program's colour: %1")
+                      .arg(changed.join(QStringLiteral(", "))));
+    if (gesture->roles.isEmpty()) {
+        cancelGesture();
+        return;
+    }
+    // What is shown follows what is stored now, but for the roles dragged.
+    Theme live = stored;
+    for (Role role : std::as_const(gesture->roles))
+        live.setColor(role, gesture->now);
+    const std::optional<Theme> shownLive = shown.editor().liveValues(gesture->id);
+    if (shownLive && shownLive->colors != live.colors)
+        shown.editor().showLive(gesture->id, live); // comes back here, with nothing more to do
+}
+
+void ColourEditor::dropGesture()
+{
+    const Gesture g = *std::exchange(gesture, std::nullopt);
+    intent = g.started;
+    // The button still held drags nothing more, on this theme or the next.
+    for (ColourTrack *t : tracks)
+        t->abandonDrag();
+    shown.editor().endLive(g.id);
+    emit told(tr("%1 is no longer in the library: its colour was not changed").arg(g.name));
 }
 
 Color ColourEditor::paintedBackground() const
@@ -605,8 +647,13 @@ void ColourEditor::edited(Channel channel, double v)
         refreshTracks();
         return;
     }
-    if (!gesture)
-        gesture = Gesture{shown.id(), editedRoles(), paletteLead.has_value(), intent, colourOf(intent)};
+    if (!gesture) {
+        const Theme stored = shown.stored();
+        gesture =
+            Gesture{shown.id(), stored.name, editedRoles(), {}, paletteLead.has_value(), intent, colourOf(intent)};
+        for (Role role : std::as_const(gesture->roles))
+            gesture->from.append(stored.color(role));
+    }
     switch (channel) {
     case Channel::Lightness:
         intent.L = v;
@@ -639,6 +686,12 @@ void ColourEditor::finishGesture()
 {
     if (!gesture)
         return;
+    // Gone meanwhile (another program removed its file): dropped, quietly,
+    // as this may run while the library is busy with what it found.
+    if (shown.editor().library().indexOfId(gesture->id) < 0) {
+        dropGesture();
+        return;
+    }
     const Gesture g = *std::exchange(gesture, std::nullopt);
     // Written before the live values end, so that nothing shows the old
     // colour in between; the same colour as stored writes nothing.
@@ -655,14 +708,19 @@ void ColourEditor::cancelGesture()
         return;
     const Gesture g = *std::exchange(gesture, std::nullopt);
     intent = g.started;
+    for (ColourTrack *t : tracks)
+        t->abandonDrag();
     shown.editor().endLive(g.id);
     refresh();
 }
 
 void ColourEditor::valueTyped()
 {
-    if (!editable() || value->isReadOnly())
+    // A box the write opens takes the focus, which ends the editing again:
+    // one value typed is one change.
+    if (!editable() || value->isReadOnly() || typing)
         return;
+    const QScopedValueRollback busy(typing, true);
     finishGesture();
     const Color current = shown.theme().color(editedRole);
     const auto typed = UserColor::fromText(value->text(), current.alpha);

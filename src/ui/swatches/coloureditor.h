@@ -78,6 +78,9 @@ signals:
     void roleSelected(Role role);
     // A palette colour was chosen, named by a role that holds it.
     void paletteColourSelected(Role role);
+    // What happened to a gesture that others' changes cut short, for the
+    // status bar.
+    void told(const QString &note);
 
 protected:
     void hideEvent(QHideEvent *event) override;
@@ -97,7 +100,9 @@ private:
     struct Gesture
     {
         quint64 id;
-        QList<Role> roles; // as the gesture began
+        QString name;      // the theme's, as it began
+        QList<Role> roles; // as the gesture began, less those others changed since
+        QList<Color> from; // what each of them held then
         bool palette;
         Intent started;
         Color now;
@@ -110,6 +115,11 @@ private:
     void showTitle();
     bool editable() const;
     void follow();
+    // Another program changed the gesture's theme: roles it changed keep its
+    // values and leave the gesture; the rest show what is stored now.
+    void keepOthersChanges();
+    // The gesture's theme went: nothing to write it to.
+    void dropGesture();
     void refresh();
     void refreshTracks();
     void refreshReadable();
@@ -130,6 +140,7 @@ private:
     QString paletteTitle;
     Intent intent;
     std::optional<Gesture> gesture;
+    bool typing = false; // a typed value is being written
     std::function<Color(Color)> view;
     int viewGeneration = 0;
 

@@ -243,6 +243,12 @@ void ColourTrack::editTo(double value)
     emit edited(current);
 }
 
+void ColourTrack::abandonDrag()
+{
+    if (dragging)
+        dragCancelled = true;
+}
+
 void ColourTrack::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton) {

@@ -33,6 +33,9 @@ public:
     double step() const { return singleStep; }
     // Sets the value without a signal.
     void setValue(double value);
+    // The rest of a drag under way is ignored until the button is let go,
+    // as after Escape: its owner dropped the gesture.
+    void abandonDrag();
     double value() const { return current; }
 
     // How the track is painted: the colour of a value, and whether that value

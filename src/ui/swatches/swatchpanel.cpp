@@ -26,6 +26,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
@@ -717,8 +718,11 @@ void SwatchPanel::markValue(Role role, bool invalid)
 void SwatchPanel::valueTyped(Role role)
 {
     QLineEdit *field = rows[size_t(role)].value;
-    if (!editable() || field->isReadOnly())
+    // A box the write opens takes the focus, which ends the editing again:
+    // one value typed is one change.
+    if (!editable() || field->isReadOnly() || typing)
         return;
+    const QScopedValueRollback busy(typing, true);
     const Color current = shown.theme().color(role);
     const auto typed = UserColor::fromText(field->text(), current.alpha);
     if (!typed) {

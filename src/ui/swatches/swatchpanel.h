@@ -134,6 +134,7 @@ private:
     void refreshComparison();
     std::optional<Theme> compared;
     QString comparedName;
+    bool typing = false; // a typed value is being written
     // Where the installed families start in the font pop-up.
     int firstFamilyRow = 0;
     bool fontsFilled = false;

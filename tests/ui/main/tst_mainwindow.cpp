@@ -162,6 +162,8 @@ private slots:
     void exportWritesChosenFile();
     void exportAsWritesEachFormat_data();
     void exportAsWritesEachFormat();
+    void exportAsksAboutTheNameItWrites_data();
+    void exportAsksAboutTheNameItWrites();
 
     void contextMenuItems_data();
     void contextMenuItems();
@@ -1029,6 +1031,56 @@ void TestMainWindow::exportAsWritesEachFormat()
     QCOMPARE(env.dialogs.messages.size(), 1);
     QVERIFY(env.dialogs.messages.first().startsWith(Messages::couldNotSave));
     QVERIFY(env.statusBar()->currentMessage().isEmpty());
+}
+
+void TestMainWindow::exportAsksAboutTheNameItWrites_data()
+{
+    QTest::addColumn<QString>("key");
+    for (const ThemeFormatInfo *format : writableThemeFormats())
+        QTest::newRow(format->key.data()) << QString(format->key);
+}
+
+// A name typed without an extension gets the format's: that name, the one
+// written, is what is asked about before a file is replaced, and a file that
+// turns up there after the look is never replaced.
+void TestMainWindow::exportAsksAboutTheNameItWrites()
+{
+    QFETCH(QString, key);
+    const ThemeFormatInfo &format = *themeFormatByKey(key);
+    WindowFixture env;
+    env.clickRow(2);
+    const QString extension = QLatin1Char('.') + format.exportExtension;
+    const QString existing = env.outsideFile(QStringLiteral("Night") + extension, "my own file");
+    QAction *item = env.find<QMenu>("exportAsMenu")->actions().value(writableThemeFormats().indexOf(&format));
+
+    env.dialogs.saveAnswers.enqueue(env.root.filePath(QStringLiteral("outside/Night")));
+    item->trigger();
+    QCOMPARE(env.dialogs.confirmations.size(), 1);
+    const Dialogs::Confirmation asked = env.dialogs.confirmations.first();
+    QVERIFY2(asked.message.contains(QStringLiteral("Night") + extension), qPrintable(asked.message));
+    QCOMPARE(asked.actionCaption, QStringLiteral("Replace"));
+    QCOMPARE(env.read(existing), QByteArray("my own file"));
+    QVERIFY(env.dialogs.messages.isEmpty());
+
+    env.dialogs.saveAnswers.enqueue(env.root.filePath(QStringLiteral("outside/Night")));
+    env.dialogs.confirmAnswers.enqueue(true);
+    item->trigger();
+    QCOMPARE(env.dialogs.confirmations.size(), 2);
+    QCOMPARE(env.read(existing), format.write(env.library.at(2)));
+
+    const QString dawn = env.root.filePath(QStringLiteral("outside/Dawn") + extension);
+    AtomicFile::setFailureHookForTesting([&](const QString &path) {
+        if (path == dawn && !QFile::exists(path))
+            env.put(path, "theirs");
+        return QString();
+    });
+    env.dialogs.saveAnswers.enqueue(env.root.filePath(QStringLiteral("outside/Dawn")));
+    item->trigger();
+    QCOMPARE(env.dialogs.confirmations.size(), 2);
+    QCOMPARE(env.read(dawn), QByteArray("theirs"));
+    QCOMPARE(env.dialogs.messages.size(), 1);
+    QVERIFY2(env.dialogs.messages.first().contains(QStringLiteral("Dawn") + extension),
+             qPrintable(env.dialogs.messages.first()));
 }
 
 void TestMainWindow::previewSample()

@@ -6,6 +6,9 @@
 
 #include "format/themeformat.h"
 
+#include "ui/swatches/coloureditor.h"
+#include "ui/swatches/colourtrack.h"
+
 #include <QFile>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -26,6 +29,26 @@ void rewrittenByAnother(WindowFixture &env, const QString &name, const Theme &va
 {
     env.put(name + QStringLiteral(".xojo_theme"), ThemeFormat::write(values));
     env.library.checkFolder();
+}
+
+// What the user did: a drag of a colour editor's track begun, not let go.
+void startDrag(ColourEditor *editor)
+{
+    ColourTrack *track = editor->track(ColourEditor::Channel::Lightness);
+    const auto send = [track](QEvent::Type type, double value) {
+        const QPoint where(track->xOf(value), track->height() / 2);
+        QMouseEvent event(type, where, track->mapToGlobal(where),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(track, &event);
+    };
+    send(QEvent::MouseButtonPress, 0.2);
+    send(QEvent::MouseMove, 0.3);
+}
+
+bool makeReadOnly(WindowFixture &env, const QString &name)
+{
+    return QFile::setPermissions(env.path(name + QStringLiteral(".xojo_theme")),
+                                 QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
 }
 
 } // namespace
@@ -233,6 +256,114 @@ private slots:
         QCOMPARE(env.library.names().last(), QStringLiteral("New Theme"));
         QCOMPARE(env.selectedRow(), 4);
         QVERIFY(env.nameEditor());
+    }
+
+    // A sync tool deletes the file of the theme whose colour is being dragged,
+    // and then another's. The drag is dropped quietly with a note; no box
+    // opens from inside the library's look at its folder (its event loop
+    // would look again, under the first look's feet).
+    void dragOnAThemeThatGoes()
+    {
+        WindowFixture env;
+        env.clickRow(3);
+        auto *editor = env.find<ColourEditor>("colourEditor");
+        startDrag(editor);
+        QVERIFY(editor->inGesture());
+        const QByteArray alpha = env.read(QStringLiteral("Alpha.xojo_theme"));
+        QVERIFY(QFile::remove(env.path(QStringLiteral("Gamma.xojo_theme"))));
+        QVERIFY(QFile::remove(env.path(QStringLiteral("Beta.xojo_theme"))));
+        env.dialogs.whileTelling = [&env] { env.library.checkFolder(); };
+        env.library.checkFolder();
+        QCOMPARE(env.dialogs.messages, QStringList());
+        QCOMPARE(env.library.names(), (QStringList{"Xojo Default", "Alpha"}));
+        QCOMPARE(env.rowTexts(), env.library.names());
+        QVERIFY(!editor->inGesture());
+        QVERIFY(!env.editor.canUndo());
+        QVERIFY2(env.statusBar()->currentMessage().contains(QLatin1String("Gamma")),
+                 qPrintable(env.statusBar()->currentMessage()));
+        QCOMPARE(env.read(QStringLiteral("Alpha.xojo_theme")), alpha);
+        // The rest of the drag goes nowhere, neither to the theme shown now.
+        const QByteArray shownNow = env.read(env.shownTheme().name + QStringLiteral(".xojo_theme"));
+        ColourTrack *track = editor->track(ColourEditor::Channel::Lightness);
+        QMouseEvent move(QEvent::MouseMove, QPoint(track->xOf(0.9), track->height() / 2), QPointF(), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(track, &move);
+        QVERIFY(!editor->inGesture());
+        QTest::mouseRelease(track, Qt::LeftButton, {}, QPoint(track->xOf(0.9), track->height() / 2));
+        QCOMPARE(env.read(env.shownTheme().name + QStringLiteral(".xojo_theme")), shownNow);
+        QVERIFY(!env.editor.canUndo());
+        QCOMPARE(env.dialogs.messages, QStringList());
+        QCOMPARE(env.read(QStringLiteral("Alpha.xojo_theme")), alpha);
+    }
+
+    // Undo refused on a read-only file offers a copy of the theme whose step
+    // it was, not of the theme selected now.
+    void refusedUndoOffersACopyOfItsOwnTheme()
+    {
+        WindowFixture env;
+        env.clickRow(1);
+        env.dialogs.colorAnswers.enqueue(Color::rgb(200, 0, 0));
+        env.swatches()->pickColor(Role::Keywords);
+        const Theme alpha = env.library.at(1);
+        env.clickRow(2);
+        QVERIFY(makeReadOnly(env, QStringLiteral("Alpha")));
+        env.dialogs.confirmAnswers.enqueue(true);
+        env.action("undo")->trigger();
+        QCOMPARE(env.dialogs.confirmations.size(), 1);
+        QVERIFY2(env.dialogs.confirmations.first().message.contains(QLatin1String("Alpha")),
+                 qPrintable(env.dialogs.confirmations.first().message));
+        QCOMPARE(env.library.names().last(), QStringLiteral("New Theme"));
+        QCOMPARE(env.library.at(4).colors, alpha.colors);
+        QCOMPARE(env.selectedRow(), 4);
+        QCOMPARE(env.editor.undoText(), QStringLiteral("Duplicate Alpha"));
+    }
+
+    // A colour typed into a read-only theme opens one box. Its Duplicate acts
+    // on that theme, and says so if it went while the box was open.
+    void readOnlyBoxOfATypedColour_data()
+    {
+        QTest::addColumn<QString>("field"); // where the colour is typed
+        QTest::addColumn<bool>("goes");     // the theme's file is removed while the box is open
+        QTest::newRow("swatch value, theme stays") << "swatch" << false;
+        QTest::newRow("swatch value, theme goes") << "swatch" << true;
+        QTest::newRow("colour editor value, theme stays") << "editor" << false;
+        QTest::newRow("colour editor value, theme goes") << "editor" << true;
+    }
+    void readOnlyBoxOfATypedColour()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, goes);
+        WindowFixture env;
+        env.clickRow(2);
+        const Theme beta = env.library.at(2);
+        QVERIFY(makeReadOnly(env, QStringLiteral("Beta")));
+        QLineEdit *value = field == QLatin1String("swatch") ? env.swatches()->valueField(Role::Comments)
+                                                            : env.find<ColourEditor>("colourEditor")->valueField();
+        env.swatches()->highlightRole(Role::Comments);
+        value->setFocus();
+        value->selectAll();
+        QTest::keyClicks(value, QStringLiteral("#C80000"));
+        // The box takes the focus from the field, as a real one does.
+        env.dialogs.whileAsking = [&env, goes] {
+            env.list()->setFocus();
+            if (goes)
+                removedByAnother(env, QStringLiteral("Beta"));
+        };
+        env.dialogs.confirmAnswers.enqueue(true);
+        env.dialogs.confirmAnswers.enqueue(true);
+        QTest::keyClick(value, Qt::Key_Return);
+        QCOMPARE(env.dialogs.confirmations.size(), 1);
+        if (goes) {
+            QCOMPARE(env.dialogs.messages,
+                     QStringList{QStringLiteral("\"Beta\" is no longer in the library, so nothing was done.")});
+            QCOMPARE(env.library.names(), (QStringList{"Xojo Default", "Alpha", "Gamma"}));
+            QVERIFY(!env.editor.canUndo());
+        } else {
+            QCOMPARE(env.dialogs.messages, QStringList());
+            QCOMPARE(env.library.names().last(), QStringLiteral("New Theme"));
+            QCOMPARE(env.library.at(4).colors, beta.colors);
+            QCOMPARE(env.editor.undoText(), QStringLiteral("Duplicate Beta"));
+        }
     }
 };
 

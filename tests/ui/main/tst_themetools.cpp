@@ -1,6 +1,7 @@
 #include "windowfixture.h"
 
 #include "format/hexcolor.h"
+#include "format/themeformat.h"
 #include "model/readability.h"
 #include "model/readablefix.h"
 #include "model/themeadjust.h"
@@ -11,6 +12,7 @@
 #include "ui/themetools/newfromcoloursdialog.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -170,6 +172,22 @@ private slots:
         QCOMPARE(env.dialogs.messages.size(), leftOver ? 1 : 0);
         if (leftOver)
             QVERIFY2(env.dialogs.messages.first().contains(expected.summary), qPrintable(env.dialogs.messages.first()));
+    }
+
+    // A theme opened from outside is copied into the library at its first
+    // change: Make Readable says both what it did and where the copy went.
+    void makeReadableOfAThemeFromOutside()
+    {
+        WindowFixture env;
+        const QString file = env.outsideFile(QStringLiteral("Faint.xojo_theme"), ThemeFormat::write(faintTheme()));
+        env.w().openFiles({file});
+        QCOMPARE(env.library.names().last(), QStringLiteral("Faint"));
+        env.action("makeReadable")->trigger();
+        const QString told = env.statusBar()->currentMessage();
+        QVERIFY2(told.contains(QLatin1String("Made Faint readable: 3 colours changed")), qPrintable(told));
+        QVERIFY2(told.contains(QDir::toNativeSeparators(env.path(QStringLiteral("Faint.xojo_theme")))),
+                 qPrintable(told));
+        QVERIFY2(told.contains(QLatin1String("Saved Faint in the library")), qPrintable(told));
     }
 
     void readOnlyThemeCannotBeChangedWhole()

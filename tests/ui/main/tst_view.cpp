@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -317,27 +318,72 @@ private slots:
     void geometryIsRemembered()
     {
         WindowFixture env;
-        const QSize first = env.w().size();
-        env.w().resize(first + QSize(120, 80));
+        // Larger, as far as the screen goes: a remembered size stays within it.
+        const QSize grown = (env.w().size() + QSize(120, 80)).boundedTo(env.w().screen()->availableGeometry().size());
+        QVERIFY(grown != env.w().size());
+        env.w().resize(grown);
         env.w().move(30, 20);
-        QTRY_COMPARE(env.w().size(), first + QSize(120, 80));
+        QTRY_COMPARE(env.w().size(), grown);
         const QPoint at = env.w().pos();
 
         env.reopen();
-        QCOMPARE(env.w().size(), first + QSize(120, 80));
+        QCOMPARE(env.w().size(), grown);
         QCOMPARE(env.w().pos(), at);
         // The smallest it goes is what its controls need.
         env.w().resize(200, 100);
         QTRY_COMPARE(env.w().centralWidget()->size(), env.w().centralWidget()->minimumSizeHint());
     }
 
+    // A remembered place and size far beyond every screen (a settings file
+    // edited by hand, or one from a machine with other screens) is brought
+    // within the screen.
+    void rememberedGeometryStaysOnTheScreen_data()
+    {
+        QTest::addColumn<QRect>("saved");
+        QTest::addColumn<bool>("maximized");
+        QTest::newRow("huge, far off to the left") << QRect(-30000, -30000, 32767, 32767) << false;
+        QTest::newRow("huge, far off to the right") << QRect(30000, 30000, 32767, 32767) << false;
+        QTest::newRow("huge, maximized") << QRect(-30000, -30000, 32767, 32767) << true;
+    }
+    void rememberedGeometryStaysOnTheScreen()
+    {
+        QFETCH(QRect, saved);
+        QFETCH(bool, maximized);
+        WindowFixture env;
+        // What QWidget::saveGeometry writes, version 3, on a screen as wide as this one.
+        QByteArray geometry;
+        QDataStream stream(&geometry, QIODevice::WriteOnly);
+        stream.setVersion(QDataStream::Qt_4_0);
+        stream << quint32(0x1D9D0CB) << quint16(3) << quint16(0) << saved << saved << qint32(0) << quint8(maximized)
+               << quint8(0) << qint32(env.w().screen()->geometry().width()) << saved;
+        // Closed first: a closing window remembers its own geometry.
+        env.window->close();
+        env.window.reset();
+        env.settings->setValue(QStringLiteral("mainWindow/geometry"), geometry);
+        env.reopen();
+        QVERIFY(QTest::qWaitForWindowExposed(&env.w()));
+        const QRect room = env.w().screen()->availableGeometry();
+        QVERIFY2(room.contains(env.w().geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6")
+                                                                   .arg(env.w().x())
+                                                                   .arg(env.w().y())
+                                                                   .arg(env.w().width())
+                                                                   .arg(env.w().height())
+                                                                   .arg(room.width())
+                                                                   .arg(room.height())));
+        if (maximized)
+            env.w().showNormal();
+        QVERIFY(env.w().normalGeometry().width() <= room.width());
+        QVERIFY(env.w().normalGeometry().height() <= room.height());
+    }
+
     // Exit ends the program without closing the window first.
     void exitKeepsWhatWasTypedAndTheGeometry()
     {
         WindowFixture env;
-        const QSize first = env.w().size();
-        env.w().resize(first + QSize(60, 40));
-        QTRY_COMPARE(env.w().size(), first + QSize(60, 40));
+        const QSize grown = (env.w().size() + QSize(60, 40)).boundedTo(env.w().screen()->availableGeometry().size());
+        QVERIFY(grown != env.w().size());
+        env.w().resize(grown);
+        QTRY_COMPARE(env.w().size(), grown);
         env.clickRow(2);
         QLineEdit *value = env.swatches()->valueField(Role::Keywords);
         value->setFocus();
@@ -352,7 +398,7 @@ private slots:
                      .theme.color(Role::Keywords),
                  Color::rgb(0x11, 0x22, 0x33));
         env.reopen();
-        QCOMPARE(env.w().size(), first + QSize(60, 40));
+        QCOMPARE(env.w().size(), grown);
         QVERIFY(env.dialogs.messages.isEmpty());
     }
 

@@ -13,8 +13,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
 #include <QUndoStack>
+#include <cstdio>
 
 Q_DECLARE_METATYPE(Role)
 
@@ -235,6 +237,70 @@ private slots:
         QCOMPARE(s.shownProblem(s.start.color(Role::Keywords)), QString());
         QCOMPARE(writes.size(), 0);
         QVERIFY(s.untouched());
+    }
+
+    // Another program changes a role while its colour is being dragged: the
+    // role keeps the other program's value, the drag goes on with the roles
+    // it did not change, and the status bar says so.
+    void othersChangeDuringAGestureIsKept_data()
+    {
+        QTest::addColumn<bool>("palette");
+        QTest::newRow("a palette colour") << true;
+        QTest::newRow("one swatch's colour") << false;
+    }
+    void othersChangeDuringAGestureIsKept()
+    {
+        QFETCH(bool, palette);
+        Setup s;
+        Theme shared = s.env.library.at(2);
+        const QList<Role> sharing{Role::Keywords, Role::Strings, Role::Integers, Role::Floats};
+        for (Role role : sharing)
+            shared.setColor(role, shared.color(Role::Keywords));
+        QVERIFY(s.env.library.setValues(2, shared));
+        if (palette)
+            s.editor()->selectPaletteColour(Role::Keywords);
+        else
+            s.env.swatches()->highlightRole(Role::Strings);
+        QCOMPARE(s.editor()->editedRoles().size(), palette ? 4 : 1);
+        s.mouse(Channel::Lightness, QEvent::MouseButtonPress, s.at(Channel::Lightness, 0.2));
+        s.mouse(Channel::Lightness, QEvent::MouseMove, s.at(Channel::Lightness, 0.35));
+        Color dragged = s.env.shownTheme().color(Role::Strings);
+        QVERIFY(dragged != shared.color(Role::Strings));
+
+        Theme theirs = shared;
+        const Color green = Color::rgb(0, 160, 0);
+        theirs.setColor(Role::Strings, green);
+        const QString path = s.env.path(betaFile);
+        QFile replacement(path + QStringLiteral(".new"));
+        QVERIFY(replacement.open(QIODevice::WriteOnly));
+        replacement.write(ThemeFormat::write(theirs));
+        replacement.close();
+        QCOMPARE(
+            std::rename(QFile::encodeName(replacement.fileName()).constData(), QFile::encodeName(path).constData()), 0);
+        s.env.library.checkFolder();
+
+        QCOMPARE(s.env.shownTheme().color(Role::Strings), green);
+        QCOMPARE(s.env.swatches()->swatch(Role::Strings)->color(), green);
+        QVERIFY2(s.env.statusBar()->currentMessage().contains(QLatin1String("Strings")),
+                 qPrintable(s.env.statusBar()->currentMessage()));
+        QCOMPARE(s.editor()->inGesture(), palette);
+        if (palette)
+            QCOMPARE(s.env.shownTheme().color(Role::Keywords), dragged);
+        // The drag goes on with what is left of it, if anything.
+        s.mouse(Channel::Lightness, QEvent::MouseMove, s.at(Channel::Lightness, 0.5));
+        QCOMPARE(s.env.shownTheme().color(Role::Strings), green);
+        if (palette) {
+            dragged = s.env.shownTheme().color(Role::Keywords);
+            QVERIFY(dragged != shared.color(Role::Keywords));
+        }
+        s.mouse(Channel::Lightness, QEvent::MouseButtonRelease, s.at(Channel::Lightness, 0.5));
+
+        const Theme written = ThemeFormat::parse(s.env.read(betaFile), Theme::defaults()).theme;
+        QCOMPARE(written.color(Role::Strings), green);
+        QCOMPARE(s.env.library.at(2).color(Role::Strings), green);
+        for (Role role : {Role::Keywords, Role::Integers, Role::Floats})
+            QCOMPARE(written.color(role), palette ? dragged : shared.color(role));
+        QCOMPARE(s.env.shownTheme().colors, s.env.library.at(2).colors);
     }
 
     // Moving on ends the gesture: it is written to the theme and the role it
