@@ -1,4 +1,5 @@
 #include "commands.h"
+#include "runner.h"
 
 #include "format/themeformat.h"
 #include "format/themeformats.h"
@@ -31,39 +32,40 @@ int convert(const QStringList &arguments, Streams &io)
     QJsonArray results;
     QJsonArray *report = parser.isSet(json) ? &results : nullptr;
     RunWriter writer(io, report, &status, &*outputs);
-    for (const QString &file : *files) {
-        ThemeFiles::Read read = ThemeFiles::readAny(file);
-        if (!read.theme) {
-            writer.failed(file, read.message);
-            continue;
-        }
-        QString problem;
-        const QString target = outputs->target(read.theme->name, ThemeFormat::extension, &problem);
-        if (target.isEmpty()) {
-            writer.failed(file, problem);
-            continue;
-        }
-        const QByteArray bytes = std::move(read.bytes);
-        writer.write(file, target, bytes, parser.isSet(outputOptions.force), [&, file, target, read] {
-            if (report) {
-                QJsonObject o = themeJson(file, *read.theme);
-                o.remove(QStringLiteral("font"));
-                o.remove(QStringLiteral("size"));
-                o.insert(QStringLiteral("output"), shown(target));
-                o.insert(QStringLiteral("format"), read.format);
-                QJsonArray guessed;
-                for (const Role role : read.guessed)
-                    guessed.append(QString(roleInfo(role).prefName));
-                o.insert(QStringLiteral("guessed"), guessed);
-                results.append(o);
-            } else {
-                io.out << shown(file) << " -> " << shown(target) << "\n";
-                if (!read.guessed.isEmpty())
-                    io.out << "  guessed: " << roleLabels(read.guessed) << "\n";
+    runEach(
+        *files,
+        [&](const QString &file) {
+            Made made;
+            ThemeFiles::Read read = ThemeFiles::readAny(file);
+            if (!read.theme) {
+                made.message = read.message;
+                return made;
             }
-        });
-    }
-    writer.flush();
+            made.name = read.theme->name;
+            made.extension = ThemeFormat::extension;
+            made.bytes = std::move(read.bytes);
+            made.done = [&, file, theme = *read.theme, format = read.format,
+                         guessedRoles = read.guessed](const QString &target) {
+                if (report) {
+                    QJsonObject o = themeJson(file, theme);
+                    o.remove(QStringLiteral("font"));
+                    o.remove(QStringLiteral("size"));
+                    o.insert(QStringLiteral("output"), shown(target));
+                    o.insert(QStringLiteral("format"), format);
+                    QJsonArray guessed;
+                    for (const Role role : guessedRoles)
+                        guessed.append(QString(roleInfo(role).prefName));
+                    o.insert(QStringLiteral("guessed"), guessed);
+                    results.append(o);
+                } else {
+                    io.out << shown(file) << " -> " << shown(target) << "\n";
+                    if (!guessedRoles.isEmpty())
+                        io.out << "  guessed: " << roleLabels(guessedRoles) << "\n";
+                }
+            };
+            return made;
+        },
+        &*outputs, parser.isSet(outputOptions.force), writer);
     if (report)
         io.out << QJsonDocument(results).toJson(QJsonDocument::Indented);
     return status;

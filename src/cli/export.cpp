@@ -1,4 +1,5 @@
 #include "commands.h"
+#include "runner.h"
 
 #include "format/themeformats.h"
 #include "library/themefiles.h"
@@ -75,24 +76,20 @@ int exportThemes(const QStringList &arguments, Streams &io)
     QJsonArray results;
     QJsonArray *report = parser.isSet(json) ? &results : nullptr;
     RunWriter writer(io, report, &status, &*outputs);
-    for (const QString &file : *files) {
-        const ThemeFiles::Read read = ThemeFiles::readAny(file);
-        if (!read.theme) {
-            writer.failed(file, read.message);
-            continue;
-        }
-        const QString name = ThemeNames::portable(read.theme->name, QFileInfo(file).completeBaseName());
-        QString problem;
-        const QString path = outputs->target(name, QLatin1Char('.') + target->exportExtension, &problem);
-        if (path.isEmpty()) {
-            writer.failed(file, problem);
-            continue;
-        }
-        WrittenTheme written = writeTheme(*target, *read.theme);
-        const QString lost = written.lostText();
-        const QStringList lostKeys = written.lostKeys();
-        writer.write(
-            file, path, std::move(written.bytes), parser.isSet(outputOptions.force), [&, file, path, lost, lostKeys] {
+    runEach(
+        *files,
+        [&, target](const QString &file) {
+            Made made;
+            const ThemeFiles::Read read = ThemeFiles::readAny(file);
+            if (!read.theme) {
+                made.message = read.message;
+                return made;
+            }
+            made.name = ThemeNames::portable(read.theme->name, QFileInfo(file).completeBaseName());
+            made.extension = QLatin1Char('.') + target->exportExtension;
+            WrittenTheme written = writeTheme(*target, *read.theme);
+            made.bytes = std::move(written.bytes);
+            made.done = [&, file, lost = written.lostText(), lostKeys = written.lostKeys()](const QString &path) {
                 if (report) {
                     results.append(QJsonObject{{QStringLiteral("file"), shown(file)},
                                                {QStringLiteral("ok"), true},
@@ -104,9 +101,10 @@ int exportThemes(const QStringList &arguments, Streams &io)
                     if (!lost.isEmpty())
                         io.out << "  not kept: " << lost << "\n";
                 }
-            });
-    }
-    writer.flush();
+            };
+            return made;
+        },
+        &*outputs, parser.isSet(outputOptions.force), writer);
     if (report)
         io.out << QJsonDocument(results).toJson(QJsonDocument::Indented);
     return status;

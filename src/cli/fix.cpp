@@ -1,16 +1,13 @@
 #include "commands.h"
+#include "runner.h"
 
 #include "format/hexcolor.h"
 #include "format/themeformat.h"
-#include "library/atomicfile.h"
 #include "model/readablefix.h"
 
 #include <QJsonDocument>
-#include <QtConcurrent/QtConcurrentMap>
 #include <cmath>
-#include <deque>
 #include <memory>
-#include <vector>
 
 namespace Cli {
 
@@ -177,88 +174,33 @@ int fix(const QStringList &arguments, Streams &io)
     QJsonArray results;
     QJsonArray *report = parser.isSet(json) ? &results : nullptr;
     RunWriter writer(io, report, &status, outputs ? &*outputs : nullptr);
-    // Reading a theme, making it readable and writing its temporary file are
-    // most of a run and need nothing but the file: a slice of inputs goes
-    // through them on every core while the slice before it is named, put in
-    // place and reported here, in order, as one at a time would be. (So a
-    // crash may leave three slices' temporary files besides the batch's.)
-    struct Input
-    {
-        QString file;
-        QString message; // why it could not be read
-        std::optional<Theme> theme;
-        std::shared_ptr<const ReadableOutcome> fixed;
-        std::optional<AtomicFile::Prepared> output; // none where a theme fixed in place needed nothing
-    };
-    const Outputs *into = outputs ? &*outputs : nullptr;
     const ReadabilityTarget target = *aim;
-    const auto prepare = [into, replacing, target](Input &in) {
-        QByteArray bytes;
-        in.theme = readTheme(in.file, &in.message, &bytes);
-        if (!in.theme)
-            return;
-        in.fixed = std::make_shared<const ReadableOutcome>(makeReadable(*in.theme, target));
-        const bool changed = in.fixed->theme.colors != in.theme->colors;
-        // A readable theme is copied as it is; in place it is left alone.
-        if (changed || !replacing)
-            in.output = AtomicFile::prepare(into ? into->likelyTarget(in.theme->name, ThemeFormat::extension) : in.file,
-                                            changed ? ThemeFormat::write(in.fixed->theme) : bytes);
-    };
-    // Slices go to the pool in order, two beyond the one being named: while
-    // this thread puts a batch in place (thousands of renames), the pool goes on.
-    constexpr qsizetype slice = 1024;
-    constexpr size_t slicesAhead = 2;
-    struct Slice
-    {
-        std::vector<Input> inputs;
-        QFuture<void> preparing;
-    };
-    std::deque<Slice> slices; // a deque never moves what the pool is working on
-    qsizetype queued = 0;
-    const auto queueSlices = [&] {
-        while (queued < files->size() && slices.size() < 1 + slicesAhead) {
-            Slice &s = slices.emplace_back();
-            const qsizetype end = std::min(files->size(), queued + slice);
-            for (; queued < end; ++queued)
-                s.inputs.push_back({files->at(queued), {}, {}, {}, {}});
-            s.preparing = QtConcurrent::map(s.inputs, prepare);
-        }
-    };
-    queueSlices();
-    while (!slices.empty()) {
-        slices.front().preparing.waitForFinished();
-        queueSlices();
-        for (Input &in : slices.front().inputs) {
-            const QString &file = in.file;
-            if (!in.theme) {
-                writer.failed(file, in.message);
-                continue;
-            }
-            QString target = file;
-            if (outputs) {
-                target = outputs->target(in.theme->name, ThemeFormat::extension, &in.message);
-                if (target.isEmpty()) {
-                    writer.failed(file, in.message);
-                    continue;
-                }
-            }
-            const auto fixed = in.fixed;
-            auto done = [&, file, target, fixed] {
+    runEach(
+        *files,
+        [&, replacing, target](const QString &file) {
+            Made made;
+            QByteArray bytes;
+            const std::optional<Theme> theme = readTheme(file, &made.message, &bytes);
+            if (!theme)
+                return made;
+            const auto fixed = std::make_shared<const ReadableOutcome>(makeReadable(*theme, target));
+            const bool changed = fixed->theme.colors != theme->colors;
+            made.name = theme->name;
+            made.extension = ThemeFormat::extension;
+            // A readable theme is copied as it is; in place it is left alone.
+            made.unchanged = replacing && !changed;
+            made.bytes = changed ? ThemeFormat::write(fixed->theme) : bytes;
+            made.done = [&, file, fixed](const QString &output) {
                 if (!fixed->readable)
                     status = FileFailed;
                 if (report)
-                    results.append(fixJson(file, target, *fixed, *aim));
+                    results.append(fixJson(file, output, *fixed, target));
                 else
-                    printFix(io.out, file, target, *fixed, checkReadability(fixed->theme, *aim));
+                    printFix(io.out, file, output, *fixed, checkReadability(fixed->theme, target));
             };
-            if (in.output)
-                writer.write(file, target, std::move(*in.output), replacing || force, done);
-            else
-                writer.say(done);
-        }
-        slices.pop_front();
-    }
-    writer.flush();
+            return made;
+        },
+        outputs ? &*outputs : nullptr, replacing || force, writer);
     if (report)
         io.out << QJsonDocument(results).toJson(QJsonDocument::Indented);
     return status;

@@ -1,4 +1,5 @@
 #include "commands.h"
+#include "runner.h"
 
 #include "format/hexcolor.h"
 #include "format/themeformat.h"
@@ -49,53 +50,54 @@ int variant(const QStringList &arguments, Streams &io)
     QJsonArray results;
     QJsonArray *report = parser.isSet(json) ? &results : nullptr;
     RunWriter writer(io, report, &status, &*outputs);
-    for (const QString &file : *files) {
-        const ThemeFiles::Read read = ThemeFiles::readAny(file);
-        if (!read.theme) {
-            writer.failed(file, read.message);
-            continue;
-        }
-        auto finish = std::make_shared<ReadableOutcome>();
-        const Theme made = makeVariant(*read.theme, kind, *aim, finish.get());
-        const QString name = ThemeNames::portable(made.name, variantName(QFileInfo(file).completeBaseName(), kind));
-        QString problem;
-        const QString target = outputs->target(name, ThemeFormat::extension, &problem);
-        if (target.isEmpty()) {
-            writer.failed(file, problem);
-            continue;
-        }
-        writer.write(file, target, ThemeFormat::write(made), parser.isSet(outputOptions.force),
-                     [&, file, target, finish] {
-                         if (!finish->readable)
-                             status = FileFailed;
-                         if (report) {
-                             // The name the written file gives the theme: numbered where taken.
-                             QJsonArray moved;
-                             for (const ColourChange &c : finish->changed)
-                                 moved.append(QJsonObject{{QStringLiteral("role"), QString(roleInfo(c.role).prefName)},
-                                                          {QStringLiteral("to"), HexColor::toText(c.to)},
-                                                          {QStringLiteral("why"), changeWhy(c, *aim)}});
-                             results.append(
-                                 QJsonObject{{QStringLiteral("file"), shown(file)},
-                                             {QStringLiteral("ok"), true},
-                                             {QStringLiteral("output"), shown(target)},
-                                             {QStringLiteral("name"),
-                                              shown(ThemeFormat::themeNameFromFileName(QFileInfo(target).fileName()))},
-                                             {QStringLiteral("target"), aim->key()},
-                                             {QStringLiteral("moved"), moved},
-                                             {QStringLiteral("readable"), finish->readable}});
-                         } else {
-                             io.out << shown(file) << " -> " << shown(target) << "\n";
-                             // What placing the colours left for Make Readable, and what remains.
-                             for (const ColourChange &c : finish->changed)
-                                 io.out << "  moved " << roleInfo(c.role).label << ": " << UserColor::toText(c.to)
-                                        << " (" << changeWhy(c, *aim) << ")\n";
-                             if (!finish->readable)
-                                 io.out << "  not readable at " << aim->label() << ": " << finish->summary << "\n";
-                         }
-                     });
-    }
-    writer.flush();
+    const ReadabilityTarget target = *aim;
+    runEach(
+        *files,
+        [&, kind, target](const QString &file) {
+            Made made;
+            const ThemeFiles::Read read = ThemeFiles::readAny(file);
+            if (!read.theme) {
+                made.message = read.message;
+                return made;
+            }
+            auto finish = std::make_shared<ReadableOutcome>();
+            const Theme variantTheme = makeVariant(*read.theme, kind, target, finish.get());
+            made.name =
+                ThemeNames::portable(variantTheme.name, variantName(QFileInfo(file).completeBaseName(), kind));
+            made.extension = ThemeFormat::extension;
+            made.bytes = ThemeFormat::write(variantTheme);
+            made.done = [&, file, finish](const QString &output) {
+                if (!finish->readable)
+                    status = FileFailed;
+                if (report) {
+                    // The name the written file gives the theme: numbered where taken.
+                    QJsonArray moved;
+                    for (const ColourChange &c : finish->changed)
+                        moved.append(QJsonObject{{QStringLiteral("role"), QString(roleInfo(c.role).prefName)},
+                                                 {QStringLiteral("to"), HexColor::toText(c.to)},
+                                                 {QStringLiteral("why"), changeWhy(c, target)}});
+                    results.append(QJsonObject{
+                        {QStringLiteral("file"), shown(file)},
+                        {QStringLiteral("ok"), true},
+                        {QStringLiteral("output"), shown(output)},
+                        {QStringLiteral("name"),
+                         shown(ThemeFormat::themeNameFromFileName(QFileInfo(output).fileName()))},
+                        {QStringLiteral("target"), target.key()},
+                        {QStringLiteral("moved"), moved},
+                        {QStringLiteral("readable"), finish->readable}});
+                } else {
+                    io.out << shown(file) << " -> " << shown(output) << "\n";
+                    // What placing the colours left for Make Readable, and what remains.
+                    for (const ColourChange &c : finish->changed)
+                        io.out << "  moved " << roleInfo(c.role).label << ": " << UserColor::toText(c.to) << " ("
+                               << changeWhy(c, target) << ")\n";
+                    if (!finish->readable)
+                        io.out << "  not readable at " << target.label() << ": " << finish->summary << "\n";
+                }
+            };
+            return made;
+        },
+        &*outputs, parser.isSet(outputOptions.force), writer);
     if (report)
         io.out << QJsonDocument(results).toJson(QJsonDocument::Indented);
     return status;
